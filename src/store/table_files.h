@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tolvi {
+
+// Base names of the table's file family and of its templates.
+inline const QString kTableBaseName = QStringLiteral("血圧表");
+inline const QString kTemplatePrefix = QStringLiteral("0");
+inline const QString kDefaultTableName = QStringLiteral("血圧表.db");
+
+// The entry of `folder` whose name equals `name` without regard to letter case; an exact
+// match wins over others.
+std::optional<QString> findFileIgnoringCase(const QString& folder, const QString& name);
+
+// When the table file cannot be opened for reading, copies the template family
+// ("0血圧表.FAM", ".PX", ".TV", ".DB") to the working names in that order, each copy a
+// plain file copy. A missing template is skipped; nothing is reported.
+void ensureTableFiles(const QString& folder, const QString& tableName);
+
+// Creates an empty measurement table file at `path`; throws StoreError if it exists.
+void createEmptyTable(const QString& path);
+
+// Writes the four template files into `folder`, replacing older ones.
+void writeTemplateFamily(const QString& folder);
+
+} // namespace tolvi

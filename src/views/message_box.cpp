@@ -1,0 +1,14 @@
+#include "message_box.h"
+
+namespace tolvi {
+
+QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& caption,
+                                           const QString& text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace tolvi
