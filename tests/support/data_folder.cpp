@@ -2,15 +2,15 @@
 
 #include <QFile>
 #include <QStringList>
-
 #include <stdexcept>
 
 namespace tolvi::test {
 
-QString templateFolder() { return QStringLiteral(TOLVI_TEMPLATE_DIR); }
+QString templateFolder() {
+    return QStringLiteral(TOLVI_TEMPLATE_DIR);
+}
 
-DataFolder::DataFolder(Templates templates)
-{
+DataFolder::DataFolder(Templates templates) {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     if (templates == WithoutTemplates)
@@ -22,8 +22,7 @@ DataFolder::DataFolder(Templates templates)
     }
 }
 
-QString DataFolder::writeSettings(const QString& tableName) const
-{
+QString DataFolder::writeSettings(const QString& tableName) const {
     const QString ini = file(QStringLiteral("tolvi.ini"));
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly))

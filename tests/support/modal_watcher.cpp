@@ -7,17 +7,17 @@
 
 namespace tolvi::test {
 
-ModalWatcher::ModalWatcher()
-{
+ModalWatcher::ModalWatcher() {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, &ModalWatcher::check);
     timer_.start();
 }
 
-void ModalWatcher::queue(Answer answer) { answers_.push_back(std::move(answer)); }
+void ModalWatcher::queue(Answer answer) {
+    answers_.push_back(std::move(answer));
+}
 
-void ModalWatcher::pressButton(const QString& buttonText)
-{
+void ModalWatcher::pressButton(const QString& buttonText) {
     queue([buttonText](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box)
@@ -32,8 +32,7 @@ void ModalWatcher::pressButton(const QString& buttonText)
     });
 }
 
-void ModalWatcher::pressOk()
-{
+void ModalWatcher::pressOk() {
     queue([](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->button(QMessageBox::Ok))
             box->button(QMessageBox::Ok)->click();
@@ -42,8 +41,7 @@ void ModalWatcher::pressOk()
     });
 }
 
-void ModalWatcher::pressCancel()
-{
+void ModalWatcher::pressCancel() {
     queue([](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->button(QMessageBox::Cancel))
             box->button(QMessageBox::Cancel)->click();
@@ -52,20 +50,18 @@ void ModalWatcher::pressCancel()
     });
 }
 
-QString messageBoxText(QWidget* window)
-{
+QString messageBoxText(QWidget* window) {
     auto* box = qobject_cast<QMessageBox*>(window);
     return box ? box->text() : QString();
 }
 
-void ModalWatcher::check()
-{
+void ModalWatcher::check() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == answering_)
         return;
     answering_ = w;
-    seen.append({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(),
-                 messageBoxText(w)});
+    seen.append(
+        {QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), messageBoxText(w)});
     Answer answer = answers_.empty() ? Answer(&ModalWatcher::closeUnexpected) : answers_.front();
     if (!answers_.empty())
         answers_.pop_front();
@@ -80,8 +76,7 @@ void ModalWatcher::check()
     });
 }
 
-void ModalWatcher::closeUnexpected(QWidget* window)
-{
+void ModalWatcher::closeUnexpected(QWidget* window) {
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
         QAbstractButton* b = box->escapeButton() ? box->escapeButton() : box->defaultButton();
         if (b) {

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
 

@@ -1,0 +1,155 @@
+#include "ini_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace tolvi {
+namespace {
+
+QByteArray trimmed(const QByteArray& text) {
+    return text.trimmed();
+}
+
+bool isSectionLine(const QByteArray& text) {
+    const QByteArray t = trimmed(text);
+    return t.startsWith('[') && t.contains(']');
+}
+
+QString sectionName(const QByteArray& text) {
+    const QByteArray t = trimmed(text);
+    return QString::fromUtf8(t.mid(1, t.indexOf(']') - 1)).trimmed();
+}
+
+bool isComment(const QByteArray& text) {
+    const QByteArray t = trimmed(text);
+    return t.startsWith(';') || t.startsWith('#');
+}
+
+QString keyOf(const QByteArray& text) {
+    const int eq = text.indexOf('=');
+    return eq < 0 ? QString() : QString::fromUtf8(text.left(eq)).trimmed();
+}
+
+QString valueOf(const QByteArray& text) {
+    QString value = QString::fromUtf8(text.mid(text.indexOf('=') + 1)).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : path_(std::move(path)) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = file.readAll();
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype lf = content.indexOf('\n', start);
+        if (lf < 0) {
+            lines_.append({content.mid(start), QByteArray()});
+            break;
+        }
+        QByteArray text = content.mid(start, lf - start);
+        QByteArray end("\n");
+        if (text.endsWith('\r')) {
+            text.chop(1);
+            end = "\r\n";
+        }
+        lines_.append({text, end});
+        start = lf + 1;
+    }
+}
+
+int IniFile::findSection(const QString& section) const {
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (isSectionLine(lines_[i].text) &&
+            sectionName(lines_[i].text).compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int sectionLine) const {
+    int i = sectionLine + 1;
+    while (i < lines_.size() && !isSectionLine(lines_[i].text))
+        ++i;
+    return i;
+}
+
+int IniFile::findKey(int sectionLine, const QString& key) const {
+    const int end = sectionEnd(sectionLine);
+    for (int i = sectionLine + 1; i < end; ++i) {
+        if (!isComment(lines_[i].text) &&
+            keyOf(lines_[i].text).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    const int s = findSection(section);
+    if (s < 0)
+        return defaultValue;
+    const int k = findKey(s, key);
+    return k < 0 ? defaultValue : valueOf(lines_[k].text);
+}
+
+QByteArray IniFile::lineEnd() const {
+    for (const Line& line : lines_) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QByteArrayLiteral("\n");
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray eol = lineEnd();
+    int s = findSection(section);
+    if (s < 0) {
+        if (!lines_.isEmpty() && lines_.last().end.isEmpty())
+            lines_.last().end = eol;
+        lines_.append({'[' + section.toUtf8() + ']', eol});
+        lines_.append({entry, eol});
+    } else if (const int k = findKey(s, key); k >= 0) {
+        lines_[k].text = entry;
+    } else {
+        // After the section's last non-blank line, so blank lines that separate it from the
+        // next section stay where they are.
+        int at = sectionEnd(s);
+        while (at - 1 > s && trimmed(lines_[at - 1].text).isEmpty())
+            --at;
+        if (lines_[at - 1].end.isEmpty())
+            lines_[at - 1].end = eol;
+        lines_.insert(at, {entry, eol});
+    }
+    save();
+}
+
+void IniFile::save() const {
+    const auto fail = [this](const QString& why) {
+        throw std::runtime_error((path_ + QStringLiteral(": ") + why).toStdString());
+    };
+    const QFileInfo info(path_);
+    // A write-protected settings file stays protected, although the folder would allow the
+    // replacement that the atomic save makes.
+    if (info.exists() && !info.isWritable())
+        fail(QStringLiteral("write-protected"));
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    for (const Line& line : lines_) {
+        file.write(line.text);
+        file.write(line.end);
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+} // namespace tolvi
