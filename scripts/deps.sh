@@ -1,0 +1,18 @@
+# Debian packages the project needs, and a function that installs the missing ones.
+# Sourced by scripts/run and scripts/test.
+TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho"
+TOLVI_TEST_PACKAGES="poppler-utils"
+TOLVI_RUN_PACKAGES="xvfb xauth"
+
+tolvi_install_missing() {
+  local missing=""
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing="$missing $pkg"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  local sudo=""
+  [ "$(id -u)" = 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
