@@ -1,0 +1,697 @@
+#include "measurement_table.h"
+
+#include "sqlite_db.h"
+#include "store_error.h"
+#include "table_files.h"
+#include "table_schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <array>
+#include <sqlite3.h>
+#include <string>
+#include <variant>
+
+namespace tolvi {
+namespace {
+
+enum class Field { Name, Date, Code, Systolic, Diastolic, Pulse, Comment };
+constexpr int kFieldCount = 7;
+enum class Kind { Text, Day, Integer };
+
+// A field's value: monostate for NULL or never assigned; a day is held as its stored ISO
+// text, so a key read from the file is bound back exactly as it is stored.
+using Value = std::variant<std::monostate, QString, int>;
+using Row = std::array<Value, kFieldCount>;
+
+Kind kindOf(Field f) {
+    switch (f) {
+    case Field::Name:
+    case Field::Comment:
+        return Kind::Text;
+    case Field::Date:
+        return Kind::Day;
+    default:
+        return Kind::Integer;
+    }
+}
+
+std::optional<Field> fieldFor(const QString& name) {
+    static const std::array<const QString*, kFieldCount> names = {
+        &field::name,      &field::date,  &field::code,   &field::systolic,
+        &field::diastolic, &field::pulse, &field::comment};
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (*names[static_cast<std::size_t>(i)] == name)
+            return static_cast<Field>(i);
+    }
+    return std::nullopt;
+}
+
+Value& at(Row& row, Field f) {
+    return row[static_cast<std::size_t>(f)];
+}
+const Value& at(const Row& row, Field f) {
+    return row[static_cast<std::size_t>(f)];
+}
+
+QString isoText(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
+
+QString dayText(const QString& iso) {
+    const QDate date = QDate::fromString(iso, Qt::ISODate);
+    // A day written by another program in another form is shown as it is stored.
+    return date.isValid() ? date.toString(kDateFormat) : iso;
+}
+
+const std::string kColumns = "氏名, 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント";
+const std::string kKeyOrder = " ORDER BY 氏名, 年月日, 回数";
+const std::string kKeyOrderDesc = " ORDER BY 氏名 DESC, 年月日 DESC, 回数 DESC";
+const std::string kSelect = "SELECT " + kColumns + " FROM 血圧表";
+
+const QString kReading = QStringLiteral("テーブルを読めません。");
+const QString kPosting = QStringLiteral("記録を保存できません。");
+const QString kRemoving = QStringLiteral("記録を削除できません。");
+
+Row readRow(const sqlite::Statement& s) {
+    Row row;
+    for (int i = 0; i < kFieldCount; ++i) {
+        Value& v = row[static_cast<std::size_t>(i)];
+        if (s.isNull(i))
+            v = std::monostate{};
+        else if (kindOf(static_cast<Field>(i)) == Kind::Integer)
+            v = s.columnInt(i);
+        else
+            v = s.columnText(i);
+    }
+    return row;
+}
+
+void bindValue(sqlite::Statement& s, int index, const Value& v) {
+    if (const auto* text = std::get_if<QString>(&v))
+        s.bind(index, *text);
+    else if (const auto* number = std::get_if<int>(&v))
+        s.bind(index, *number);
+    else
+        s.bindNull(index);
+}
+
+// Binds name, day and code of `row` to parameters first..first+2.
+void bindKey(sqlite::Statement& s, int first, const Row& row) {
+    bindValue(s, first, at(row, Field::Name));
+    bindValue(s, first + 1, at(row, Field::Date));
+    bindValue(s, first + 2, at(row, Field::Code));
+}
+
+Measurement toMeasurement(const Row& row) {
+    auto text = [&](Field f) {
+        const auto* t = std::get_if<QString>(&at(row, f));
+        return t != nullptr ? *t : QString();
+    };
+    auto number = [&](Field f) {
+        const auto* n = std::get_if<int>(&at(row, f));
+        return n != nullptr ? *n : 0;
+    };
+    Measurement m;
+    m.name = text(Field::Name);
+    m.date = QDate::fromString(text(Field::Date), Qt::ISODate);
+    m.code = number(Field::Code);
+    m.systolic = number(Field::Systolic);
+    m.diastolic = number(Field::Diastolic);
+    m.pulse = number(Field::Pulse);
+    m.comment = text(Field::Comment);
+    return m;
+}
+
+// The statements the table runs, prepared once when it opens.
+struct Statements {
+    explicit Statements(sqlite::Database& db)
+        : first(db, (kSelect + kKeyOrder + " LIMIT 1").c_str(), kReading)
+        , last(db, (kSelect + kKeyOrderDesc + " LIMIT 1").c_str(), kReading)
+        , next(db,
+               (kSelect + " WHERE (氏名, 年月日, 回数) > (?1, ?2, ?3)" + kKeyOrder + " LIMIT 1")
+                   .c_str(),
+               kReading)
+        , prior(
+              db,
+              (kSelect + " WHERE (氏名, 年月日, 回数) < (?1, ?2, ?3)" + kKeyOrderDesc + " LIMIT 1")
+                  .c_str(),
+              kReading)
+        , locate(db, (kSelect + " WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3").c_str(), kReading)
+        , count(db, "SELECT count(*) FROM 血圧表", kReading)
+        , firstName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 LIMIT 1", kReading)
+        , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", kReading)
+        , readings(db, (kSelect + " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC").c_str(),
+                   kReading)
+        , insert(
+              db,
+              ("INSERT INTO 血圧表 (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").c_str(),
+              kPosting)
+        , update(db,
+                 "UPDATE 血圧表 SET 氏名 = ?1, 年月日 = ?2, 回数 = ?3, 最高血圧 = ?4,"
+                 " 最低血圧 = ?5, 脈拍 = ?6, コメント = ?7"
+                 " WHERE 氏名 = ?8 AND 年月日 = ?9 AND 回数 = ?10",
+                 kPosting)
+        , remove(db, "DELETE FROM 血圧表 WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3", kRemoving)
+        , begin(db, "BEGIN IMMEDIATE", QStringLiteral("変更のまとまりを始められません。"))
+        , commit(db, "COMMIT", QStringLiteral("変更を確定できません。"))
+        , rollback(db, "ROLLBACK", QStringLiteral("変更を取り消せません。")) {}
+
+    sqlite::Statement first, last, next, prior, locate, count, firstName, nextName, readings;
+    sqlite::Statement insert, update, remove;
+    sqlite::Statement begin, commit, rollback;
+};
+
+// Runs a statement expected to give at most one row; the row, or nothing.
+std::optional<Row> fetchOne(sqlite::Statement& s) {
+    sqlite::StatementScope scope(s);
+    if (!s.step())
+        return std::nullopt;
+    return readRow(s);
+}
+
+// Runs a statement that changes the table; the number of rows it changed.
+int change(sqlite::Database& db, sqlite::Statement& s) {
+    sqlite::StatementScope scope(s);
+    s.step();
+    return sqlite3_changes(db.handle());
+}
+
+void runOnce(sqlite::Statement& s) {
+    sqlite::StatementScope scope(s);
+    s.step();
+}
+
+} // namespace
+
+struct MeasurementTable::Impl {
+    QString folder;
+    QString tableName;
+
+    // Statements go before the connection they were prepared on.
+    std::unique_ptr<sqlite::Database> db;
+    std::unique_ptr<Statements> sql;
+
+    std::optional<Row> current;
+    bool eof = true;
+    bool bof = true;
+
+    enum class Mode { Browse, Append, Edit };
+    Mode mode = Mode::Browse;
+    Row pending;
+    Row originalKey;
+
+    mutable std::optional<qint64> count;
+
+    QString path() const { return db ? db->path() : QString(); }
+
+    [[noreturn]] void fail(const QString& what) const {
+        throw StoreError((path() + QStringLiteral(": ") + what).toStdString());
+    }
+
+    void requireOpen() const {
+        if (!db)
+            throw StoreError(
+                (folder + QStringLiteral(": テーブルが開いていません。")).toStdString());
+    }
+
+    void requireBrowsing() const {
+        requireOpen();
+        if (mode != Mode::Browse)
+            fail(QStringLiteral("記録の追加または修正が終わっていません。"));
+    }
+
+    const Row* visibleRow() const {
+        if (mode != Mode::Browse)
+            return &pending;
+        return current ? &*current : nullptr;
+    }
+
+    Field fieldNamed(const QString& name) const {
+        const auto f = fieldFor(name);
+        if (!f) {
+            throw StoreError(
+                ((db ? path() : tableName) + QStringLiteral(": 項目「%1」はありません。").arg(name))
+                    .toStdString());
+        }
+        return *f;
+    }
+
+    void moveTo(std::optional<Row> row) {
+        current = std::move(row);
+        eof = bof = !current.has_value();
+    }
+
+    Value& pendingField(const QString& name) {
+        requireOpen();
+        const Field f = fieldNamed(name);
+        if (mode == Mode::Browse)
+            fail(
+                QStringLiteral("項目「%1」に書き込めません。記録が追加中でも修正中でもありません。")
+                    .arg(name));
+        return at(pending, f);
+    }
+};
+
+MeasurementTable::MeasurementTable()
+    : d(std::make_unique<Impl>()) {}
+
+MeasurementTable::~MeasurementTable() {
+    close();
+}
+
+void MeasurementTable::setDatabaseName(const QString& folder) {
+    d->folder = folder;
+}
+QString MeasurementTable::databaseName() const {
+    return d->folder;
+}
+void MeasurementTable::setTableName(const QString& fileName) {
+    d->tableName = fileName;
+}
+QString MeasurementTable::tableName() const {
+    return d->tableName;
+}
+
+QString MeasurementTable::filePath() const {
+    if (const auto found = findFileIgnoringCase(d->folder, d->tableName))
+        return *found;
+    if (d->folder.isEmpty())
+        return d->tableName;
+    return d->folder.endsWith(QLatin1Char('/')) ? d->folder + d->tableName
+                                                : d->folder + QLatin1Char('/') + d->tableName;
+}
+
+namespace {
+
+[[noreturn]] void refuseOpen(const QString& path, const QString& reason) {
+    throw StoreError((path + QStringLiteral(": テーブルを開けません。") + reason).toStdString());
+}
+
+// Checks, by reads only, that the file holds our table; a file that does not is left as
+// it is and refused here rather than failing later.
+void verifySchema(sqlite::Database& db) {
+    const QString context = QStringLiteral("テーブルを開けません。");
+    sqlite::Statement tables(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", context);
+    tables.bind(1, QString::fromUtf8(schema::kTable));
+    tables.step();
+    if (tables.columnInt(0) == 0)
+        refuseOpen(db.path(), QStringLiteral("血圧表の表がありません。"));
+    tables.reset();
+
+    sqlite::Statement version(db, "PRAGMA user_version", context);
+    version.step();
+    if (version.columnInt(0) > schema::kVersion)
+        refuseOpen(db.path(), QStringLiteral("新しい版のプログラムで作られたファイルです。"));
+    version.reset();
+
+    sqlite::Statement columns(db, "SELECT name, pk FROM pragma_table_info(?1)", context);
+    columns.bind(1, QString::fromUtf8(schema::kTable));
+    QStringList names;
+    QStringList key{QString(), QString(), QString()};
+    while (columns.step()) {
+        const QString name = columns.columnText(0);
+        names.append(name);
+        const int pk = columns.columnInt(1);
+        if (pk >= 1 && pk <= 3)
+            key[pk - 1] = name;
+        else if (pk > 3)
+            key.append(name);
+    }
+    columns.reset();
+    const QStringList expectedKey{field::name, field::date, field::code};
+    bool complete = key == expectedKey;
+    for (const QString* f : {&field::systolic, &field::diastolic, &field::pulse, &field::comment})
+        complete = complete && names.contains(*f);
+    if (!complete)
+        refuseOpen(db.path(), QStringLiteral("血圧表の項目またはキーが違います。"));
+}
+
+} // namespace
+
+void MeasurementTable::open() {
+    if (isOpen())
+        return;
+    const QString path = filePath();
+    if (d->tableName.isEmpty())
+        refuseOpen(path, QStringLiteral("テーブル名が指定されていません。"));
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        const QString folder = d->folder.isEmpty() ? QStringLiteral(".") : d->folder;
+        refuseOpen(path, QFileInfo(folder).isDir() ? QStringLiteral("ファイルがありません。")
+                                                   : QStringLiteral("フォルダがありません。"));
+    }
+    if (info.isDir())
+        refuseOpen(path, QStringLiteral("ファイルではなくフォルダです。"));
+
+    // READWRITE without CREATE: a missing file is an error, never a new empty table. A file
+    // that may only be read opens read-only, and writes to it then fail.
+    auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
+    verifySchema(*db);
+    if (!db->isReadOnly())
+        db->exec("PRAGMA journal_mode = WAL", QStringLiteral("テーブルを開けません。"));
+    // Every post reaches the disk before it returns: a reading is never lost.
+    db->exec("PRAGMA synchronous = FULL", QStringLiteral("テーブルを開けません。"));
+    auto statements = std::make_unique<Statements>(*db);
+
+    d->db = std::move(db);
+    d->sql = std::move(statements);
+    d->mode = Impl::Mode::Browse;
+    d->count.reset();
+    first();
+}
+
+void MeasurementTable::close() {
+    d->sql.reset();
+    d->db.reset();
+    d->current.reset();
+    d->pending = Row{};
+    d->mode = Impl::Mode::Browse;
+    d->eof = d->bof = true;
+    d->count.reset();
+}
+
+bool MeasurementTable::isOpen() const {
+    return d->db != nullptr;
+}
+
+void MeasurementTable::first() {
+    d->requireBrowsing();
+    d->moveTo(fetchOne(d->sql->first));
+    d->bof = true;
+}
+
+void MeasurementTable::last() {
+    d->requireBrowsing();
+    d->moveTo(fetchOne(d->sql->last));
+    d->eof = true;
+}
+
+void MeasurementTable::next() {
+    d->requireBrowsing();
+    if (!d->current) {
+        first();
+        d->bof = false;
+        return;
+    }
+    bindKey(d->sql->next, 1, *d->current);
+    if (auto row = fetchOne(d->sql->next)) {
+        d->current = std::move(row);
+        d->bof = d->eof = false;
+    } else {
+        d->eof = true;
+    }
+}
+
+void MeasurementTable::prior() {
+    d->requireBrowsing();
+    if (!d->current) {
+        last();
+        d->eof = false;
+        return;
+    }
+    bindKey(d->sql->prior, 1, *d->current);
+    if (auto row = fetchOne(d->sql->prior)) {
+        d->current = std::move(row);
+        d->bof = d->eof = false;
+    } else {
+        d->bof = true;
+    }
+}
+
+bool MeasurementTable::eof() const {
+    return d->eof;
+}
+bool MeasurementTable::bof() const {
+    return d->bof;
+}
+bool MeasurementTable::hasCurrentRecord() const {
+    return d->current.has_value();
+}
+
+qint64 MeasurementTable::recordCount() const {
+    d->requireOpen();
+    if (!d->count) {
+        sqlite::Statement& s = d->sql->count;
+        sqlite::StatementScope scope(s);
+        s.step();
+        d->count = s.columnInt64(0);
+    }
+    return *d->count;
+}
+
+QString MeasurementTable::fieldText(const QString& fieldName) const {
+    const Field f = d->fieldNamed(fieldName);
+    const Row* row = d->visibleRow();
+    if (row == nullptr)
+        return {};
+    const Value& v = at(*row, f);
+    if (const auto* number = std::get_if<int>(&v))
+        return QString::number(*number);
+    if (const auto* text = std::get_if<QString>(&v))
+        return kindOf(f) == Kind::Day ? dayText(*text) : *text;
+    return {};
+}
+
+int MeasurementTable::fieldInt(const QString& fieldName) const {
+    const Field f = d->fieldNamed(fieldName);
+    const Row* row = d->visibleRow();
+    if (row == nullptr)
+        return 0;
+    const Value& v = at(*row, f);
+    if (const auto* number = std::get_if<int>(&v))
+        return *number;
+    const auto* text = std::get_if<QString>(&v);
+    if (text == nullptr || text->isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text->toInt(&ok);
+    if (!ok || kindOf(f) == Kind::Day)
+        d->fail(QStringLiteral("項目「%1」の値「%2」は整数ではありません。").arg(fieldName, *text));
+    return value;
+}
+
+void MeasurementTable::setField(const QString& fieldName, const QString& text) {
+    Value& v = d->pendingField(fieldName);
+    const Field f = *fieldFor(fieldName);
+    switch (kindOf(f)) {
+    case Kind::Text:
+        v = text;
+        return;
+    case Kind::Day: {
+        if (text.isEmpty()) {
+            v = std::monostate{};
+            return;
+        }
+        const QDate date = QDate::fromString(text, kDateFormat);
+        if (!date.isValid())
+            d->fail(QStringLiteral("「%1」は日付ではありません。").arg(text));
+        setField(fieldName, date);
+        return;
+    }
+    case Kind::Integer: {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty()) {
+            v = std::monostate{};
+            return;
+        }
+        bool ok = false;
+        const int value = trimmed.toInt(&ok);
+        if (!ok)
+            d->fail(QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
+                        .arg(fieldName, text));
+        v = value;
+        return;
+    }
+    }
+}
+
+void MeasurementTable::setField(const QString& fieldName, const QDate& date) {
+    Value& v = d->pendingField(fieldName);
+    const Field f = *fieldFor(fieldName);
+    if (!date.isValid()) {
+        v = std::monostate{};
+        return;
+    }
+    if (date.year() < 1 || date.year() > 9999)
+        d->fail(QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+    switch (kindOf(f)) {
+    case Kind::Day:
+        v = isoText(date);
+        return;
+    case Kind::Text:
+        v = date.toString(kDateFormat);
+        return;
+    case Kind::Integer:
+        d->fail(QStringLiteral("項目「%1」に日付は入りません。").arg(fieldName));
+    }
+}
+
+void MeasurementTable::setField(const QString& fieldName, int value) {
+    Value& v = d->pendingField(fieldName);
+    switch (kindOf(*fieldFor(fieldName))) {
+    case Kind::Integer:
+        v = value;
+        return;
+    case Kind::Text:
+        v = QString::number(value);
+        return;
+    case Kind::Day:
+        d->fail(QStringLiteral("項目「%1」に整数は入りません。").arg(fieldName));
+    }
+}
+
+void MeasurementTable::append() {
+    d->requireBrowsing();
+    d->pending = Row{};
+    d->mode = Impl::Mode::Append;
+}
+
+void MeasurementTable::edit() {
+    d->requireOpen();
+    if (d->mode != Impl::Mode::Browse)
+        return;
+    if (!d->current)
+        d->fail(QStringLiteral("修正する記録がありません。"));
+    d->pending = *d->current;
+    d->originalKey = *d->current;
+    d->mode = Impl::Mode::Edit;
+}
+
+void MeasurementTable::post() {
+    d->requireOpen();
+    if (d->mode == Impl::Mode::Browse)
+        d->fail(QStringLiteral("保存する記録がありません。"));
+    Statements& sql = *d->sql;
+    sqlite::Statement& s = d->mode == Impl::Mode::Append ? sql.insert : sql.update;
+    for (int i = 0; i < kFieldCount; ++i)
+        bindValue(s, i + 1, d->pending[static_cast<std::size_t>(i)]);
+    if (d->mode == Impl::Mode::Edit)
+        bindKey(s, kFieldCount + 1, d->originalKey);
+    const int changed = change(*d->db, s);
+    d->count.reset();
+    if (changed == 0)
+        d->fail(QStringLiteral("修正する記録が見つかりません。"));
+    d->mode = Impl::Mode::Browse;
+    d->moveTo(std::move(d->pending));
+    d->pending = Row{};
+}
+
+void MeasurementTable::cancel() {
+    d->mode = Impl::Mode::Browse;
+    d->pending = Row{};
+}
+
+void MeasurementTable::remove() {
+    d->requireBrowsing();
+    if (!d->current)
+        d->fail(QStringLiteral("削除する記録がありません。"));
+    const Row removed = *d->current;
+    bindKey(d->sql->remove, 1, removed);
+    const int changed = change(*d->db, d->sql->remove);
+    d->count.reset();
+    if (changed == 0)
+        d->fail(QStringLiteral("削除する記録が見つかりません。"));
+    // The cursor moves on to the record after the removed one, or back when it was last.
+    bindKey(d->sql->next, 1, removed);
+    auto row = fetchOne(d->sql->next);
+    if (!row) {
+        bindKey(d->sql->prior, 1, removed);
+        row = fetchOne(d->sql->prior);
+    }
+    d->moveTo(std::move(row));
+}
+
+bool MeasurementTable::isPending() const {
+    return d->mode != Impl::Mode::Browse;
+}
+
+bool MeasurementTable::locate(const QString& name, const QDate& date, int code) {
+    d->requireBrowsing();
+    if (!date.isValid())
+        return false;
+    sqlite::Statement& s = d->sql->locate;
+    s.bind(1, name);
+    s.bind(2, isoText(date));
+    s.bind(3, code);
+    auto row = fetchOne(s);
+    if (!row)
+        return false;
+    d->moveTo(std::move(row));
+    return true;
+}
+
+QStringList MeasurementTable::distinctNames() const {
+    d->requireOpen();
+    // One indexed step per person instead of a pass over every reading.
+    QStringList names;
+    sqlite::Statement* s = &d->sql->firstName;
+    for (;;) {
+        sqlite::StatementScope scope(*s);
+        if (!s->step())
+            break;
+        names.append(s->columnText(0));
+        s = &d->sql->nextName;
+        s->bind(1, names.back());
+    }
+    return names;
+}
+
+std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& name) const {
+    d->requireOpen();
+    std::vector<Measurement> readings;
+    sqlite::Statement& s = d->sql->readings;
+    sqlite::StatementScope scope(s);
+    s.bind(1, name);
+    while (s.step())
+        readings.push_back(toMeasurement(readRow(s)));
+    return readings;
+}
+
+std::optional<Measurement> MeasurementTable::currentRecord() const {
+    if (!d->current)
+        return std::nullopt;
+    return toMeasurement(*d->current);
+}
+
+void MeasurementTable::beginTransaction() {
+    d->requireOpen();
+    runOnce(d->sql->begin);
+}
+
+void MeasurementTable::commit() {
+    d->requireOpen();
+    runOnce(d->sql->commit);
+    d->count.reset();
+}
+
+void MeasurementTable::rollback() {
+    d->requireOpen();
+    d->count.reset();
+    runOnce(d->sql->rollback);
+}
+
+TableTransaction::TableTransaction(MeasurementTable& table)
+    : table_(table) {
+    table_.beginTransaction();
+}
+
+TableTransaction::~TableTransaction() {
+    if (done_)
+        return;
+    try {
+        table_.rollback();
+    } catch (const std::exception& e) {
+        // A destructor may not throw; the failed rollback still must not pass unseen.
+        qWarning("%s", e.what());
+    }
+}
+
+void TableTransaction::commit() {
+    table_.commit();
+    done_ = true;
+}
+
+} // namespace tolvi

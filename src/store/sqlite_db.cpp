@@ -1,0 +1,178 @@
+#include "sqlite_db.h"
+
+#include "store_error.h"
+
+#include <QByteArray>
+#include <sqlite3.h>
+
+namespace tolvi::sqlite {
+namespace {
+
+// Plain words for the failures a user can do something about; SQLite's own message follows.
+QString reasonFor(int extendedCode) {
+    if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return QStringLiteral("同じ氏名、年月日、回数の記録が既にあります。");
+    if (extendedCode == SQLITE_CONSTRAINT_NOTNULL)
+        return QStringLiteral("氏名、年月日、回数のどれかが空です。");
+    switch (extendedCode & 0xff) {
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("ファイルを開けません。");
+    case SQLITE_NOTADB:
+        return QStringLiteral("データベースではありません。");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("ファイルが壊れています。");
+    case SQLITE_READONLY:
+        return QStringLiteral("ファイルが読み取り専用です。");
+    case SQLITE_FULL:
+        return QStringLiteral("ディスクがいっぱいです。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("ほかのプログラムが使用中です。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("ファイルを使う権限がありません。");
+    case SQLITE_IOERR:
+        return QStringLiteral("ファイルの読み書きに失敗しました。");
+    default:
+        return {};
+    }
+}
+
+std::string messageFor(const QString& path, const QString& context, int extendedCode,
+                       const char* sqliteMessage) {
+    QString text = path + QStringLiteral(": ") + context + reasonFor(extendedCode);
+    if (sqliteMessage != nullptr && *sqliteMessage != '\0')
+        text += QStringLiteral(" (") + QString::fromUtf8(sqliteMessage) + QLatin1Char(')');
+    return text.toStdString();
+}
+
+[[noreturn]] void throwFor(const QString& path, const QString& context, int extendedCode,
+                           const char* sqliteMessage) {
+    const std::string message = messageFor(path, context, extendedCode, sqliteMessage);
+    if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw DuplicateKeyError(message);
+    throw StoreError(message);
+}
+
+} // namespace
+
+Database::Database(const QString& path, int flags)
+    : path_(path) {
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
+        const std::string message =
+            messageFor(path, QStringLiteral("テーブルを開けません。"), code,
+                       db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError(message);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // A second program reading the same file holds its lock only briefly.
+    sqlite3_busy_timeout(db_, 3000);
+}
+
+Database::~Database() {
+    // Every statement is finalized by its owner before the connection goes.
+    sqlite3_close(db_);
+}
+
+bool Database::isReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void Database::exec(const char* sql, const QString& context) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = messageFor(path_, context, sqlite3_extended_errcode(db_),
+                                               error != nullptr ? error : sqlite3_errmsg(db_));
+        const bool duplicate = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY;
+        sqlite3_free(error);
+        if (duplicate)
+            throw DuplicateKeyError(message);
+        throw StoreError(message);
+    }
+}
+
+void Database::fail(int rc, const QString& context) const {
+    const int code = sqlite3_extended_errcode(db_);
+    throwFor(path_, context, code != SQLITE_OK ? code : rc, sqlite3_errmsg(db_));
+}
+
+Statement::Statement(Database& db, const char* sql, const QString& context)
+    : db_(db)
+    , context_(context) {
+    const int rc =
+        sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        db.fail(rc, context);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        db_.fail(rc, context_);
+}
+
+void Statement::bind(int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    check(sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                            SQLITE_TRANSIENT));
+}
+
+void Statement::bind(int index, int value) {
+    check(sqlite3_bind_int(stmt_, index, value));
+}
+
+void Statement::bindNull(int index) {
+    check(sqlite3_bind_null(stmt_, index));
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // Read the error before the reset, which would otherwise keep only the primary code.
+    const int code = sqlite3_extended_errcode(db_.handle());
+    const QByteArray message = sqlite3_errmsg(db_.handle());
+    sqlite3_reset(stmt_);
+    throwFor(db_.path(), context_, code != SQLITE_OK ? code : rc, message.constData());
+}
+
+void Statement::reset() {
+    // The failure of a last step was already thrown by step(); reset repeats it only.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int Statement::columnInt(int column) const {
+    return sqlite3_column_int(stmt_, column);
+}
+
+qint64 Statement::columnInt64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+QString Statement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text != nullptr ? QString::fromUtf8(text, size) : QString();
+}
+
+StatementScope::~StatementScope() {
+    statement_.reset();
+}
+
+} // namespace tolvi::sqlite

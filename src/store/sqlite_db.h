@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tolvi::sqlite {
+
+// One connection to an SQLite file. Failures are StoreErrors whose message starts with the
+// file's path; a violated primary key is a DuplicateKeyError.
+class Database {
+public:
+    // Opens with the given sqlite3_open_v2 flags; throws StoreError when that fails.
+    Database(const QString& path, int flags);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+    bool isReadOnly() const;
+
+    // Runs SQL text fixed in the program (never outside input), statement by statement.
+    void exec(const char* sql, const QString& context);
+
+    // Throws the error of result code `rc` (the connection's last error), prefixed by the
+    // path and `context` (what the program was doing, e.g. "テーブルを開けません。").
+    [[noreturn]] void fail(int rc, const QString& context) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// A prepared statement kept for as long as its owner wants it; values are always bound.
+class Statement {
+public:
+    Statement(Database& db, const char* sql, const QString& context);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters count from 1, columns from 0, as in SQLite.
+    void bind(int index, const QString& text);
+    void bind(int index, int value);
+    void bindNull(int index);
+
+    // Runs one step: true when a row is ready, false when the statement is done.
+    bool step();
+    // Makes the statement ready to run again and drops the bound values.
+    void reset();
+
+    bool isNull(int column) const;
+    int columnInt(int column) const;
+    qint64 columnInt64(int column) const;
+    QString columnText(int column) const;
+
+private:
+    void check(int rc) const;
+
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString context_;
+};
+
+// Resets a statement when leaving a scope, so a read that throws halfway leaves no
+// statement open (an open read would keep a lock on the file).
+class StatementScope {
+public:
+    explicit StatementScope(Statement& statement)
+        : statement_(statement) {}
+    ~StatementScope();
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+private:
+    Statement& statement_;
+};
+
+} // namespace tolvi::sqlite
