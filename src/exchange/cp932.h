@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringView>
+#include <optional>
+
+namespace tolvi {
+
+// Conversion between program text and the CP932 ("windows-31j") bytes of the exchange
+// file. 0x8160 is U+FF5E, as on Windows. Each call converts one complete piece of text:
+// a lead byte at the end of the input is an error, not something kept for the next call.
+class Cp932Codec {
+public:
+    // Throws ExchangeError when this Qt cannot convert CP932 at all.
+    Cp932Codec();
+
+    // nullopt when the text holds a character CP932 cannot write.
+    std::optional<QByteArray> encode(QStringView text);
+    // nullopt when the bytes are not valid CP932.
+    std::optional<QString> decode(QByteArrayView bytes);
+    // Invalid bytes become U+FFFD; only for showing a refused line to the user.
+    QString decodeForDisplay(QByteArrayView bytes);
+
+private:
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+};
+
+} // namespace tolvi

@@ -1,0 +1,85 @@
+#include "csv_export.h"
+
+#include "csv_format.h"
+#include "exchange_error.h"
+#include "exchange_messages.h"
+#include "store/measurement_table.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tolvi {
+namespace {
+
+constexpr qsizetype kFlushSize = 256 * 1024;
+
+void writeAll(QIODevice& out, const QByteArray& bytes, const QString& fileName) {
+    if (out.write(bytes) != bytes.size())
+        throw ExchangeError(cannotWriteMessage(fileName, out.errorString()));
+}
+
+const std::array<const QString*, 7> kFieldsInFileOrder = {
+    &field::name,      &field::date,  &field::code,   &field::systolic,
+    &field::diastolic, &field::pulse, &field::comment};
+
+CsvFieldTexts currentFieldTexts(const MeasurementTable& table) {
+    CsvFieldTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = table.fieldText(*kFieldsInFileOrder[i]);
+    return texts;
+}
+
+QString unwritableReading(const CsvFieldTexts& fields) {
+    return QStringLiteral("名前「%1」年月日「%2」のデータにCP932で書けない文字があります。")
+        .arg(fields[0], fields[1]);
+}
+
+// Devices and pipes cannot be replaced by renaming; they are written directly.
+qint64 exportToDevice(MeasurementTable& table, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ExchangeError(cannotOpenMessage(path, file.errorString()));
+    const qint64 count = writeExchangeFile(table, file, path);
+    if (!file.flush())
+        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
+    return count;
+}
+
+} // namespace
+
+qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName) {
+    CsvFormat format;
+    QByteArray pending = CsvFormat::headerLine();
+    qint64 count = 0;
+    for (table.first(); !table.eof(); table.next()) {
+        const CsvFieldTexts fields = currentFieldTexts(table);
+        const std::optional<QByteArray> line = format.recordLine(fields);
+        if (!line)
+            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(fields)));
+        pending += *line;
+        ++count;
+        if (pending.size() >= kFlushSize) {
+            writeAll(out, pending, fileName);
+            pending.clear();
+        }
+    }
+    writeAll(out, pending, fileName);
+    return count;
+}
+
+qint64 exportTable(MeasurementTable& table, const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return exportToDevice(table, path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
+    const qint64 count = writeExchangeFile(table, file, path);
+    if (!file.commit())
+        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
+    return count;
+}
+
+} // namespace tolvi

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+namespace tolvi {
+
+class MeasurementTable;
+
+// Writes every reading of every person, in key order, to the exchange file at `path` and
+// returns how many. A regular file is replaced only once every byte is written (a
+// temporary file beside it is renamed over it), so a failed export leaves an existing file
+// as it was. Throws ExchangeError naming the file and the reason on any failure.
+qint64 exportTable(MeasurementTable& table, const QString& path);
+
+// The same onto an open device; fileName names it in error messages.
+qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName);
+
+} // namespace tolvi

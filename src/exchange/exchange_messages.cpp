@@ -1,0 +1,32 @@
+#include "exchange_messages.h"
+
+#include <QDir>
+
+namespace tolvi {
+namespace {
+
+QString withReason(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + u'\n' + reason;
+}
+
+} // namespace
+
+QString cannotOpenMessage(const QString& fileName, const QString& reason) {
+    return withReason(
+        QStringLiteral("ファイル「%1」を開けません。").arg(QDir::toNativeSeparators(fileName)),
+        reason);
+}
+
+QString cannotReadMessage(const QString& fileName, const QString& reason) {
+    return withReason(
+        QStringLiteral("ファイル「%1」を読み込めません。").arg(QDir::toNativeSeparators(fileName)),
+        reason);
+}
+
+QString cannotWriteMessage(const QString& fileName, const QString& reason) {
+    return withReason(
+        QStringLiteral("ファイル「%1」に書き込めません。").arg(QDir::toNativeSeparators(fileName)),
+        reason);
+}
+
+} // namespace tolvi
