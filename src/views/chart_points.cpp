@@ -1,0 +1,78 @@
+#include "chart_points.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolvi {
+
+namespace {
+
+constexpr int kDateColumn = 1;
+constexpr int kFirstReadingColumn = 3;
+constexpr int kFirstAverageColumn = 6;
+
+int cellInteger(const CellReader& cell, int column, int row) {
+    const QString text = cell(column, row);
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        throw ChartDataError(
+            QStringLiteral("'%1' は有効な整数値ではありません").arg(text).toStdString());
+    return value;
+}
+
+// "yyyy/MM/dd" gives "MM/dd"; a shorter text gives what it has from the sixth character on.
+QString dateLabel(const QString& date) {
+    return date.mid(5, 5);
+}
+
+} // namespace
+
+ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
+    ChartPoints points;
+    for (auto& series : points.series)
+        series.reserve(std::max(rowCount, 0));
+    points.labels.reserve(std::max(rowCount, 0));
+
+    for (int row = rowCount; row >= 1; --row) {
+        if (cell(kFirstReadingColumn, row).isEmpty())
+            continue;
+        const double x = points.count();
+        const bool hasAverages = !cell(kFirstAverageColumn, row).isEmpty();
+        for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse}) {
+            const int offset = static_cast<int>(measure);
+            const int reading = cellInteger(cell, kFirstReadingColumn + offset, row);
+            int average = reading;
+            if (hasAverages && !cell(kFirstAverageColumn + offset, row).isEmpty())
+                average = cellInteger(cell, kFirstAverageColumn + offset, row);
+            points.series[readingSeries(measure)].append(QPointF(x, reading));
+            points.series[averageSeries(measure)].append(QPointF(x, average));
+        }
+        points.labels.append(dateLabel(cell(kDateColumn, row)));
+    }
+    return points;
+}
+
+int labelStride(int pointCount, double plotWidth, double labelWidth) {
+    if (pointCount < 2)
+        return 1;
+    if (plotWidth <= 0.0)
+        return pointCount;
+    const double spacing = plotWidth / (pointCount - 1);
+    const double needed = std::ceil(labelWidth / spacing);
+    return static_cast<int>(std::clamp(needed, 1.0, static_cast<double>(pointCount)));
+}
+
+QList<int> labelledPoints(int pointCount, int stride) {
+    QList<int> indices;
+    if (pointCount <= 0)
+        return indices;
+    stride = std::max(stride, 1);
+    const int first = (pointCount - 1) % stride;
+    indices.reserve((pointCount - 1) / stride + 1);
+    for (int i = first; i < pointCount; i += stride)
+        indices.append(i);
+    return indices;
+}
+
+} // namespace tolvi

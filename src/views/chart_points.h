@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+namespace tolvi {
+
+// The three measures of a reading, in the order of the grid's columns and the chart's series.
+enum class Measure { Systolic = 0, Diastolic = 1, Pulse = 2 };
+
+// Index of a measure's thin line (the readings) and thick line (the moving averages) among
+// the chart's six series.
+constexpr int readingSeries(Measure measure) {
+    return static_cast<int>(measure);
+}
+constexpr int averageSeries(Measure measure) {
+    return static_cast<int>(measure) + 3;
+}
+constexpr int kSeriesCount = 6;
+
+// A grid cell text the chart cannot read as a whole number.
+class ChartDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The six line series of the trend chart, oldest reading first. Point i of every series has
+// x == i and carries the date label labels[i].
+struct ChartPoints {
+    std::array<QList<QPointF>, kSeriesCount> series;
+    QStringList labels;
+
+    int count() const { return static_cast<int>(labels.size()); }
+};
+
+// Reads the text of a grid cell by column and row.
+using CellReader = std::function<QString(int column, int row)>;
+
+// The chart's points from the grid's cells: rows rowCount down to 1, skipping a row whose
+// systolic cell (column 3) is empty. Thin lines take columns 3 to 5, thick lines the
+// averages in columns 6 to 8; a row without a systolic average (column 6 empty) gives the
+// thick lines its readings, and so does a row whose own average cell of a measure is empty.
+// The label is the mm/dd part of the date in column 1. Throws ChartDataError when a cell
+// that is used holds anything but a whole number.
+ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
+
+// Every how many points a date label is drawn so that labels labelWidth wide, centred on
+// their points, do not touch on an axis plotWidth wide over pointCount evenly spaced points.
+// At least 1; an axis with no width yet gets a single label.
+int labelStride(int pointCount, double plotWidth, double labelWidth);
+
+// The points whose date label is drawn: every stride-th, counted back from the newest, so
+// the newest reading's date is always labelled. Ascending.
+QList<int> labelledPoints(int pointCount, int stride);
+
+} // namespace tolvi

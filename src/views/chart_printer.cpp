@@ -1,0 +1,76 @@
+#include "chart_printer.h"
+
+#include "pressure_chart.h"
+
+#include <QGraphicsScene>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tolvi {
+
+namespace {
+
+// The chart is laid out in screen pixels and scaled onto the device, so its fonts and lines
+// keep the proportions they have in the window.
+constexpr double kLayoutDpi = 96.0;
+
+class OrientationRestorer {
+public:
+    explicit OrientationRestorer(QPrinter& printer)
+        : printer_(printer)
+        , saved_(printer.pageLayout().orientation()) {}
+    ~OrientationRestorer() { printer_.setPageOrientation(saved_); }
+    OrientationRestorer(const OrientationRestorer&) = delete;
+    OrientationRestorer& operator=(const OrientationRestorer&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPageLayout::Orientation saved_;
+};
+
+} // namespace
+
+void drawChart(const PressureChart& chart, QPaintDevice& device) {
+    QGraphicsScene scene;
+    auto* copy = new PressureChart;
+    scene.addItem(copy);
+    for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse})
+        copy->setMeasureShown(measure, chart.isMeasureShown(measure));
+    copy->setPoints(chart.points());
+
+    const QSizeF layoutSize(device.width() * kLayoutDpi / device.logicalDpiX(),
+                            device.height() * kLayoutDpi / device.logicalDpiY());
+    copy->setGeometry(QRectF(QPointF(0, 0), layoutSize));
+    scene.setSceneRect(copy->geometry());
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError("グラフを印刷できません: 印刷を開始できませんでした");
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(0, 0, device.width(), device.height()), scene.sceneRect(),
+                 Qt::KeepAspectRatio);
+    if (!painter.end())
+        throw PrintError("グラフを印刷できません: 印刷を終えられませんでした");
+}
+
+void printChartLandscape(const PressureChart& chart, QPrinter& printer, const QString& jobName) {
+    const OrientationRestorer restorer(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(jobName);
+    drawChart(chart, printer);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw PrintError("グラフを印刷できません: プリンタが印刷を受け付けませんでした");
+}
+
+void printChartOnDefaultPrinter(const PressureChart& chart, const QString& jobName) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw PrintError("グラフを印刷できません: 通常使うプリンタが設定されていません");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printChartLandscape(chart, printer, jobName);
+}
+
+} // namespace tolvi

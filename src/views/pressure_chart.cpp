@@ -1,0 +1,235 @@
+#include "pressure_chart.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <algorithm>
+#include <limits>
+
+namespace tolvi {
+
+namespace {
+
+struct SeriesLook {
+    const char16_t* title;
+    Measure measure;
+    int width;
+};
+
+constexpr std::array<SeriesLook, kSeriesCount> kSeriesLooks{{
+    {u"最高血圧", Measure::Systolic, 1},
+    {u"最低血圧", Measure::Diastolic, 1},
+    {u"脈拍数", Measure::Pulse, 1},
+    {u"最高血圧(移動平均)", Measure::Systolic, 2},
+    {u"最低血圧(移動平均)", Measure::Diastolic, 2},
+    {u"脈拍数(移動平均)", Measure::Pulse, 2},
+}};
+
+// Room between the plot area's bottom edge and the date labels, for the axis ticks.
+constexpr double kLabelTop = 6.0;
+
+QFont pixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+// The date labels under the bottom axis. The axis itself only knows numbers, so the chart
+// draws the labels of the points it chose, centred under them.
+class DateAxisLabels final : public QGraphicsItem {
+public:
+    struct Label {
+        double x;
+        QString text;
+    };
+
+    using QGraphicsItem::QGraphicsItem;
+
+    void setLabels(QList<Label> labels, const QRectF& band, double labelWidth) {
+        prepareGeometryChange();
+        labels_ = std::move(labels);
+        band_ = band;
+        labelWidth_ = labelWidth;
+        update();
+    }
+
+    QRectF boundingRect() const override { return band_; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setFont(PressureChart::labelFont());
+        painter->setPen(Qt::black);
+        for (const Label& label : labels_) {
+            const QRectF box(label.x - labelWidth_ / 2, band_.top(), labelWidth_, band_.height());
+            painter->drawText(box, Qt::AlignHCenter | Qt::AlignTop, label.text);
+        }
+    }
+
+private:
+    QList<Label> labels_;
+    QRectF band_;
+    double labelWidth_ = 0.0;
+};
+
+QColor measureColour(Measure measure) {
+    switch (measure) {
+    case Measure::Systolic:
+        return QColor(255, 0, 0);
+    case Measure::Diastolic:
+        return QColor(0, 0, 255);
+    case Measure::Pulse:
+        return QColor(0, 128, 0);
+    }
+    return QColor(0, 0, 0);
+}
+
+QFont PressureChart::labelFont() {
+    return pixelFont(QStringLiteral("ＭＳ Ｐ明朝"), 12);
+}
+
+PressureChart::PressureChart(QGraphicsItem* parent)
+    : QChart(parent) {
+    setTitle(QStringLiteral("血圧グラフ"));
+    QFont titleFont = pixelFont(QStringLiteral("ＭＳ Ｐ明朝"), 15);
+    setTitleFont(titleFont);
+    setTitleBrush(Qt::black);
+    setAnimationOptions(QChart::NoAnimation);
+    setBackgroundRoundness(0);
+    setDropShadowEnabled(false);
+    setPlotAreaBackgroundVisible(false);
+
+    legend()->setVisible(true);
+    legend()->setFont(labelFont());
+    legend()->setLabelColor(Qt::black);
+
+    axisX_ = new QValueAxis(this);
+    axisX_->setLabelsVisible(false);
+    axisX_->setTickType(QValueAxis::TicksDynamic);
+    axisY_ = new QValueAxis(this);
+    axisY_->setLabelFormat(QStringLiteral("%d"));
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        axis->setLabelsFont(labelFont());
+        axis->setLabelsBrush(Qt::black);
+        axis->setTitleFont(labelFont());
+        axis->setTitleBrush(Qt::black);
+    }
+    addAxis(axisX_, Qt::AlignBottom);
+    addAxis(axisY_, Qt::AlignLeft);
+
+    for (int i = 0; i < kSeriesCount; ++i) {
+        const SeriesLook& look = kSeriesLooks[static_cast<std::size_t>(i)];
+        auto* line = new QLineSeries(this);
+        line->setName(QString::fromUtf16(look.title));
+        line->setPen(QPen(measureColour(look.measure), look.width));
+        line->setPointLabelsVisible(false);
+        addSeries(line);
+        line->attachAxis(axisX_);
+        line->attachAxis(axisY_);
+        series_[static_cast<std::size_t>(i)] = line;
+    }
+
+    const QFontMetricsF metrics(labelFont());
+    QMargins room = margins();
+    room.setBottom(room.bottom() + static_cast<int>(kLabelTop + metrics.height()));
+    setMargins(room);
+
+    dateLabels_ = new DateAxisLabels(this);
+    connect(this, &QChart::plotAreaChanged, this, [this] { updateDateLabels(); });
+    updateRanges();
+}
+
+PressureChart::~PressureChart() = default;
+
+QLineSeries* PressureChart::series(int index) const {
+    return series_.at(static_cast<std::size_t>(index));
+}
+
+void PressureChart::setPoints(ChartPoints points) {
+    points_ = std::move(points);
+    for (int i = 0; i < kSeriesCount; ++i)
+        series(i)->replace(points_.series[static_cast<std::size_t>(i)]);
+
+    const QFontMetricsF metrics(labelFont());
+    labelWidth_ = 0.0;
+    for (const QString& label : std::as_const(points_.labels))
+        labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(label));
+    labelWidth_ += metrics.averageCharWidth();
+
+    updateRanges();
+}
+
+void PressureChart::setMeasureShown(Measure measure, bool shown) {
+    series(readingSeries(measure))->setVisible(shown);
+    series(averageSeries(measure))->setVisible(shown);
+    updateRanges();
+}
+
+bool PressureChart::isMeasureShown(Measure measure) const {
+    return series(readingSeries(measure))->isVisible();
+}
+
+QList<int> PressureChart::labelledPoints() const {
+    return tolvi::labelledPoints(points_.count(), labelStride_);
+}
+
+// The value axis fits the shown lines only, as a hidden measure's values would squeeze the
+// others; the index axis runs from the oldest point to the newest.
+void PressureChart::updateRanges() {
+    const int count = points_.count();
+    if (count >= 2)
+        axisX_->setRange(0, count - 1);
+    else if (count == 1)
+        axisX_->setRange(-1, 1);
+    else
+        axisX_->setRange(0, 1);
+
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
+    for (int i = 0; i < kSeriesCount; ++i) {
+        if (!series(i)->isVisible())
+            continue;
+        for (const QPointF& point : points_.series[static_cast<std::size_t>(i)]) {
+            low = std::min(low, point.y());
+            high = std::max(high, point.y());
+        }
+    }
+    if (low > high) {
+        low = 0;
+        high = 200;
+    } else if (low == high) {
+        low -= 1;
+        high += 1;
+    }
+    axisY_->setRange(low, high);
+    axisY_->applyNiceNumbers();
+    updateDateLabels();
+}
+
+void PressureChart::updateDateLabels() {
+    const QRectF plot = plotArea();
+    const int count = points_.count();
+    labelStride_ = labelStride(count, plot.width(), labelWidth_);
+    const QList<int> shown = tolvi::labelledPoints(count, labelStride_);
+
+    axisX_->setTickAnchor(shown.isEmpty() ? 0 : shown.first());
+    axisX_->setTickInterval(labelStride_);
+
+    const double low = axisX_->min();
+    const double span = axisX_->max() - low;
+    QList<DateAxisLabels::Label> labels;
+    labels.reserve(shown.size());
+    for (const int index : shown) {
+        const double x = plot.left() + (index - low) / span * plot.width();
+        labels.append({x, points_.labels.at(index)});
+    }
+    const QFontMetricsF metrics(labelFont());
+    const QRectF band(plot.left() - labelWidth_, plot.bottom() + kLabelTop,
+                      plot.width() + 2 * labelWidth_, metrics.height());
+    dateLabels_->setLabels(std::move(labels), band, labelWidth_);
+}
+
+} // namespace tolvi

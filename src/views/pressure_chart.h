@@ -1,0 +1,64 @@
+#pragma once
+
+#include "chart_points.h"
+
+#include <QChart>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <array>
+
+class QLineSeries;
+class QValueAxis;
+
+namespace tolvi {
+
+class DateAxisLabels;
+
+// The colour of a measure's two lines, also its toggle's caption colour while it is down.
+QColor measureColour(Measure measure);
+
+// The blood-pressure chart: six line series (readings thin, moving averages thick) over the
+// point index, with the readings' dates written under the bottom axis. It lays itself out
+// for whatever size it is given, so the window and the printed page use the same class.
+class PressureChart final : public QChart {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PressureChart)
+
+public:
+    explicit PressureChart(QGraphicsItem* parent = nullptr);
+    ~PressureChart() override;
+
+    // Replaces the points of all six series; which measures are shown stays as it was.
+    void setPoints(ChartPoints points);
+    const ChartPoints& points() const { return points_; }
+
+    // The series in their fixed order: 0-2 readings, 3-5 averages (see readingSeries()).
+    QLineSeries* series(int index) const;
+
+    // A hidden measure keeps its points and shows the current ones when shown again.
+    void setMeasureShown(Measure measure, bool shown);
+    bool isMeasureShown(Measure measure) const;
+
+    QValueAxis* indexAxis() const { return axisX_; }
+    QValueAxis* valueAxis() const { return axisY_; }
+
+    // The points whose date is written under the bottom axis at the chart's present size.
+    QList<int> labelledPoints() const;
+    // Font of the axis labels and the legend.
+    static QFont labelFont();
+
+private:
+    void updateRanges();
+    void updateDateLabels();
+
+    ChartPoints points_;
+    std::array<QLineSeries*, kSeriesCount> series_{};
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    DateAxisLabels* dateLabels_ = nullptr;
+    double labelWidth_ = 0.0;
+    int labelStride_ = 1;
+};
+
+} // namespace tolvi
