@@ -138,8 +138,8 @@ void IniFile::save() const {
     };
     const QFileInfo info(path_);
     // A write-protected settings file stays protected, although the folder would allow the
-    // replacement that the atomic save makes.
-    if (info.exists() && !info.isWritable())
+    // replacement that the atomic save makes (and root could write it anyway).
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         fail(QStringLiteral("write-protected"));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))

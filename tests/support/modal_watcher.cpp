@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tolvi::test {
 
@@ -78,7 +79,9 @@ void ModalWatcher::check() {
 
 void ModalWatcher::closeUnexpected(QWidget* window) {
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
-        QAbstractButton* b = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+        QAbstractButton* b = box->escapeButton();
+        if (!b)
+            b = box->defaultButton();
         if (b) {
             b->click();
             return;

@@ -1,0 +1,136 @@
+#include "app/ini_file.h"
+#include "app/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using tolvi::IniFile;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settingsPathIsFirstArgumentOrProgramIni_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no argument, no extension")
+            << QStringList() << QStringLiteral("/opt/t/tolvi")
+            << QStringLiteral("/opt/t/tolvi.ini");
+        QTest::newRow("no argument, extension replaced")
+            << QStringList() << QStringLiteral("/opt/t/Tolvi.exe")
+            << QStringLiteral("/opt/t/Tolvi.ini");
+        QTest::newRow("first argument wins, others ignored")
+            << QStringList{QStringLiteral("/etc/a.ini"), QStringLiteral("/etc/b.ini")}
+            << QStringLiteral("/opt/t/tolvi") << QStringLiteral("/etc/a.ini");
+    }
+    void settingsPathIsFirstArgumentOrProgramIni() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, program);
+        QFETCH(QString, expected);
+        QCOMPARE(tolvi::settingsFilePath(arguments, program), expected);
+    }
+
+    void relativeArgumentIsTakenFromWorkingFolder() {
+        const QString path = tolvi::settingsFilePath({QStringLiteral("x/my.ini")}, QString());
+        QCOMPARE(path, QDir::current().absoluteFilePath(QStringLiteral("x/my.ini")));
+    }
+
+    void readsTheTwoKeysWithDefaults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("databaseName");
+        QTest::addColumn<QString>("tableName");
+        const QString program = QStringLiteral("/prog");
+        QTest::newRow("missing file")
+            << QByteArray("<none>") << program << QStringLiteral("血圧表.db");
+        QTest::newRow("both keys") << QByteArray("[Config]\nDatabaseName=/data\nTableName=x.db\n")
+                                   << QStringLiteral("/data") << QStringLiteral("x.db");
+        QTest::newRow("empty DatabaseName gives the program folder")
+            << QByteArray("[Config]\nDatabaseName=\n") << program << QStringLiteral("血圧表.db");
+        QTest::newRow("empty TableName stays empty")
+            << QByteArray("[Config]\nTableName=\n") << program << QString();
+        QTest::newRow("case, blanks, CR LF, comments, other sections")
+            << QByteArray("; note\r\n[Other]\r\nDatabaseName=/wrong\r\n\r\n[config]\r\n"
+                          "  databasename = /data \r\n# c\r\nTABLENAME=t.db")
+            << QStringLiteral("/data") << QStringLiteral("t.db");
+        QTest::newRow("double-byte values")
+            << QByteArray("[Config]\nDatabaseName=/データ\nTableName=血圧表.db\n")
+            << QStringLiteral("/データ") << QStringLiteral("血圧表.db");
+    }
+    void readsTheTwoKeysWithDefaults() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, databaseName);
+        QFETCH(QString, tableName);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        if (content != "<none>")
+            writeAll(ini, content);
+        const tolvi::TableSettings s = tolvi::readTableSettings(ini, QStringLiteral("/prog"));
+        QCOMPARE(s.databaseName, databaseName);
+        QCOMPARE(s.tableName, tableName);
+    }
+
+    void writingKeepsEveryOtherLine_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("missing file gets the section")
+            << QByteArray("<none>")
+            << QByteArray("[Config]\nDatabaseName=/d\nTableName=血圧表.db\n");
+        QTest::newRow("keys replaced in place, rest kept")
+            << QByteArray("; top\n[Config]\nTableName=old.db\nExtra=1\nDatabaseName=/old\n\n"
+                          "[Other]\nk=v\n")
+            << QByteArray("; top\n[Config]\nTableName=血圧表.db\nExtra=1\nDatabaseName=/d\n\n"
+                          "[Other]\nk=v\n");
+        QTest::newRow("CR LF kept, missing key added before the blank line")
+            << QByteArray("[Config]\r\nTableName=a.db\r\n\r\n[Z]\r\nq=1")
+            << QByteArray("[Config]\r\nTableName=血圧表.db\r\nDatabaseName=/d\r\n\r\n[Z]\r\nq=1");
+        QTest::newRow("no final line end, section appended")
+            << QByteArray("[Other]\nk=v")
+            << QByteArray("[Other]\nk=v\n[Config]\nDatabaseName=/d\nTableName=血圧表.db\n");
+    }
+    void writingKeepsEveryOtherLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        if (before != "<none>")
+            writeAll(ini, before);
+        tolvi::writeTableSettings(ini, {QStringLiteral("/d"), QStringLiteral("血圧表.db")});
+        QCOMPARE(readAll(ini), after);
+    }
+
+    void writeFailureThrowsAndLeavesNoFile() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("missing-folder/t.ini"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tolvi::writeTableSettings(ini, {}));
+        QVERIFY(!QFile::exists(ini));
+    }
+
+    void writeProtectedFileIsNotReplaced() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        writeAll(ini, "[Config]\nTableName=a.db\n");
+        QFile::setPermissions(ini, QFileDevice::ReadOwner);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, tolvi::writeTableSettings(ini, {}));
+        QCOMPARE(readAll(ini), QByteArray("[Config]\nTableName=a.db\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"

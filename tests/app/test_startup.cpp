@@ -1,0 +1,218 @@
+#include "about/unit3.h"
+#include "app/unit1.h"
+#include "app/windows.h"
+#include "data_folder.h"
+#include "editing/unit2.h"
+#include "modal_watcher.h"
+#include "store/measurement_table.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+using tolvi::test::DataFolder;
+using tolvi::test::ModalWatcher;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void addReading(const QString& folder, const QString& name, const QDate& date, int code) {
+    tolvi::MeasurementTable table;
+    table.setDatabaseName(folder);
+    table.setTableName(QStringLiteral("血圧表.db"));
+    table.open();
+    table.append();
+    table.setField(tolvi::field::name, name);
+    table.setField(tolvi::field::date, date);
+    table.setField(tolvi::field::code, code);
+    table.setField(tolvi::field::systolic, 120);
+    table.setField(tolvi::field::diastolic, 80);
+    table.setField(tolvi::field::pulse, 70);
+    table.post();
+}
+
+// Enabled state of the seven data commands, then of the commands that are always on.
+QList<bool> dataCommands(const TForm1& f) {
+    return {f.I1->isEnabled(),
+            f.E2->isEnabled(),
+            f.D1->isEnabled(),
+            f.SpeedButton8->isEnabled(),
+            f.SpeedButton9->isEnabled(),
+            f.SpeedButton10->isEnabled(),
+            f.G1->isEnabled()};
+}
+
+QList<bool> otherCommands(const TForm1& f) {
+    return {f.I2->isEnabled(),           f.E3->isEnabled(),           f.X1->isEnabled(),
+            f.N2->isEnabled(),           f.N3->isEnabled(),           f.SpeedButton7->isEnabled(),
+            f.SpeedButton1->isEnabled(), f.SpeedButton2->isEnabled(), f.SpeedButton3->isEnabled()};
+}
+
+const QList<bool> allOff(7, false);
+const QList<bool> allOn7(7, true);
+const QList<bool> allOn9(9, true);
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartProvisionsAnEmptyTable() {
+        DataFolder folder;
+        ModalWatcher watcher;
+        TForm1 form(folder.writeSettings());
+        QCOMPARE(watcher.seen.size(), 0);
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
+        QVERIFY(form.Table1.isOpen());
+        QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        QCOMPARE(form.ListBox1->count(), 0);
+        QCOMPARE(form.CurrentName, QString());
+        QCOMPARE(form.AverageWindow, 5);
+        QCOMPARE(dataCommands(form), allOff);
+        QCOMPARE(otherCommands(form), allOn9);
+        QVERIFY(form.SpeedButton3->isChecked());
+        QVERIFY(!form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
+        QVERIFY(form.SpeedButton4->isChecked() && form.SpeedButton5->isChecked() &&
+                form.SpeedButton6->isChecked());
+    }
+
+    void severalPersonsSelectTheFirstInKeyOrder() {
+        DataFolder folder;
+        const QString settings = folder.writeSettings();
+        {
+            TForm1 first(settings); // provisions the table
+        }
+        addReading(folder.path(), QStringLiteral("山田"), QDate(2008, 1, 5), 1);
+        addReading(folder.path(), QStringLiteral("佐藤"), QDate(2008, 1, 6), 9);
+        addReading(folder.path(), QStringLiteral("Bob"), QDate(2008, 1, 7), 1);
+        TForm1 form(settings);
+        QCOMPARE(form.ListBox1->count(), 3);
+        QCOMPARE(form.ListBox1->currentRow(), 0);
+        QCOMPARE(form.CurrentName, form.ListBox1->item(0)->text());
+        QCOMPARE(form.CurrentName, QStringLiteral("Bob"));
+        QCOMPARE(dataCommands(form), allOn7);
+    }
+
+    void startFailureIsShownAndTheWindowStillOpens_data() {
+        QTest::addColumn<bool>("templates");
+        QTest::addColumn<QByteArray>("tableBytes");
+        QTest::addColumn<QString>("tableName");
+        QTest::newRow("no table, no templates")
+            << false << QByteArray() << QStringLiteral("血圧表.db");
+        QTest::newRow("table file of random bytes")
+            << true << QByteArray("\x13\x37 not a database at all, just bytes", 38)
+            << QStringLiteral("血圧表.db");
+        QTest::newRow("truncated database")
+            << true << QByteArray("SQLite format 3\0\x10\0", 19) << QStringLiteral("血圧表.db");
+        QTest::newRow("empty table name") << true << QByteArray() << QString();
+    }
+    void startFailureIsShownAndTheWindowStillOpens() {
+        QFETCH(bool, templates);
+        QFETCH(QByteArray, tableBytes);
+        QFETCH(QString, tableName);
+        DataFolder folder(templates ? DataFolder::WithTemplates : DataFolder::WithoutTemplates);
+        const QString table = folder.file(QStringLiteral("血圧表.DB"));
+        if (!tableBytes.isEmpty()) {
+            QFile f(table);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tableBytes);
+        }
+        ModalWatcher watcher;
+        TForm1 form(folder.writeSettings(tableName));
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
+        QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
+        QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QVERIFY(!form.Table1.isOpen());
+        QCOMPARE(form.ListBox1->count(), 0);
+        QCOMPARE(dataCommands(form), allOff);
+        if (!tableBytes.isEmpty())
+            QCOMPARE(readAll(table), tableBytes);
+    }
+
+    void clockShowsDateAndTimeFromTheFirstTick() {
+        DataFolder folder;
+        TForm1 form(folder.writeSettings());
+        QCOMPARE(form.StatusPanel1->text(), QString());
+        QCOMPARE(form.StatusPanel0->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.StatusPanel1->text().isEmpty(), 3000);
+        static const QRegularExpression pattern(
+            QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}   $"));
+        QVERIFY2(pattern.match(form.StatusPanel1->text()).hasMatch(),
+                 qPrintable(form.StatusPanel1->text()));
+        QCOMPARE(form.StatusPanel0->text(), QString());
+    }
+
+    void closingWritesTheSettingsBack() {
+        DataFolder folder;
+        const QString ini = folder.file(QStringLiteral("new.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("; mine\n[Config]\nDatabaseName=%1\n[Keep]\na=b\n")
+                    .arg(folder.path())
+                    .toUtf8());
+        f.close();
+        {
+            TForm1 form(ini);
+            form.show();
+            form.X1->trigger();
+            QVERIFY(!form.isVisible());
+        }
+        QCOMPARE(readAll(ini),
+                 QStringLiteral("; mine\n[Config]\nDatabaseName=%1\nTableName=血圧表.db\n"
+                                "[Keep]\na=b\n")
+                     .arg(folder.path())
+                     .toUtf8());
+    }
+
+    void closeBoxSavesLikeTheMenu() {
+        DataFolder folder;
+        const QString ini = folder.writeSettings();
+        QFile::remove(ini);
+        TForm1 form(ini);
+        form.show();
+        form.close();
+        QVERIFY(readAll(ini).contains("TableName=血圧表.db"));
+    }
+
+    void settingsWriteFailureIsReported() {
+        DataFolder folder;
+        const QString ini = folder.file(QStringLiteral("no-such-folder/t.ini"));
+        ModalWatcher watcher;
+        {
+            TForm1 form(ini);
+            watcher.seen.clear(); // the table opens in the program folder or fails; not the point
+            form.show();
+            form.close();
+        }
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text, ini + QStringLiteral("ファイルの書き込みに失敗しました。"));
+    }
+
+    void windowsAreCreatedInOrderAndTheAboutBoxOpens() {
+        DataFolder folder;
+        tolvi::Windows windows = tolvi::createWindows(folder.writeSettings());
+        QVERIFY(windows.Form1 && windows.OKBottomDlg && windows.AboutBox);
+        QCOMPARE(windows.Form1->OKBottomDlg, windows.OKBottomDlg.get());
+        QCOMPARE(windows.Form1->AboutBox, windows.AboutBox.get());
+        QVERIFY(!windows.OKBottomDlg->isVisible());
+        ModalWatcher watcher;
+        windows.Form1->N3->trigger();
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].caption, QStringLiteral("バージョン情報"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
