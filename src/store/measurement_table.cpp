@@ -627,14 +627,15 @@ QStringList MeasurementTable::distinctNames() const {
     d->requireOpen();
     // One indexed step per person instead of a pass over every reading.
     QStringList names;
-    sqlite::Statement* s = &d->sql->firstName;
-    for (;;) {
-        sqlite::StatementScope scope(*s);
-        if (!s->step())
-            break;
-        names.append(s->columnText(0));
-        s = &d->sql->nextName;
-        s->bind(1, names.back());
+    auto nameFrom = [](sqlite::Statement& s) -> std::optional<QString> {
+        sqlite::StatementScope scope(s);
+        if (!s.step())
+            return std::nullopt;
+        return s.columnText(0);
+    };
+    for (auto name = nameFrom(d->sql->firstName); name; name = nameFrom(d->sql->nextName)) {
+        names.append(*name);
+        d->sql->nextName.bind(1, *name);
     }
     return names;
 }
