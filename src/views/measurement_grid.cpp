@@ -1,17 +1,160 @@
 #include "measurement_grid.h"
 
+#include "grid_cell_delegate.h"
+#include "grid_header_view.h"
+#include "grid_layout.h"
+#include "grid_model.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstddef>
+
 namespace tolvi {
 
 MeasurementGrid::MeasurementGrid(QWidget* parent)
     : QTableView(parent)
-{
+    , model_(new GridModel(this))
+    , captions_(new GridHeaderView(Qt::Horizontal, this))
+    , numbers_(new GridHeaderView(Qt::Vertical, this)) {
+    setFont(gridFont());
+    setHorizontalHeader(captions_);
+    setVerticalHeader(numbers_);
+    for (GridHeaderView* header : {captions_, numbers_})
+        header->setFont(gridFont());
+    setModel(model_);
+    setItemDelegate(new GridCellDelegate(this));
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setShowGrid(true);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // Column 0 is shown by the vertical header, so it stays in place when the grid
+    // scrolls sideways, as the caption row does when it scrolls down.
+    setColumnHidden(0, true);
+    captions_->setDefaultSectionSize(kDefaultColumnWidth);
+    captions_->setFixedHeight(kDataRowHeight);
+    numbers_->setDefaultSectionSize(kDataRowHeight);
+    numbers_->setFixedWidth(kDefaultColumnWidth);
+
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_)
+        corner_->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int) {
+                if (orientation == Qt::Horizontal && first == 0 && corner_)
+                    corner_->update();
+            });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        keepCurrentRowInRange();
+        selectCurrentRow();
+        if (corner_)
+            corner_->update();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!selectionModel()->currentIndex().isValid())
+            selectCurrentRow();
+    });
+    selectCurrentRow();
 }
 
-QString MeasurementGrid::cell(int, int) const { return {}; }
-void MeasurementGrid::setCell(int, int, const QString&) {}
-int MeasurementGrid::rowCount() const { return 2; }
-void MeasurementGrid::setRowCount(int) {}
-int MeasurementGrid::currentRow() const { return 1; }
-void MeasurementGrid::setCurrentRow(int) {}
+QString MeasurementGrid::cell(int column, int row) const {
+    return model_->cell(column, row);
+}
+
+void MeasurementGrid::setCell(int column, int row, const QString& text) {
+    model_->setCell(column, row, text);
+}
+
+int MeasurementGrid::rowCount() const {
+    return model_->gridRowCount();
+}
+
+void MeasurementGrid::setRowCount(int rows) {
+    model_->setGridRowCount(rows);
+    keepCurrentRowInRange();
+}
+
+int MeasurementGrid::currentRow() const {
+    return currentRow_;
+}
+
+void MeasurementGrid::setCurrentRow(int row) {
+    currentRow_ = row;
+    keepCurrentRowInRange();
+    selectCurrentRow();
+}
+
+void MeasurementGrid::setGridColumnWidth(int column, int width) {
+    if (column == 0)
+        numbers_->setFixedWidth(width);
+    else
+        setColumnWidth(column, width);
+}
+
+int MeasurementGrid::gridColumnWidth(int column) const {
+    return column == 0 ? numbers_->width() : columnWidth(column);
+}
+
+void MeasurementGrid::setHeaderRowHeight(int height) {
+    captions_->setFixedHeight(height);
+}
+
+int MeasurementGrid::headerRowHeight() const {
+    return captions_->height();
+}
+
+void MeasurementGrid::updateCells(const std::function<void(GridCellStore&)>& change) {
+    model_->update(change);
+}
+
+void MeasurementGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    currentRow_ = current.row() + 1;
+    // The current cell stays in the date column, whichever cell of the row was clicked.
+    if (current.column() != gridcol::date)
+        selectionModel()->setCurrentIndex(model_->index(current.row(), gridcol::date),
+                                          QItemSelectionModel::NoUpdate);
+}
+
+bool MeasurementGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        QPainter painter(corner_);
+        captions_->paintFixedCell(painter, corner_->rect(), 0, 0, cell(0, 0));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void MeasurementGrid::keepCurrentRowInRange() {
+    currentRow_ = std::clamp(currentRow_, 1, std::max(1, rowCount() - 1));
+}
+
+void MeasurementGrid::selectCurrentRow() {
+    const QModelIndex target = model_->index(currentRow_ - 1, gridcol::date);
+    if (!target.isValid())
+        return;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+}
+
+void setUpGridColumns(MeasurementGrid& grid) {
+    const QStringList captions = gridCaptions();
+    const auto widths = gridColumnWidths();
+    for (int column = 0; column < GridCellStore::kColumnCount; ++column) {
+        grid.setCell(column, 0, captions[column]);
+        grid.setGridColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    }
+    grid.setHeaderRowHeight(kHeaderRowHeight);
+}
 
 } // namespace tolvi
