@@ -1,0 +1,68 @@
+#include "table_fixture.h"
+
+#include "store/measurement.h"
+#include "store/table_files.h"
+
+#include <QFile>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace tolvi::test {
+
+OpenTable::OpenTable() {
+    ensureTableFiles(folder.path(), kDefaultTableName);
+    table.setDatabaseName(folder.path());
+    table.setTableName(kDefaultTableName);
+    table.open();
+}
+
+void addReading(MeasurementTable& table, const QString& name, const QDate& date, int code,
+                int systolic, const QString& comment) {
+    table.append();
+    table.setField(field::name, name);
+    table.setField(field::date, date);
+    table.setField(field::code, code);
+    table.setField(field::systolic, systolic);
+    table.setField(field::diastolic, 80);
+    table.setField(field::pulse, 70);
+    table.setField(field::comment, comment);
+    table.post();
+}
+
+QString currentKey(const MeasurementTable& table) {
+    return table.fieldText(field::name) + QLatin1Char('|') + table.fieldText(field::date) +
+           QLatin1Char('|') + table.fieldText(field::code);
+}
+
+QStringList walkForward(MeasurementTable& table) {
+    QStringList keys;
+    for (table.first(); !table.eof(); table.next())
+        keys.append(currentKey(table));
+    return keys;
+}
+
+QStringList walkBackward(MeasurementTable& table) {
+    QStringList keys;
+    for (table.last(); !table.bof(); table.prior())
+        keys.append(currentKey(table));
+    return keys;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+} // namespace tolvi::test

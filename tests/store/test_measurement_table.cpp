@@ -1,0 +1,409 @@
+#include "store/measurement_table.h"
+#include "store/store_error.h"
+#include "table_fixture.h"
+
+#include <QTest>
+
+using namespace tolvi;
+using tolvi::test::addReading;
+using tolvi::test::currentKey;
+using tolvi::test::OpenTable;
+using tolvi::test::walkBackward;
+using tolvi::test::walkForward;
+
+namespace {
+
+const QString kA = QStringLiteral("山田太郎");
+const QString kB = QStringLiteral("鈴木花子");
+
+QString key(const QString& name, const QString& day, int code) {
+    return name + QLatin1Char('|') + day + QLatin1Char('|') + QString::number(code);
+}
+
+QDate day(const char* text) {
+    return QDate::fromString(QLatin1String(text), kDateFormat);
+}
+
+} // namespace
+
+class TestMeasurementTable : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyTableSetsBothFlags() {
+        OpenTable t;
+        QCOMPARE(t.table.recordCount(), 0);
+        t.table.first();
+        QVERIFY(t.table.eof());
+        QVERIFY(!t.table.hasCurrentRecord());
+        t.table.last();
+        QVERIFY(t.table.bof());
+        QCOMPARE(t.table.fieldText(field::name), QString());
+        QCOMPARE(t.table.fieldInt(field::systolic), 0);
+        QCOMPARE(t.table.currentRecord(), std::nullopt);
+        QCOMPARE(t.table.distinctNames(), QStringList());
+        QVERIFY(t.table.readingsNewestFirst(kA).empty());
+    }
+
+    // Dates across a month and a year boundary and codes 2 and 10 catch an order by text.
+    void walksMeetRecordsInKeyOrder() {
+        OpenTable t;
+        addReading(t.table, kB, day("2024/01/02"), kMorning);
+        addReading(t.table, kA, day("2024/10/01"), kEvening);
+        addReading(t.table, kA, day("2024/10/01"), kMorning);
+        addReading(t.table, kA, day("2024/09/30"), kMorning);
+        addReading(t.table, kA, day("2023/12/31"), kEvening);
+        addReading(t.table, kA, day("2024/09/30"), 10);
+        addReading(t.table, kA, day("2024/09/30"), 2);
+        // 山 (U+5C71) sorts before 鈴 (U+9234).
+        const QStringList expected = {
+            key(kA, QStringLiteral("2023/12/31"), 9), key(kA, QStringLiteral("2024/09/30"), 1),
+            key(kA, QStringLiteral("2024/09/30"), 2), key(kA, QStringLiteral("2024/09/30"), 10),
+            key(kA, QStringLiteral("2024/10/01"), 1), key(kA, QStringLiteral("2024/10/01"), 9),
+            key(kB, QStringLiteral("2024/01/02"), 1)};
+        QCOMPARE(walkForward(t.table), expected);
+        QCOMPARE(walkBackward(t.table), QStringList(expected.rbegin(), expected.rend()));
+        QCOMPARE(t.table.recordCount(), 7);
+    }
+
+    void backwardWalkMeetsEveningThenMorningThenDayBefore() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/05/01"), kMorning);
+        addReading(t.table, kA, day("2024/05/02"), kMorning);
+        addReading(t.table, kA, day("2024/05/02"), kEvening);
+        QCOMPARE(walkBackward(t.table), (QStringList{key(kA, QStringLiteral("2024/05/02"), 9),
+                                                     key(kA, QStringLiteral("2024/05/02"), 1),
+                                                     key(kA, QStringLiteral("2024/05/01"), 1)}));
+    }
+
+    void flagsAtTheEndsKeepTheRecord() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/05/01"), kMorning, 111);
+        addReading(t.table, kA, day("2024/05/02"), kMorning, 222);
+        t.table.first();
+        QVERIFY(!t.table.eof());
+        t.table.prior();
+        QVERIFY(t.table.bof());
+        QCOMPARE(t.table.fieldInt(field::systolic), 111);
+        t.table.last();
+        QVERIFY(!t.table.bof());
+        t.table.next();
+        QVERIFY(t.table.eof());
+        QCOMPARE(t.table.fieldInt(field::systolic), 222);
+    }
+
+    void fieldsReadBackAsText() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/03/04"), kEvening, 135, QStringLiteral("頭痛, 少し"));
+        t.table.first();
+        QCOMPARE(t.table.fieldText(field::name), kA);
+        QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/03/04"));
+        QCOMPARE(t.table.fieldText(field::code), QStringLiteral("9"));
+        QCOMPARE(t.table.fieldText(field::systolic), QStringLiteral("135"));
+        QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("頭痛, 少し"));
+        QCOMPARE(t.table.fieldInt(field::code), 9);
+        const Measurement expected{kA, day("2024/03/04"),           9, 135, 80,
+                                   70, QStringLiteral("頭痛, 少し")};
+        QCOMPARE(t.table.currentRecord(), expected);
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.fieldText(QStringLiteral("体重")));
+    }
+
+    void postOfAKey_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("duplicate");
+        // The table holds (Ａｂｃ full width, 2024/06/01, morning).
+        const QString stored = QStringLiteral("Ａｂｃ");
+        const QDate d = day("2024/06/01");
+        QTest::newRow("same person, day and time of day") << stored << d << 1 << true;
+        QTest::newRow("evening of the same day") << stored << d << 9 << false;
+        QTest::newRow("the day after") << stored << d.addDays(1) << 1 << false;
+        QTest::newRow("other person, same day and code") << kB << d << 1 << false;
+        QTest::newRow("half-width letters") << QStringLiteral("Abc") << d << 1 << false;
+        QTest::newRow("other letter case") << QStringLiteral("ＡＢＣ") << d << 1 << false;
+        QTest::newRow("trailing space") << stored + QLatin1Char(' ') << d << 1 << false;
+    }
+
+    void postOfAKey() {
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        QFETCH(int, code);
+        QFETCH(bool, duplicate);
+        OpenTable t;
+        addReading(t.table, QStringLiteral("Ａｂｃ"), day("2024/06/01"), kMorning, 120,
+                   QStringLiteral("first"));
+        const QStringList before = walkForward(t.table);
+
+        t.table.append();
+        t.table.setField(field::name, name);
+        t.table.setField(field::date, date);
+        t.table.setField(field::code, code);
+        t.table.setField(field::systolic, 150);
+        t.table.setField(field::comment, QStringLiteral("second"));
+        if (!duplicate) {
+            t.table.post();
+            QVERIFY(!t.table.isPending());
+            QCOMPARE(currentKey(t.table), key(name, date.toString(kDateFormat), code));
+            QCOMPARE(t.table.recordCount(), 2);
+            QCOMPARE(t.table.distinctNames().size(), name == QStringLiteral("Ａｂｃ") ? 1 : 2);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.post());
+        QVERIFY(t.table.isPending());
+        QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("second"));
+        t.table.cancel();
+        QVERIFY(!t.table.isPending());
+        QCOMPARE(walkForward(t.table), before);
+        t.table.first();
+        QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("first"));
+        QCOMPARE(t.table.fieldInt(field::systolic), 120);
+        QCOMPARE(t.table.recordCount(), 1);
+    }
+
+    void postedRecordBecomesCurrentAndWalksOn() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/03"), kMorning);
+        addReading(t.table, kA, day("2024/01/02"), kMorning);
+        QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/01/02"));
+        t.table.next();
+        QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/01/03"));
+    }
+
+    void pendingRecordReadsWhatWasAssigned() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning, 140);
+        t.table.first();
+        t.table.append();
+        for (const QString& f : {field::name, field::date, field::code, field::systolic,
+                                 field::diastolic, field::pulse, field::comment}) {
+            QCOMPARE(t.table.fieldText(f), QString());
+            QCOMPARE(t.table.fieldInt(f), 0);
+        }
+        t.table.setField(field::name, kB);
+        t.table.setField(field::date, QStringLiteral("2024/02/29"));
+        t.table.setField(field::code, QStringLiteral("9"));
+        QCOMPARE(t.table.fieldText(field::name), kB);
+        QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/02/29"));
+        QCOMPARE(t.table.fieldText(field::code), QStringLiteral("9"));
+        QCOMPARE(t.table.fieldText(field::pulse), QString());
+        t.table.cancel();
+        QCOMPARE(t.table.fieldInt(field::systolic), 140);
+    }
+
+    void refusedFieldValues_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters for an integer") << field::systolic << QStringLiteral("12a");
+        QTest::newRow("integer beyond 32 bits") << field::pulse << QStringLiteral("2147483648");
+        QTest::newRow("day that does not exist") << field::date << QStringLiteral("2023/02/29");
+        QTest::newRow("day in another form") << field::date << QStringLiteral("2024-01-02");
+        QTest::newRow("unknown field") << QStringLiteral("体重") << QStringLiteral("60");
+    }
+
+    void refusedFieldValues() {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        OpenTable t;
+        t.table.append();
+        t.table.setField(field::name, kA);
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.setField(fieldName, text));
+        QVERIFY(t.table.isPending());
+        QCOMPARE(t.table.fieldText(field::name), kA);
+    }
+
+    void writesOutsideAPendingRecordAreRefused() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.setField(field::systolic, 1));
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.post());
+        t.table.append();
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.next());
+        t.table.cancel();
+        QCOMPARE(t.table.fieldInt(field::systolic), 120);
+    }
+
+    void postWithoutAKeyFieldIsAnErrorButNoDuplicate() {
+        OpenTable t;
+        t.table.append();
+        t.table.setField(field::name, kA);
+        t.table.setField(field::code, kMorning);
+        try {
+            t.table.post();
+            QFAIL("post without a day succeeded");
+        } catch (const DuplicateKeyError&) {
+            QFAIL("reported as a duplicate");
+        } catch (const StoreError& e) {
+            QVERIFY(QString::fromStdString(e.what()).contains(t.table.filePath()));
+        }
+        QVERIFY(t.table.isPending());
+        t.table.cancel();
+        QCOMPARE(t.table.recordCount(), 0);
+    }
+
+    void editChangesTheStoredRecord() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning, 120, QStringLiteral("old"));
+        addReading(t.table, kA, day("2024/01/01"), kEvening, 125);
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        t.table.edit();
+        t.table.setField(field::systolic, 131);
+        t.table.setField(field::comment, QStringLiteral("new"));
+        QCOMPARE(t.table.fieldInt(field::systolic), 131);
+        t.table.post();
+
+        t.table.close();
+        t.table.open();
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        QCOMPARE(t.table.fieldInt(field::systolic), 131);
+        QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("new"));
+        QCOMPARE(t.table.recordCount(), 2);
+    }
+
+    void editOntoAnotherKeyIsRefused() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning, 120);
+        addReading(t.table, kA, day("2024/01/01"), kEvening, 125);
+        const QStringList before = walkForward(t.table);
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), kEvening));
+        t.table.edit();
+        t.table.setField(field::code, kMorning);
+        t.table.setField(field::systolic, 99);
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.post());
+        QVERIFY(t.table.isPending());
+        t.table.cancel();
+        QCOMPARE(walkForward(t.table), before);
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), kEvening));
+        QCOMPARE(t.table.fieldInt(field::systolic), 125);
+    }
+
+    void editNeedsACurrentRecord() {
+        OpenTable t;
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.edit());
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.table.remove());
+    }
+
+    void removeTakesTheCurrentRecordOnly() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/02"), kMorning);
+        addReading(t.table, kB, day("2024/01/01"), kMorning);
+        QCOMPARE(t.table.recordCount(), 3);
+        QVERIFY(t.table.locate(kA, day("2024/01/02"), kMorning));
+        t.table.remove();
+        QCOMPARE(t.table.recordCount(), 2);
+        QCOMPARE(walkForward(t.table), (QStringList{key(kA, QStringLiteral("2024/01/01"), 1),
+                                                    key(kB, QStringLiteral("2024/01/01"), 1)}));
+        QVERIFY(t.table.locate(kB, day("2024/01/01"), kMorning));
+        t.table.remove();
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        t.table.remove();
+        QCOMPARE(t.table.recordCount(), 0);
+        QVERIFY(!t.table.hasCurrentRecord());
+        QCOMPARE(t.table.distinctNames(), QStringList());
+    }
+
+    void locate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("exact key") << QStringLiteral("Taro") << day("2024/01/02") << 9 << true;
+        QTest::newRow("other letter case")
+            << QStringLiteral("taro") << day("2024/01/02") << 9 << false;
+        QTest::newRow("name prefix") << QStringLiteral("Tar") << day("2024/01/02") << 9 << false;
+        QTest::newRow("other day") << QStringLiteral("Taro") << day("2024/01/03") << 9 << false;
+        QTest::newRow("other code") << QStringLiteral("Taro") << day("2024/01/02") << 1 << false;
+        QTest::newRow("no day") << QStringLiteral("Taro") << QDate() << 9 << false;
+    }
+
+    void locate() {
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        QFETCH(int, code);
+        QFETCH(bool, found);
+        OpenTable t;
+        addReading(t.table, QStringLiteral("Taro"), day("2024/01/02"), kEvening, 133);
+        addReading(t.table, QStringLiteral("Taro"), day("2024/01/01"), kMorning, 111);
+        addReading(t.table, QStringLiteral("Zed"), day("2024/01/01"), kMorning, 155);
+        t.table.first();
+        QCOMPARE(t.table.locate(name, date, code), found);
+        QCOMPARE(t.table.fieldInt(field::systolic), found ? 133 : 111);
+    }
+
+    void distinctNamesFollowTheForwardWalk() {
+        OpenTable t;
+        const QStringList names = {QStringLiteral("佐藤"),   QStringLiteral("Abc"),
+                                   QStringLiteral("Ａｂｃ"), QStringLiteral("abc"),
+                                   QStringLiteral("ab"),     QStringLiteral("山田")};
+        for (int i = 0; i < names.size(); ++i) {
+            addReading(t.table, names[i], day("2024/01/01"), kMorning);
+            addReading(t.table, names[i], day("2024/01/01").addDays(-i), kEvening);
+        }
+        QStringList firstMet;
+        for (t.table.first(); !t.table.eof(); t.table.next()) {
+            if (!firstMet.contains(t.table.fieldText(field::name)))
+                firstMet.append(t.table.fieldText(field::name));
+        }
+        QCOMPARE(firstMet.size(), names.size());
+        QCOMPARE(t.table.distinctNames(), firstMet);
+        QCOMPARE(firstMet.first(), QStringLiteral("Abc"));
+        QCOMPARE(firstMet.last(), QStringLiteral("Ａｂｃ"));
+    }
+
+    void readingsNewestFirstMatchTheBackwardWalk() {
+        OpenTable t;
+        for (const QString& name :
+             {QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("B")}) {
+            for (int i = 0; i < 4; ++i) {
+                addReading(t.table, name, day("2024/02/27").addDays(i), kMorning, 100 + i);
+                addReading(t.table, name, day("2024/02/27").addDays(i), kEvening, 110 + i);
+            }
+        }
+        QList<Measurement> walked;
+        for (t.table.last(); !t.table.bof(); t.table.prior()) {
+            if (t.table.fieldText(field::name) == QStringLiteral("AB"))
+                walked.append(*t.table.currentRecord());
+        }
+        const std::vector<Measurement> read = t.table.readingsNewestFirst(QStringLiteral("AB"));
+        QCOMPARE(QList<Measurement>(read.begin(), read.end()), walked);
+        QCOMPARE(walked.size(), 8);
+        QCOMPARE(read.front().date, day("2024/03/01"));
+        QCOMPARE(read.front().code, kEvening);
+    }
+
+    void failedPostInsideATransactionUndoesOnlyItself() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        {
+            TableTransaction transaction(t.table);
+            addReading(t.table, kA, day("2024/01/02"), kMorning);
+            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                     addReading(t.table, kA, day("2024/01/01"), kMorning));
+            t.table.cancel();
+            addReading(t.table, kA, day("2024/01/03"), kMorning);
+            transaction.commit();
+        }
+        t.table.close();
+        t.table.open();
+        QCOMPARE(t.table.recordCount(), 3);
+    }
+
+    void uncommittedTransactionLeavesTheTableAsBefore() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        const QStringList before = walkForward(t.table);
+        {
+            TableTransaction transaction(t.table);
+            addReading(t.table, kA, day("2024/01/02"), kMorning);
+            addReading(t.table, kB, day("2024/01/02"), kMorning);
+            QCOMPARE(t.table.recordCount(), 3);
+        }
+        QCOMPARE(t.table.recordCount(), 1);
+        QCOMPARE(walkForward(t.table), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMeasurementTable)
+#include "test_measurement_table.moc"

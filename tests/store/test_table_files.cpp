@@ -1,0 +1,196 @@
+#include "store/measurement_table.h"
+#include "store/store_error.h"
+#include "store/table_files.h"
+#include "table_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace tolvi;
+using tolvi::test::addReading;
+using tolvi::test::DataFolder;
+using tolvi::test::fileBytes;
+using tolvi::test::writeFile;
+
+namespace {
+
+const QByteArray kMine = "working file of the user";
+
+QString working(const char* extension) {
+    return kTableBaseName + QLatin1String(extension);
+}
+
+QStringList familyOf(const QString& base) {
+    QStringList names;
+    for (const char* extension : {".FAM", ".PX", ".TV", ".DB"})
+        names.append(base + QLatin1String(extension));
+    return names;
+}
+
+} // namespace
+
+class TestTableFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void provisioning_data() {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QStringList>("workingBefore");    // hold kMine before
+        QTest::addColumn<QStringList>("templatesRenamed"); // lower-case template names
+        QTest::addColumn<QStringList>("templatesRemoved");
+        QTest::addColumn<QStringList>("copied");    // equal to their template afterwards
+        QTest::addColumn<QStringList>("untouched"); // still kMine afterwards
+        QTest::addColumn<QStringList>("absent");
+
+        const QStringList all = familyOf(kTableBaseName);
+        QTest::newRow("table present, companions missing")
+            << kDefaultTableName << QStringList{working(".DB"), working(".PX")} << QStringList()
+            << QStringList() << QStringList() << QStringList{working(".DB"), working(".PX")}
+            << QStringList{working(".FAM"), working(".TV")};
+        QTest::newRow("table missing") << kDefaultTableName << QStringList() << QStringList()
+                                       << QStringList() << all << QStringList() << QStringList();
+        QTest::newRow("table missing, companion replaced")
+            << kDefaultTableName << QStringList{working(".FAM"), working(".TV")} << QStringList()
+            << QStringList() << all << QStringList() << QStringList();
+        QTest::newRow("a template missing is skipped")
+            << kDefaultTableName << QStringList() << QStringList()
+            << QStringList{QStringLiteral("0血圧表.PX")}
+            << QStringList{working(".FAM"), working(".TV"), working(".DB")} << QStringList()
+            << QStringList{working(".PX")};
+        QTest::newRow("templates named in other letter case")
+            << kDefaultTableName << QStringList()
+            << QStringList{QStringLiteral("0血圧表.DB"), QStringLiteral("0血圧表.TV")}
+            << QStringList() << all << QStringList() << QStringList();
+        QTest::newRow("other table name, its file missing")
+            << QStringLiteral("家族.db") << QStringList{working(".DB")} << QStringList()
+            << QStringList()
+            << QStringList{working(".FAM"), working(".PX"), working(".TV"), working(".DB")}
+            << QStringList() << QStringList{QStringLiteral("家族.db")};
+        QTest::newRow("lower-case table name finds the file")
+            << QStringLiteral("血圧表.db") << QStringList{working(".DB")} << QStringList()
+            << QStringList() << QStringList() << QStringList{working(".DB")}
+            << QStringList{working(".FAM"), working(".PX"), working(".TV"),
+                           QStringLiteral("血圧表.db")};
+    }
+
+    void provisioning() {
+        QFETCH(QString, tableName);
+        QFETCH(QStringList, workingBefore);
+        QFETCH(QStringList, templatesRenamed);
+        QFETCH(QStringList, templatesRemoved);
+        QFETCH(QStringList, copied);
+        QFETCH(QStringList, untouched);
+        QFETCH(QStringList, absent);
+        DataFolder folder;
+        for (const QString& name : workingBefore)
+            writeFile(folder.file(name), kMine);
+        for (const QString& name : templatesRemoved)
+            QVERIFY(QFile::remove(folder.file(name)));
+        for (const QString& name : templatesRenamed)
+            QVERIFY(QFile::rename(folder.file(name), folder.file(name.toLower())));
+
+        ensureTableFiles(folder.path(), tableName);
+
+        for (const QString& name : copied) {
+            const QString source = *findFileIgnoringCase(folder.path(), kTemplatePrefix + name);
+            QVERIFY2(QFileInfo::exists(folder.file(name)), qPrintable(name));
+            QCOMPARE(fileBytes(folder.file(name)), fileBytes(source));
+        }
+        for (const QString& name : untouched)
+            QCOMPARE(fileBytes(folder.file(name)), kMine);
+        const QStringList entries = QDir(folder.path()).entryList(QDir::Files);
+        for (const QString& name : absent)
+            QVERIFY2(!entries.contains(name), qPrintable(name));
+    }
+
+    void otherTableNameStillFailsToOpenAfterProvisioning() {
+        DataFolder folder;
+        const QString tableName = QStringLiteral("家族.db");
+        ensureTableFiles(folder.path(), tableName);
+        QVERIFY(QFileInfo::exists(folder.file(working(".DB"))));
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(tableName);
+        QVERIFY_THROWS_EXCEPTION(StoreError, table.open());
+    }
+
+    void unreadableTableCountsAsMissing() {
+        if (test::runningAsRoot())
+            QSKIP("Running as root: permission bits do not stop root from reading a file.");
+        DataFolder folder;
+        const QString table = folder.file(working(".DB"));
+        writeFile(table, kMine);
+        QVERIFY(QFile::setPermissions(table, QFileDevice::Permissions()));
+        ensureTableFiles(folder.path(), kDefaultTableName);
+        QFile::setPermissions(table, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const char* extension : {".FAM", ".PX", ".TV"})
+            QVERIFY(QFileInfo::exists(folder.file(working(extension))));
+    }
+
+    void findsFilesIgnoringCase_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found"); // "" for none
+        QTest::newRow("other case") << QStringList{QStringLiteral("血圧表.DB")}
+                                    << QStringLiteral("血圧表.db") << QStringLiteral("血圧表.DB");
+        QTest::newRow("exact match wins")
+            << QStringList{QStringLiteral("a.DB"), QStringLiteral("A.db"), QStringLiteral("a.db")}
+            << QStringLiteral("a.db") << QStringLiteral("a.db");
+        QTest::newRow("none") << QStringList{QStringLiteral("血圧表.DB")}
+                              << QStringLiteral("血圧.db") << QString();
+        QTest::newRow("empty name") << QStringList{QStringLiteral("x")} << QString() << QString();
+        QTest::newRow("width differs")
+            << QStringList{QStringLiteral("ＡＢ.db")} << QStringLiteral("AB.db") << QString();
+    }
+
+    void findsFilesIgnoringCase() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        DataFolder folder(DataFolder::WithoutTemplates);
+        for (const QString& entry : entries)
+            writeFile(folder.file(entry), {});
+        const auto result = tolvi::findFileIgnoringCase(folder.path(), name);
+        QCOMPARE(result.value_or(QString()), found.isEmpty() ? QString() : folder.file(found));
+    }
+
+    void createEmptyTableMakesAnOpenableTableOnce() {
+        DataFolder folder(DataFolder::WithoutTemplates);
+        const QString path = folder.file(QStringLiteral("新しい.db"));
+        createEmptyTable(path);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("新しい.db"));
+        table.open();
+        QCOMPARE(table.recordCount(), 0);
+        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), 1);
+        table.close();
+        const QByteArray bytes = fileBytes(path);
+        QVERIFY_THROWS_EXCEPTION(StoreError, createEmptyTable(path));
+        QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("新しい.db")});
+    }
+
+    void templateFamilyReplacesOlderFiles() {
+        DataFolder folder(DataFolder::WithoutTemplates);
+        const QStringList family = familyOf(kTemplatePrefix + kTableBaseName);
+        for (const QString& name : family)
+            writeFile(folder.file(name), "old");
+        writeTemplateFamily(folder.path());
+        QStringList expected = family;
+        expected.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+        QCOMPARE(QFileInfo(folder.file(family[0])).size(), 0);
+
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("0血圧表.db"));
+        table.open();
+        QCOMPARE(table.recordCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableFiles)
+#include "test_table_files.moc"

@@ -1,0 +1,188 @@
+#include "store/measurement_table.h"
+#include "store/store_error.h"
+#include "store/table_files.h"
+#include "table_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace tolvi;
+using tolvi::test::addReading;
+using tolvi::test::DataFolder;
+using tolvi::test::fileBytes;
+using tolvi::test::writeFile;
+
+namespace {
+
+// Writes an SQLite file by hand, for files the program itself would never make.
+void makeDatabase(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool ok =
+        rc == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!ok)
+        throw std::runtime_error("cannot make test database");
+}
+
+const char* const kColumnsAndKey =
+    "氏名 TEXT NOT NULL, 年月日 TEXT NOT NULL, 回数 INTEGER NOT NULL,"
+    " 最高血圧 INTEGER, 最低血圧 INTEGER, 脈拍 INTEGER, コメント TEXT,"
+    " PRIMARY KEY (氏名, 年月日, 回数)";
+
+// A table spread over many pages, cut short after its first page.
+void makeTruncatedTable(const QString& path) {
+    createEmptyTable(path);
+    MeasurementTable table;
+    table.setDatabaseName(QFileInfo(path).path());
+    table.setTableName(QFileInfo(path).fileName());
+    table.open();
+    TableTransaction transaction(table);
+    for (int i = 0; i < 2000; ++i)
+        addReading(table, QStringLiteral("名前%1").arg(i % 7), QDate(2020, 1, 1).addDays(i), 1);
+    transaction.commit();
+    table.close();
+    writeFile(path, fileBytes(path).left(4096 + 100));
+}
+
+} // namespace
+
+class TestTableOpen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusesWhatIsNotATable_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file")
+            << QStringLiteral("missing") << QStringLiteral("ファイルがありません");
+        QTest::newRow("missing folder")
+            << QStringLiteral("no folder") << QStringLiteral("フォルダがありません");
+        QTest::newRow("empty table name")
+            << QStringLiteral("no name") << QStringLiteral("テーブル名");
+        QTest::newRow("folder in its place")
+            << QStringLiteral("folder") << QStringLiteral("フォルダです");
+        QTest::newRow("random bytes")
+            << QStringLiteral("random") << QStringLiteral("データベースではありません");
+        QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("表がありません");
+        QTest::newRow("truncated table")
+            << QStringLiteral("truncated") << QStringLiteral("壊れています");
+        QTest::newRow("database without the table")
+            << QStringLiteral("other table") << QStringLiteral("表がありません");
+        QTest::newRow("table with other fields")
+            << QStringLiteral("other fields") << QStringLiteral("項目またはキーが違います");
+        QTest::newRow("table without the key")
+            << QStringLiteral("no key") << QStringLiteral("項目またはキーが違います");
+        QTest::newRow("newer schema version")
+            << QStringLiteral("newer") << QStringLiteral("新しい版");
+    }
+
+    void refusesWhatIsNotATable() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        DataFolder folder(DataFolder::WithoutTemplates);
+        QString dataFolder = folder.path();
+        QString tableName = QStringLiteral("血圧表.DB");
+        const QString path = folder.file(tableName);
+        if (kind == QLatin1String("no folder"))
+            dataFolder = folder.file(QStringLiteral("どこにもない"));
+        else if (kind == QLatin1String("no name"))
+            tableName.clear();
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(folder.path()).mkdir(tableName));
+        else if (kind == QLatin1String("random")) {
+            QByteArray noise(8192, '\0');
+            QRandomGenerator generator(42);
+            for (char& c : noise)
+                c = static_cast<char>(generator.bounded(256));
+            writeFile(path, noise);
+        } else if (kind == QLatin1String("empty"))
+            writeFile(path, {});
+        else if (kind == QLatin1String("truncated"))
+            makeTruncatedTable(path);
+        else if (kind == QLatin1String("other table"))
+            makeDatabase(path, "CREATE TABLE other (x TEXT)");
+        else if (kind == QLatin1String("other fields"))
+            makeDatabase(path, "CREATE TABLE 血圧表 (氏名 TEXT, 年月日 TEXT, 回数 INTEGER,"
+                               " PRIMARY KEY (氏名, 年月日, 回数))");
+        else if (kind == QLatin1String("no key"))
+            makeDatabase(path, "CREATE TABLE 血圧表 (氏名 TEXT NOT NULL, 年月日 TEXT NOT NULL,"
+                               " 回数 INTEGER NOT NULL, 最高血圧 INTEGER, 最低血圧 INTEGER,"
+                               " 脈拍 INTEGER, コメント TEXT)");
+        else if (kind == QLatin1String("newer"))
+            makeDatabase(path, (std::string("CREATE TABLE 血圧表 (") + kColumnsAndKey +
+                                ") WITHOUT ROWID; PRAGMA user_version = 2;")
+                                   .c_str());
+        const bool isFile = QFileInfo(path).isFile();
+        const QByteArray before = isFile ? fileBytes(path) : QByteArray();
+
+        MeasurementTable table;
+        table.setDatabaseName(dataFolder);
+        table.setTableName(tableName);
+        try {
+            table.open();
+            QFAIL("the table opened");
+        } catch (const StoreError& e) {
+            const QString message = QString::fromStdString(e.what());
+            QVERIFY2(
+                message.startsWith(table.filePath() + QStringLiteral(": テーブルを開けません。")),
+                qPrintable(message));
+            QVERIFY2(message.contains(reason), qPrintable(message));
+        }
+        QVERIFY(!table.isOpen());
+        QCOMPARE(QFileInfo(path).isFile(), isFile);
+        if (isFile)
+            QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), isFile ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(dataFolder), kind != QLatin1String("no folder"));
+    }
+
+    void tableNameMatchesWithoutRegardToCase() {
+        DataFolder folder;
+        ensureTableFiles(folder.path(), kDefaultTableName);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("血圧表.db"));
+        QCOMPARE(table.filePath(), folder.file(QStringLiteral("血圧表.DB")));
+        table.open();
+        QVERIFY(table.isOpen());
+    }
+
+    void readOnlyFileOpensButRefusesPosts() {
+        if (test::runningAsRoot())
+            QSKIP("Running as root: the file's permission bits do not stop root from writing.");
+        DataFolder folder;
+        ensureTableFiles(folder.path(), kDefaultTableName);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(kDefaultTableName);
+        table.open();
+        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), 1);
+        table.close();
+        const QString path = table.filePath();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        table.open();
+        QCOMPARE(table.recordCount(), 1);
+        try {
+            addReading(table, QStringLiteral("山田"), QDate(2024, 1, 2), 1);
+            QFAIL("a post to a read-only file succeeded");
+        } catch (const DuplicateKeyError&) {
+            QFAIL("reported as a duplicate");
+        } catch (const StoreError& e) {
+            QVERIFY2(QString::fromStdString(e.what()).startsWith(path), e.what());
+        }
+        QVERIFY(table.isPending());
+        table.cancel();
+        QCOMPARE(table.recordCount(), 1);
+        table.close();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableOpen)
+#include "test_table_open.moc"
