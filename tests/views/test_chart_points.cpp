@@ -1,0 +1,188 @@
+// The chart's points and date labels, computed from grid cells without a window.
+#include "views/chart_points.h"
+
+#include <QHash>
+#include <QPair>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using tolvi::ChartPoints;
+
+namespace {
+
+// Grid rows as the grid shows them, newest first; each row is
+// "date,systolic,diastolic,pulse,avgSystolic,avgDiastolic,avgPulse" (averages may be empty).
+using GridRows = QStringList;
+
+class GridCells {
+public:
+    explicit GridCells(const GridRows& rows) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList fields = rows[i].split(u',');
+            const int row = i + 1;
+            cells_.insert({1, row}, fields.value(0));
+            for (int k = 1; k <= 6; ++k)
+                cells_.insert({k + 2, row}, fields.value(k));
+        }
+    }
+    tolvi::CellReader reader() const {
+        return [this](int column, int row) {
+            return cells_.value({column, row});
+        };
+    }
+
+private:
+    QHash<QPair<int, int>, QString> cells_;
+};
+
+QString yValues(const QList<QPointF>& points) {
+    QStringList values;
+    for (const QPointF& p : points)
+        values.append(QString::number(p.y()));
+    return values.join(u' ');
+}
+
+} // namespace
+
+class TestChartPoints : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pointsFromGrid_data();
+    void pointsFromGrid();
+    void cellThatIsNotANumberIsAnError();
+    void labelsAreEvenlySpacedAndDoNotTouch_data();
+    void labelsAreEvenlySpacedAndDoNotTouch();
+};
+
+void TestChartPoints::pointsFromGrid_data() {
+    QTest::addColumn<GridRows>("rows");
+    QTest::addColumn<int>("rowsScanned");
+    QTest::addColumn<QString>("labels");
+    // Thin lines: systolic, diastolic, pulse; thick lines: the same three.
+    QTest::addColumn<QStringList>("series");
+
+    QTest::newRow("no rows: every series empty")
+        << GridRows{} << 1 << QString() << QStringList{{}, {}, {}, {}, {}, {}};
+
+    QTest::newRow("one row: thick lines lie on the thin ones")
+        << GridRows{u"2008/01/05,120,80,70,,,"_s} << 1 << u"01/05"_s
+        << QStringList{u"120"_s, u"80"_s, u"70"_s, u"120"_s, u"80"_s, u"70"_s};
+
+    QTest::newRow("four rows: oldest on the left, thick on thin")
+        << GridRows{u"2008/01/08,123,83,73,,,"_s, u"2008/01/07,122,82,72,,,"_s,
+                    u"2008/01/06,121,81,71,,,"_s, u"2008/01/05,120,80,70,,,"_s}
+        << 4 << u"01/05 01/06 01/07 01/08"_s
+        << QStringList{u"120 121 122 123"_s, u"80 81 82 83"_s, u"70 71 72 73"_s,
+                       u"120 121 122 123"_s, u"80 81 82 83"_s, u"70 71 72 73"_s};
+
+    QTest::newRow("five rows: the newest thick point is the average")
+        << GridRows{u"2008/01/09,120,80,70,124,81,68"_s, u"2008/01/08,125,81,66,,,"_s,
+                    u"2008/01/07,130,82,67,,,"_s, u"2008/01/06,118,83,68,,,"_s,
+                    u"2008/01/05,130,79,69,,,"_s}
+        << 5 << u"01/05 01/06 01/07 01/08 01/09"_s
+        << QStringList{u"130 118 130 125 120"_s, u"79 83 82 81 80"_s, u"69 68 67 66 70"_s,
+                       u"130 118 130 125 124"_s, u"79 83 82 81 81"_s, u"69 68 67 66 68"_s};
+
+    QTest::newRow("months without readings take no room")
+        << GridRows{u"2008/03/10,130,85,75,,,"_s, u"2008/01/05,120,80,70,,,"_s} << 2
+        << u"01/05 03/10"_s
+        << QStringList{u"120 130"_s, u"80 85"_s, u"70 75"_s, u"120 130"_s, u"80 85"_s, u"70 75"_s};
+
+    // The grid shows a day's evening reading above its morning one.
+    QTest::newRow("morning left of evening on one day")
+        << GridRows{u"2008/03/10,140,90,80,,,"_s, u"2008/03/10,120,80,70,,,"_s} << 2
+        << u"03/10 03/10"_s
+        << QStringList{u"120 140"_s, u"80 90"_s, u"70 80"_s, u"120 140"_s, u"80 90"_s, u"70 80"_s};
+
+    QTest::newRow("rows beyond the shown ones give nothing")
+        << GridRows{u"2008/01/05,120,80,70,,,"_s} << 6 << u"01/05"_s
+        << QStringList{u"120"_s, u"80"_s, u"70"_s, u"120"_s, u"80"_s, u"70"_s};
+
+    QTest::newRow("a row without a systolic reading is passed over")
+        << GridRows{u"2008/01/06,121,81,71,,,"_s, u"2008/01/05,,80,70,,,"_s} << 2 << u"01/06"_s
+        << QStringList{u"121"_s, u"81"_s, u"71"_s, u"121"_s, u"81"_s, u"71"_s};
+
+    QTest::newRow("systolic average with empty diastolic and pulse averages")
+        << GridRows{u"2008/01/05,120,80,70,118,,"_s} << 1 << u"01/05"_s
+        << QStringList{u"120"_s, u"80"_s, u"70"_s, u"118"_s, u"80"_s, u"70"_s};
+
+    QTest::newRow("no systolic average: readings for all thick lines")
+        << GridRows{u"2008/01/05,0,80,70,,79,69"_s} << 1 << u"01/05"_s
+        << QStringList{u"0"_s, u"80"_s, u"70"_s, u"0"_s, u"80"_s, u"70"_s};
+
+    QTest::newRow("signed numbers")
+        << GridRows{u"2008/01/05,-5,+7,0,,,"_s} << 1 << u"01/05"_s
+        << QStringList{u"-5"_s, u"7"_s, u"0"_s, u"-5"_s, u"7"_s, u"0"_s};
+
+    QTest::newRow("short date texts give what they have from the sixth character")
+        << GridRows{u"2008/1,120,80,70,,,"_s, u"2008,121,81,71,,,"_s} << 2 << u" 1"_s
+        << QStringList{u"121 120"_s, u"81 80"_s, u"71 70"_s, u"121 120"_s, u"81 80"_s, u"71 70"_s};
+}
+
+void TestChartPoints::pointsFromGrid() {
+    QFETCH(GridRows, rows);
+    QFETCH(int, rowsScanned);
+    QFETCH(QString, labels);
+    QFETCH(QStringList, series);
+
+    const GridCells cells(rows);
+    const ChartPoints points = tolvi::chartPointsFromCells(cells.reader(), rowsScanned);
+
+    QCOMPARE(points.labels.join(u' '), labels);
+    for (int s = 0; s < tolvi::kSeriesCount; ++s) {
+        const QList<QPointF>& line = points.series[static_cast<std::size_t>(s)];
+        QCOMPARE(yValues(line), series[s]);
+        QCOMPARE(line.size(), points.count());
+        for (int i = 0; i < line.size(); ++i)
+            QCOMPARE(line[i].x(), double(i));
+    }
+}
+
+void TestChartPoints::cellThatIsNotANumberIsAnError() {
+    const GridCells cells({u"2008/01/05,120,abc,70,,,"_s});
+    QVERIFY_THROWS_EXCEPTION(tolvi::ChartDataError, tolvi::chartPointsFromCells(cells.reader(), 1));
+}
+
+void TestChartPoints::labelsAreEvenlySpacedAndDoNotTouch_data() {
+    QTest::addColumn<int>("pointCount");
+    QTest::addColumn<double>("plotWidth");
+    QTest::addColumn<double>("labelWidth");
+    QTest::addColumn<int>("expectedLabels");
+
+    QTest::newRow("no points") << 0 << 600.0 << 40.0 << 0;
+    QTest::newRow("one point") << 1 << 600.0 << 40.0 << 1;
+    QTest::newRow("few points: all labelled") << 10 << 600.0 << 40.0 << 10;
+    QTest::newRow("just fits") << 16 << 600.0 << 40.0 << 16;
+    QTest::newRow("one too many to label all") << 17 << 600.0 << 40.0 << 9;
+    QTest::newRow("years of readings") << 5000 << 1200.0 << 40.0 << 30;
+    QTest::newRow("narrow chart") << 3000 << 150.0 << 40.0 << 4;
+    QTest::newRow("not laid out yet: the newest only") << 300 << 0.0 << 40.0 << 1;
+}
+
+void TestChartPoints::labelsAreEvenlySpacedAndDoNotTouch() {
+    QFETCH(int, pointCount);
+    QFETCH(double, plotWidth);
+    QFETCH(double, labelWidth);
+    QFETCH(int, expectedLabels);
+
+    const int stride = tolvi::labelStride(pointCount, plotWidth, labelWidth);
+    const QList<int> shown = tolvi::labelledPoints(pointCount, stride);
+
+    QCOMPARE(shown.size(), expectedLabels);
+    if (shown.isEmpty())
+        return;
+    QCOMPARE(shown.last(), pointCount - 1);
+    QVERIFY(shown.first() >= 0);
+    for (int i = 1; i < shown.size(); ++i)
+        QCOMPARE(shown[i] - shown[i - 1], stride);
+    if (pointCount >= 2 && plotWidth > 0) {
+        const double spacing = plotWidth / (pointCount - 1);
+        QVERIFY2(stride * spacing >= labelWidth, "neighbouring labels overlap");
+        QVERIFY2(stride == 1 || (stride - 1) * spacing < labelWidth,
+                 "labels are sparser than they need to be");
+    }
+}
+
+QTEST_APPLESS_MAIN(TestChartPoints)
+#include "test_chart_points.moc"

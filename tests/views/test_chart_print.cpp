@@ -1,0 +1,154 @@
+// Printing the chart: one landscape page showing the chart, the printer's orientation left
+// as it was, and failures reported.
+#include "views/chart_points.h"
+#include "views/chart_printer.h"
+#include "views/pressure_chart.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using tolvi::Measure;
+
+Q_DECLARE_METATYPE(QPageLayout::Orientation)
+
+namespace {
+
+tolvi::ChartPoints weekOfReadings() {
+    tolvi::ChartPoints points;
+    const std::array<std::array<int, 3>, 7> days{{{128, 84, 72},
+                                                  {135, 88, 70},
+                                                  {122, 80, 75},
+                                                  {140, 92, 68},
+                                                  {131, 86, 71},
+                                                  {126, 83, 74},
+                                                  {133, 87, 69}}};
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        for (std::size_t m = 0; m < 3; ++m) {
+            points.series[m].append({double(i), double(days[i][m])});
+            points.series[m + 3].append({double(i), double(days[i][m] - 1)});
+        }
+        points.labels.append(u"03/%1"_s.arg(i + 10));
+    }
+    return points;
+}
+
+int pixelsOf(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+class TestChartPrint : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void printsOneLandscapePageAndRestoresOrientation_data();
+    void printsOneLandscapePageAndRestoresOrientation();
+    void failedPrintRestoresOrientation();
+    void drawingShowsTheShownMeasuresOnly();
+    void noDefaultPrinterIsAnError();
+};
+
+void TestChartPrint::initTestCase() {
+    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+}
+
+void TestChartPrint::printsOneLandscapePageAndRestoresOrientation_data() {
+    QTest::addColumn<QPageLayout::Orientation>("before");
+    QTest::newRow("portrait printer") << QPageLayout::Portrait;
+    QTest::newRow("landscape printer") << QPageLayout::Landscape;
+}
+
+void TestChartPrint::printsOneLandscapePageAndRestoresOrientation() {
+    QFETCH(QPageLayout::Orientation, before);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"chart.pdf"_s);
+    tolvi::PressureChart chart;
+    chart.setPoints(weekOfReadings());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(before);
+
+    tolvi::printChartLandscape(chart, printer, u"Chart1"_s);
+
+    QCOMPARE(printer.pageLayout().orientation(), before);
+    QCOMPARE(printer.docName(), u"Chart1"_s);
+    const QByteArray bytes = readFile(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    static const QRegularExpression page(u"/Type\\s*/Page(?!s)"_s);
+    QCOMPARE(QString::fromLatin1(bytes).count(page), 1);
+    static const QRegularExpression mediaBox(
+        u"/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"_s);
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(bytes));
+    QVERIFY(box.hasMatch());
+    QVERIFY2(box.captured(1).toDouble() > box.captured(2).toDouble(), "page is not landscape");
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_CHART_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TOLVI_KEEP_CHART_PDF"));
+}
+
+void TestChartPrint::failedPrintRestoresOrientation() {
+    QTemporaryDir dir;
+    tolvi::PressureChart chart;
+    chart.setPoints(weekOfReadings());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(u"missing/folder/chart.pdf"_s));
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    QVERIFY_THROWS_EXCEPTION(tolvi::PrintError,
+                             tolvi::printChartLandscape(chart, printer, u"Chart1"_s));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+void TestChartPrint::drawingShowsTheShownMeasuresOnly() {
+    tolvi::PressureChart chart;
+    chart.setPoints(weekOfReadings());
+    chart.setMeasureShown(Measure::Diastolic, false);
+    QImage page(1100, 780, QImage::Format_RGB32);
+    page.fill(Qt::white);
+
+    tolvi::drawChart(chart, page);
+
+    // Antialiasing blends the edges; every line still has pure pixels along its middle.
+    QVERIFY(pixelsOf(page, QColor(255, 0, 0)) > 500);
+    QVERIFY(pixelsOf(page, QColor(0, 128, 0)) > 500);
+    QCOMPARE(pixelsOf(page, QColor(0, 0, 255)), 0);
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_CHART_PNG"))
+        page.save(qEnvironmentVariable("TOLVI_KEEP_CHART_PNG"));
+}
+
+void TestChartPrint::noDefaultPrinterIsAnError() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    tolvi::PressureChart chart;
+    try {
+        tolvi::printChartOnDefaultPrinter(chart, u"Chart1"_s);
+        QFAIL("printing without a printer reported success");
+    } catch (const tolvi::PrintError& e) {
+        QVERIFY(QString::fromUtf8(e.what()).contains(u"プリンタ"_s));
+    }
+}
+
+QTEST_MAIN(TestChartPrint)
+#include "test_chart_print.moc"

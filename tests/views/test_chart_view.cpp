@@ -1,0 +1,200 @@
+// The trend chart widget: its series, the measure toggles and the date labels with many
+// points.
+#include "views/chart_points.h"
+#include "views/pressure_chart.h"
+#include "views/trend_chart.h"
+
+#include <QFontMetricsF>
+#include <QLegend>
+#include <QLineSeries>
+#include <QTest>
+#include <QToolButton>
+#include <QValueAxis>
+
+using namespace Qt::StringLiterals;
+using tolvi::Measure;
+
+Q_DECLARE_METATYPE(tolvi::Measure)
+
+namespace {
+
+// count readings, oldest first, one a day from 2000/01/01; the values move with the index
+// so that two persons' points differ.
+tolvi::ChartPoints readings(int count, int base) {
+    tolvi::ChartPoints points;
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        const double x = i;
+        const std::array<double, 3> values{double(base + 40 + i % 30), double(base + i % 20),
+                                           double(base - 10 + i % 10)};
+        for (int m = 0; m < 3; ++m) {
+            points.series[static_cast<std::size_t>(m)].append({x, values[std::size_t(m)]});
+            points.series[static_cast<std::size_t>(m + 3)].append({x, values[std::size_t(m)]});
+        }
+        points.labels.append(first.addDays(i).toString(u"MM/dd"_s));
+    }
+    return points;
+}
+
+} // namespace
+
+class TestChartView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void seriesLookAsTheLegendNamesThem_data();
+    void seriesLookAsTheLegendNamesThem();
+    void toggleHidesAndShowsAMeasure_data();
+    void toggleHidesAndShowsAMeasure();
+    void valueAxisFitsTheShownMeasures();
+    void manyPointsGetLegibleDateLabels_data();
+    void manyPointsGetLegibleDateLabels();
+};
+
+void TestChartView::initTestCase() {
+    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
+}
+
+void TestChartView::seriesLookAsTheLegendNamesThem_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("systolic") << 0 << u"最高血圧"_s << QColor(255, 0, 0) << 1;
+    QTest::newRow("diastolic") << 1 << u"最低血圧"_s << QColor(0, 0, 255) << 1;
+    QTest::newRow("pulse") << 2 << u"脈拍数"_s << QColor(0, 128, 0) << 1;
+    QTest::newRow("systolic average") << 3 << u"最高血圧(移動平均)"_s << QColor(255, 0, 0) << 2;
+    QTest::newRow("diastolic average") << 4 << u"最低血圧(移動平均)"_s << QColor(0, 0, 255) << 2;
+    QTest::newRow("pulse average") << 5 << u"脈拍数(移動平均)"_s << QColor(0, 128, 0) << 2;
+}
+
+void TestChartView::seriesLookAsTheLegendNamesThem() {
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QColor, colour);
+    QFETCH(int, width);
+
+    tolvi::TrendChart view;
+    const tolvi::PressureChart* chart = view.pressureChart();
+    QCOMPARE(chart->title(), u"血圧グラフ"_s);
+    QVERIFY(chart->legend()->isVisible());
+    QCOMPARE(chart->legend()->font().pixelSize(), 12);
+    QCOMPARE(chart->legend()->font().family(), u"ＭＳ Ｐ明朝"_s);
+    QCOMPARE(chart->valueAxis()->labelsFont().pixelSize(), 12);
+    QCOMPARE(chart->animationOptions(), QChart::NoAnimation);
+    QCOMPARE(view.rubberBand(), QChartView::NoRubberBand);
+
+    const QLineSeries* line = chart->series(index);
+    QCOMPARE(line->name(), title);
+    QCOMPARE(line->pen().color(), colour);
+    QCOMPARE(line->pen().width(), width);
+    QVERIFY(line->isVisible());
+}
+
+void TestChartView::toggleHidesAndShowsAMeasure_data() {
+    QTest::addColumn<Measure>("measure");
+    QTest::addColumn<QColor>("downColour");
+
+    QTest::newRow("最高血圧") << Measure::Systolic << QColor(255, 0, 0);
+    QTest::newRow("最低血圧") << Measure::Diastolic << QColor(0, 0, 255);
+    QTest::newRow("脈拍数") << Measure::Pulse << QColor(0, 128, 0);
+}
+
+void TestChartView::toggleHidesAndShowsAMeasure() {
+    QFETCH(Measure, measure);
+    QFETCH(QColor, downColour);
+
+    tolvi::TrendChart view;
+    QToolButton toggle(&view);
+    toggle.setCheckable(true);
+    toggle.setChecked(true);
+    QObject::connect(&toggle, &QToolButton::clicked, &view,
+                     [&] { view.followMeasureToggle(measure, toggle); });
+    view.followMeasureToggle(measure, toggle);
+    view.setPoints(readings(10, 80));
+    const tolvi::PressureChart* chart = view.pressureChart();
+    const QLineSeries* thin = chart->series(tolvi::readingSeries(measure));
+    const QLineSeries* thick = chart->series(tolvi::averageSeries(measure));
+    QCOMPARE(toggle.palette().color(QPalette::ButtonText), downColour);
+
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    QVERIFY(!toggle.isChecked());
+    QVERIFY(!thin->isVisible());
+    QVERIFY(!thick->isVisible());
+    QCOMPARE(toggle.palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+    int shown = 0;
+    for (int i = 0; i < tolvi::kSeriesCount; ++i)
+        shown += chart->series(i)->isVisible() ? 1 : 0;
+    QCOMPARE(shown, 4);
+
+    // Another person: the measure stays hidden but takes the new points.
+    const tolvi::ChartPoints other = readings(7, 100);
+    view.setPoints(other);
+    QVERIFY(!thin->isVisible());
+    QVERIFY(!thick->isVisible());
+
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    QVERIFY(thin->isVisible());
+    QVERIFY(thick->isVisible());
+    QCOMPARE(toggle.palette().color(QPalette::ButtonText), downColour);
+    QCOMPARE(thin->points(), other.series[static_cast<std::size_t>(tolvi::readingSeries(measure))]);
+}
+
+void TestChartView::valueAxisFitsTheShownMeasures() {
+    tolvi::TrendChart view;
+    tolvi::ChartPoints points = readings(20, 80);
+    view.setPoints(points);
+    const QValueAxis* axis = view.pressureChart()->valueAxis();
+    QVERIFY(axis->max() >= 80 + 40 + 19);
+    QVERIFY(axis->min() <= 80 - 10);
+
+    view.pressureChart()->setMeasureShown(Measure::Systolic, false);
+    view.pressureChart()->setMeasureShown(Measure::Pulse, false);
+    QVERIFY(axis->max() < 80 + 40);
+    QVERIFY(axis->max() >= 80 + 19);
+    QVERIFY(axis->min() > 80 - 10);
+}
+
+void TestChartView::manyPointsGetLegibleDateLabels_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("a few readings") << 12 << 900;
+    QTest::newRow("a few hundred") << 300 << 900;
+    QTest::newRow("years of readings") << 4000 << 900;
+    QTest::newRow("years of readings in a small window") << 4000 << 350;
+}
+
+void TestChartView::manyPointsGetLegibleDateLabels() {
+    QFETCH(int, count);
+    QFETCH(int, width);
+
+    tolvi::TrendChart view;
+    view.resize(width, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setPoints(readings(count, 80));
+    QCoreApplication::processEvents();
+
+    const tolvi::PressureChart* chart = view.pressureChart();
+    for (int i = 0; i < tolvi::kSeriesCount; ++i)
+        QCOMPARE(chart->series(i)->count(), count);
+
+    const QList<int> shown = chart->labelledPoints();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), count - 1);
+    const QRectF plot = chart->plotArea();
+    const double spacing = plot.width() / (count - 1);
+    const double labelWidth =
+        QFontMetricsF(tolvi::PressureChart::labelFont()).horizontalAdvance(u"12/31"_s);
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY2((shown[i] - shown[i - 1]) * spacing > labelWidth, "date labels overlap");
+    // Legible is also not too sparse: at least a label for every five label widths.
+    QVERIFY(shown.size() >= std::min(count, int(plot.width() / (5 * labelWidth))));
+}
+
+QTEST_MAIN(TestChartView)
+#include "test_chart_view.moc"
