@@ -2,6 +2,7 @@
 
 #include "grid_cell_painter.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
@@ -32,6 +33,16 @@ void GridHeaderView::paintFixedCell(QPainter& painter, const QRect& rect, int co
     painter.drawLine(rect.topRight(), rect.bottomRight());
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.restore();
+}
+
+void GridHeaderView::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    const int end = length() - offset();
+    const QRect beyond = orientation() == Qt::Horizontal
+                             ? QRect(end, 0, viewport()->width() - end, viewport()->height())
+                             : QRect(0, end, viewport()->width(), viewport()->height() - end);
+    QPainter painter(viewport());
+    painter.fillRect(beyond & event->rect(), palette().color(QPalette::Base));
 }
 
 void GridHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

@@ -6,7 +6,8 @@ namespace tolvi {
 
 // The fixed cells of the measurement grid: the caption row as the horizontal header and
 // the number column as the vertical header, painted as raised button-face cells with the
-// grid's lines after them.
+// grid's lines after them. Beyond the last cell the header shows the grid's base colour,
+// as the table's empty area does.
 class GridHeaderView final : public QHeaderView {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
                         const QString& text) const;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 

@@ -12,6 +12,13 @@
 #include <cstddef>
 
 namespace tolvi {
+namespace {
+
+// Widths and heights name the cell itself; the grid line after it comes on top, as the
+// header sections and the table's rows hold both.
+constexpr int kGridLineWidth = 1;
+
+} // namespace
 
 MeasurementGrid::MeasurementGrid(QWidget* parent)
     : QTableView(parent)
@@ -39,10 +46,10 @@ MeasurementGrid::MeasurementGrid(QWidget* parent)
     // Column 0 is shown by the vertical header, so it stays in place when the grid
     // scrolls sideways, as the caption row does when it scrolls down.
     setColumnHidden(0, true);
-    captions_->setDefaultSectionSize(kDefaultColumnWidth);
-    captions_->setFixedHeight(kDataRowHeight);
-    numbers_->setDefaultSectionSize(kDataRowHeight);
-    numbers_->setFixedWidth(kDefaultColumnWidth);
+    captions_->setDefaultSectionSize(kDefaultColumnWidth + kGridLineWidth);
+    numbers_->setDefaultSectionSize(kDataRowHeight + kGridLineWidth);
+    setGridColumnWidth(0, kDefaultColumnWidth);
+    setHeaderRowHeight(kDataRowHeight);
 
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (corner_)
@@ -94,21 +101,21 @@ void MeasurementGrid::setCurrentRow(int row) {
 
 void MeasurementGrid::setGridColumnWidth(int column, int width) {
     if (column == 0)
-        numbers_->setFixedWidth(width);
+        numbers_->setFixedWidth(width + kGridLineWidth);
     else
-        setColumnWidth(column, width);
+        setColumnWidth(column, width + kGridLineWidth);
 }
 
 int MeasurementGrid::gridColumnWidth(int column) const {
-    return column == 0 ? numbers_->width() : columnWidth(column);
+    return (column == 0 ? numbers_->width() : columnWidth(column)) - kGridLineWidth;
 }
 
 void MeasurementGrid::setHeaderRowHeight(int height) {
-    captions_->setFixedHeight(height);
+    captions_->setFixedHeight(height + kGridLineWidth);
 }
 
 int MeasurementGrid::headerRowHeight() const {
-    return captions_->height();
+    return captions_->height() - kGridLineWidth;
 }
 
 void MeasurementGrid::updateCells(const std::function<void(GridCellStore&)>& change) {

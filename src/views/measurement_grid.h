@@ -31,7 +31,8 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
-    // Column 0's width is the width of the number column (the vertical header).
+    // Sizes of the cells in pixels, without the grid line that follows each cell. Column
+    // 0's width is the width of the number column (the vertical header).
     void setGridColumnWidth(int column, int width);
     int gridColumnWidth(int column) const;
     void setHeaderRowHeight(int height);

@@ -198,7 +198,8 @@ void TestGridModel::layoutGivesWidthsHeightsAndCaptions() {
     QCOMPARE(grid.headerRowHeight(), tolvi::kDataRowHeight);
     tolvi::setUpGridColumns(grid);
     QCOMPARE(grid.headerRowHeight(), 30);
-    QCOMPARE(grid.rowHeight(0), 24);
+    QCOMPARE(grid.visualRect(grid.model()->index(0, 1)).height(), 24);
+    QCOMPARE(grid.visualRect(grid.model()->index(0, 1)).width(), 120);
 
     const QList<int> widths{60, 120, 55, 55, 55, 55, 55, 55, 55, 300};
     QList<int> actual;
