@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <sqlite3.h>
 #include <string>
@@ -130,16 +131,17 @@ struct Statements {
         : first(db, (kSelect + kKeyOrder + " LIMIT 1").c_str(), kReading)
         , last(db, (kSelect + kKeyOrderDesc + " LIMIT 1").c_str(), kReading)
         , next(db,
-               (kSelect + " WHERE (氏名, 年月日, 回数) > (?1, ?2, ?3)" + kKeyOrder + " LIMIT 1")
+               (kSelect + " WHERE (氏名, 年月日, 回数) > (?1, ?2, ?3)" + kKeyOrder + " LIMIT ?4")
                    .c_str(),
                kReading)
         , prior(
               db,
-              (kSelect + " WHERE (氏名, 年月日, 回数) < (?1, ?2, ?3)" + kKeyOrderDesc + " LIMIT 1")
+              (kSelect + " WHERE (氏名, 年月日, 回数) < (?1, ?2, ?3)" + kKeyOrderDesc + " LIMIT ?4")
                   .c_str(),
               kReading)
         , locate(db, (kSelect + " WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3").c_str(), kReading)
         , count(db, "SELECT count(*) FROM 血圧表", kReading)
+        , dataVersion(db, "PRAGMA data_version", kReading)
         , firstName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 LIMIT 1", kReading)
         , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", kReading)
         , readings(db, (kSelect + " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC").c_str(),
@@ -158,7 +160,8 @@ struct Statements {
         , commit(db, "COMMIT", QStringLiteral("変更を確定できません。"))
         , rollback(db, "ROLLBACK", QStringLiteral("変更を取り消せません。")) {}
 
-    sqlite::Statement first, last, next, prior, locate, count, firstName, nextName, readings;
+    sqlite::Statement first, last, next, prior, locate, count, dataVersion, firstName, nextName,
+        readings;
     sqlite::Statement insert, update, remove;
     sqlite::Statement begin, commit, rollback;
 };
@@ -202,7 +205,62 @@ struct MeasurementTable::Impl {
     Row pending;
     Row originalKey;
 
+    // The count stays valid while the file's data version, which changes when another
+    // connection writes, stays the same.
     mutable std::optional<qint64> count;
+    mutable qint64 countVersion = -1;
+
+    // Records beyond the current one fetched by the last next() or prior(), nearest first,
+    // so a walk runs one query per batch instead of one per record. Any other move and
+    // any change made through this table drop them; like any read they are a snapshot of
+    // the moment they were fetched.
+    std::vector<Row> ahead;
+    std::size_t aheadAt = 0;
+    bool aheadForward = true;
+    int batch = 1;
+
+    void forgetAhead() {
+        ahead.clear();
+        aheadAt = 0;
+        batch = 1;
+    }
+
+    void tableChanged() {
+        count.reset();
+        forgetAhead();
+    }
+
+    // Moves the current record one step; false when there is none in that direction.
+    bool step(bool forward) {
+        if (aheadForward == forward && aheadAt < ahead.size()) {
+            current = std::move(ahead[aheadAt++]);
+            return true;
+        }
+        // Batches grow while a walk goes on, so a single step after a locate stays cheap.
+        const int size = aheadForward == forward ? std::min(batch * 4, 256) : 1;
+        forgetAhead();
+        batch = size;
+        aheadForward = forward;
+        sqlite::Statement& s = forward ? sql->next : sql->prior;
+        sqlite::StatementScope scope(s);
+        bindKey(s, 1, *current);
+        s.bind(4, size);
+        while (s.step())
+            ahead.push_back(readRow(s));
+        if (ahead.empty())
+            return false;
+        current = std::move(ahead[0]);
+        aheadAt = 1;
+        return true;
+    }
+
+    // The record next to `key` in that direction, without moving.
+    std::optional<Row> neighbour(const Row& key, bool forward) {
+        sqlite::Statement& s = forward ? sql->next : sql->prior;
+        bindKey(s, 1, key);
+        s.bind(4, 1);
+        return fetchOne(s);
+    }
 
     QString path() const { return db ? db->path() : QString(); }
 
@@ -239,6 +297,7 @@ struct MeasurementTable::Impl {
     }
 
     void moveTo(std::optional<Row> row) {
+        forgetAhead();
         current = std::move(row);
         eof = bof = !current.has_value();
     }
@@ -359,7 +418,7 @@ void MeasurementTable::open() {
     d->db = std::move(db);
     d->sql = std::move(statements);
     d->mode = Impl::Mode::Browse;
-    d->count.reset();
+    d->tableChanged();
     first();
 }
 
@@ -370,7 +429,7 @@ void MeasurementTable::close() {
     d->pending = Row{};
     d->mode = Impl::Mode::Browse;
     d->eof = d->bof = true;
-    d->count.reset();
+    d->tableChanged();
 }
 
 bool MeasurementTable::isOpen() const {
@@ -396,13 +455,10 @@ void MeasurementTable::next() {
         d->bof = false;
         return;
     }
-    bindKey(d->sql->next, 1, *d->current);
-    if (auto row = fetchOne(d->sql->next)) {
-        d->current = std::move(row);
+    if (d->step(true))
         d->bof = d->eof = false;
-    } else {
+    else
         d->eof = true;
-    }
 }
 
 void MeasurementTable::prior() {
@@ -412,13 +468,10 @@ void MeasurementTable::prior() {
         d->eof = false;
         return;
     }
-    bindKey(d->sql->prior, 1, *d->current);
-    if (auto row = fetchOne(d->sql->prior)) {
-        d->current = std::move(row);
+    if (d->step(false))
         d->bof = d->eof = false;
-    } else {
+    else
         d->bof = true;
-    }
 }
 
 bool MeasurementTable::eof() const {
@@ -433,7 +486,17 @@ bool MeasurementTable::hasCurrentRecord() const {
 
 qint64 MeasurementTable::recordCount() const {
     d->requireOpen();
+    qint64 version = 0;
+    {
+        sqlite::Statement& s = d->sql->dataVersion;
+        sqlite::StatementScope scope(s);
+        s.step();
+        version = s.columnInt64(0);
+    }
+    if (version != d->countVersion)
+        d->count.reset();
     if (!d->count) {
+        d->countVersion = version;
         sqlite::Statement& s = d->sql->count;
         sqlite::StatementScope scope(s);
         s.step();
@@ -571,7 +634,7 @@ void MeasurementTable::post() {
     if (d->mode == Impl::Mode::Edit)
         bindKey(s, kFieldCount + 1, d->originalKey);
     const int changed = change(*d->db, s);
-    d->count.reset();
+    d->tableChanged();
     if (changed == 0)
         d->fail(QStringLiteral("修正する記録が見つかりません。"));
     d->mode = Impl::Mode::Browse;
@@ -591,16 +654,13 @@ void MeasurementTable::remove() {
     const Row removed = *d->current;
     bindKey(d->sql->remove, 1, removed);
     const int changed = change(*d->db, d->sql->remove);
-    d->count.reset();
+    d->tableChanged();
     if (changed == 0)
         d->fail(QStringLiteral("削除する記録が見つかりません。"));
     // The cursor moves on to the record after the removed one, or back when it was last.
-    bindKey(d->sql->next, 1, removed);
-    auto row = fetchOne(d->sql->next);
-    if (!row) {
-        bindKey(d->sql->prior, 1, removed);
-        row = fetchOne(d->sql->prior);
-    }
+    auto row = d->neighbour(removed, true);
+    if (!row)
+        row = d->neighbour(removed, false);
     d->moveTo(std::move(row));
 }
 
@@ -665,12 +725,12 @@ void MeasurementTable::beginTransaction() {
 void MeasurementTable::commit() {
     d->requireOpen();
     runOnce(d->sql->commit);
-    d->count.reset();
+    d->tableChanged();
 }
 
 void MeasurementTable::rollback() {
     d->requireOpen();
-    d->count.reset();
+    d->tableChanged();
     runOnce(d->sql->rollback);
 }
 

@@ -92,6 +92,51 @@ private Q_SLOTS:
         QCOMPARE(t.table.fieldInt(field::systolic), 222);
     }
 
+    // Long enough for a walk to read ahead in batches.
+    void walkTurnsAndGoesOnAfterChanges() {
+        OpenTable t;
+        QStringList keys;
+        for (int i = 0; i < 600; ++i) {
+            const QDate d = day("2024/01/01").addDays(i);
+            addReading(t.table, kA, d, kMorning);
+            keys.append(key(kA, d.toString(kDateFormat), kMorning));
+        }
+        t.table.first();
+        for (int i = 0; i < 300; ++i)
+            t.table.next();
+        QCOMPARE(currentKey(t.table), keys[300]);
+        t.table.prior();
+        QCOMPARE(currentKey(t.table), keys[299]);
+        t.table.next();
+        t.table.next();
+        QCOMPARE(currentKey(t.table), keys[301]);
+
+        t.table.remove();
+        keys.removeAt(301);
+        QCOMPARE(currentKey(t.table), keys[301]);
+        t.table.next();
+        QCOMPARE(currentKey(t.table), keys[302]);
+        // The posted evening of the current day becomes current; the walk goes on from it.
+        addReading(t.table, kA, day("2024/01/01").addDays(302), kEvening);
+        t.table.next();
+        QCOMPARE(currentKey(t.table), keys[302]);
+        keys.insert(302, key(kA, day("2024/01/01").addDays(302).toString(kDateFormat), kEvening));
+        QCOMPARE(walkForward(t.table), keys);
+    }
+
+    void anotherConnectionsWritesAreSeen() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        QCOMPARE(t.table.recordCount(), 1);
+        MeasurementTable other;
+        other.setDatabaseName(t.table.databaseName());
+        other.setTableName(t.table.tableName());
+        other.open();
+        addReading(other, kB, day("2024/01/01"), kMorning);
+        QCOMPARE(t.table.recordCount(), 2);
+        QCOMPARE(t.table.distinctNames(), (QStringList{kA, kB}));
+    }
+
     void fieldsReadBackAsText() {
         OpenTable t;
         addReading(t.table, kA, day("2024/03/04"), kEvening, 135, QStringLiteral("頭痛, 少し"));
