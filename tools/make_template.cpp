@@ -2,12 +2,10 @@
 #include "store/table_files.h"
 
 #include <QString>
-
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tolvi_make_template FOLDER\n");
         return 2;

@@ -74,6 +74,7 @@ public:
     // Indexed reads.
     QStringList distinctNames() const;
     std::vector<Measurement> readingsNewestFirst(const QString& name) const;
+    // The record the cursor is on as stored; a pending change is not part of it.
     std::optional<Measurement> currentRecord() const;
 
     // Groups many posts into one transaction; a post that fails inside it undoes only

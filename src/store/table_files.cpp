@@ -53,7 +53,7 @@ void writeEmptyTable(const QString& path) {
 void openScratchFile(QTemporaryFile& scratch, const QString& folder, const QString& name) {
     scratch.setFileTemplate(joinPath(folder, name + QStringLiteral(".XXXXXX")));
     if (!scratch.open())
-        fail(scratch.fileTemplate(),
+        fail(joinPath(folder, name),
              QStringLiteral("テーブルを作れません。") + scratch.errorString());
     scratch.close();
     // A temporary file is private to its owner; the table gets a new file's usual rights.

@@ -13,6 +13,7 @@ inline const QString kDefaultTableName = QStringLiteral("血圧表.db");
 
 // The entry of `folder` whose name equals `name` without regard to letter case; an exact
 // match wins over others.
+// The result is the entry's path: `folder` + "/" + the name as spelled on disk.
 std::optional<QString> findFileIgnoringCase(const QString& folder, const QString& name);
 
 // When the table file cannot be opened for reading, copies the template family
