@@ -1,0 +1,208 @@
+// The person list of the main window: built from the table's names, chosen by the user,
+// chosen again from code after a command changed the table.
+#include "app/unit1.h"
+#include "editing/unit2.h"
+#include "grid_test_support.h"
+#include "modal_watcher.h"
+#include "views/measurement_grid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using tolvi::test::ModalWatcher;
+using tolvi::test::ReadingsTable;
+
+namespace {
+
+const QString kUntouched = QStringLiteral("(untouched)");
+
+QStringList items(const QListWidget& list) {
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts.append(list.item(row)->text());
+    return texts;
+}
+
+QString selectedText(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? QStringLiteral("(none)") : selected.first()->text();
+}
+
+bool dataCommandsEnabled(const TForm1& form) {
+    const QList<bool> states{form.I1->isEnabled(),
+                             form.E2->isEnabled(),
+                             form.D1->isEnabled(),
+                             form.SpeedButton8->isEnabled(),
+                             form.SpeedButton9->isEnabled(),
+                             form.SpeedButton10->isEnabled(),
+                             form.G1->isEnabled()};
+    if (states.count(true) != 0 && states.count(false) != 0)
+        qFatal("data commands disagree");
+    return states.first();
+}
+
+QString reading(const QString& name, int day, int code = 1) {
+    return QStringLiteral("%1|2024/02/%2|%3|120|80|70|")
+        .arg(name)
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(code);
+}
+
+// A main window over a table holding the given readings, with its entry dialog attached.
+struct Window {
+    explicit Window(const QStringList& readings) {
+        table.add(readings);
+        table.table.close();
+        form = std::make_unique<TForm1>(table.folder.writeSettings());
+        form->attachDialogs(&dialog, nullptr);
+        dialog.Edit5->setText(kUntouched);
+    }
+    ModalWatcher watcher;
+    ReadingsTable table;
+    TOKBottomDlg dialog;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+class TestPersonList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesInKeyOrderOnceEach_data();
+    void namesInKeyOrderOnceEach();
+    void rebuildingSelectsNothingAndIsNoClick();
+    void userChoiceShowsThePerson();
+    void arrowKeysChooseAsAClickDoes();
+    void reselect_data();
+    void reselect();
+};
+
+void TestPersonList::namesInKeyOrderOnceEach_data() {
+    QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("empty table") << QStringList{} << QStringList{};
+    QTest::newRow("one person with several readings")
+        << QStringList{reading(QStringLiteral("山田"), 1), reading(QStringLiteral("山田"), 2),
+                       reading(QStringLiteral("山田"), 2, 9)}
+        << QStringList{QStringLiteral("山田")};
+    QTest::newRow("key order, not the order of adding")
+        << QStringList{reading(QStringLiteral("山田"), 1), reading(QStringLiteral("佐藤"), 3),
+                       reading(QStringLiteral("阿部"), 2), reading(QStringLiteral("佐藤"), 1)}
+        << QStringList{QStringLiteral("佐藤"), QStringLiteral("山田"), QStringLiteral("阿部")};
+    QTest::newRow("width and letter case make different persons")
+        << QStringList{reading(QStringLiteral("ＡＢＣ"), 1), reading(QStringLiteral("abc"), 1),
+                       reading(QStringLiteral("ABC"), 1), reading(QStringLiteral("ＡＢＣ"), 2),
+                       reading(QStringLiteral("ABC "), 1)}
+        << QStringList{QStringLiteral("ABC"), QStringLiteral("ABC "), QStringLiteral("abc"),
+                       QStringLiteral("ＡＢＣ")};
+}
+
+void TestPersonList::namesInKeyOrderOnceEach() {
+    QFETCH(QStringList, readings);
+    QFETCH(QStringList, names);
+
+    Window w(readings);
+    QCOMPARE(items(*w.form->ListBox1), names);
+    w.form->RebuildNameList();
+    QCOMPARE(items(*w.form->ListBox1), names);
+    QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
+    Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
+    TForm1& form = *w.form;
+    QCOMPARE(selectedText(*form.ListBox1), QStringLiteral("佐藤"));
+
+    form.CurrentName = QStringLiteral("山田");
+    form.RebuildNameList();
+    QCOMPARE(selectedText(*form.ListBox1), QStringLiteral("(none)"));
+    QCOMPARE(form.ListBox1->currentRow(), -1);
+    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+    QCOMPARE(w.dialog.Edit5->text(), kUntouched);
+}
+
+void TestPersonList::userChoiceShowsThePerson() {
+    Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
+              reading(QStringLiteral("山田"), 2)});
+    TForm1& form = *w.form;
+    form.SetDataCommandsEnabled(false);
+
+    // A user's change of the current item, as a mouse click makes it.
+    form.ListBox1->setCurrentRow(1);
+    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+    QCOMPARE(w.dialog.Edit5->text(), QStringLiteral("山田"));
+    QVERIFY(dataCommandsEnabled(form));
+    QCOMPARE(form.StringGrid1->rowCount(), 3);
+    QCOMPARE(form.StringGrid1->cell(1, 1), QStringLiteral("2024/02/02"));
+    QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+void TestPersonList::arrowKeysChooseAsAClickDoes() {
+    Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
+              reading(QStringLiteral("阿部"), 3)});
+    TForm1& form = *w.form;
+    QStringList shown;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(form.ListBox1, Qt::Key_Down);
+        shown.append(form.CurrentName + QLatin1Char(' ') + form.StringGrid1->cell(1, 1));
+    }
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("山田 2024/02/01"), QStringLiteral("阿部 2024/02/03")}));
+    QCOMPARE(w.dialog.Edit5->text(), QStringLiteral("阿部"));
+}
+
+void TestPersonList::reselect_data() {
+    QTest::addColumn<QString>("currentName");
+    QTest::addColumn<bool>("afterDelete");
+    QTest::addColumn<bool>("commandsBefore");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("currentNameAfter");
+    QTest::addColumn<bool>("commandsAfter");
+
+    const QString none = QStringLiteral("(none)");
+    const QString yamada = QStringLiteral("山田");
+    const QString gone = QStringLiteral("ＡＢＣ");
+
+    QTest::newRow("added: found, selected, commands on")
+        << yamada << false << false << yamada << yamada << true;
+    QTest::newRow("added: only a half-width twin, nothing changes")
+        << gone << false << false << none << gone << false;
+    QTest::newRow("imported with no person: nothing selected")
+        << QString() << false << false << none << QString() << false;
+    QTest::newRow("deleted one of several: stays selected, commands kept")
+        << yamada << true << true << yamada << yamada << true;
+    QTest::newRow("deleted the last: name emptied, commands off")
+        << gone << true << true << none << QString() << false;
+}
+
+void TestPersonList::reselect() {
+    QFETCH(QString, currentName);
+    QFETCH(bool, afterDelete);
+    QFETCH(bool, commandsBefore);
+    QFETCH(QString, selected);
+    QFETCH(QString, currentNameAfter);
+    QFETCH(bool, commandsAfter);
+
+    Window w({reading(QStringLiteral("ABC"), 1), reading(QStringLiteral("佐藤"), 1),
+              reading(QStringLiteral("山田"), 1)});
+    TForm1& form = *w.form;
+    form.CurrentName = currentName;
+    form.SetDataCommandsEnabled(commandsBefore);
+    form.RebuildNameList();
+    form.ReselectCurrentName(afterDelete);
+
+    QCOMPARE(selectedText(*form.ListBox1), selected);
+    QCOMPARE(form.CurrentName, currentNameAfter);
+    QCOMPARE(dataCommandsEnabled(form), commandsAfter);
+    // Chosen from code: the list's click handling did not run.
+    QCOMPARE(w.dialog.Edit5->text(), kUntouched);
+}
+
+QTEST_MAIN(TestPersonList)
+#include "test_person_list.moc"
