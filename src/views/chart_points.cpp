@@ -63,6 +63,50 @@ int labelStride(int pointCount, double plotWidth, double labelWidth) {
     return static_cast<int>(std::clamp(needed, 1.0, static_cast<double>(pointCount)));
 }
 
+namespace {
+
+// The round number (1, 2, 5 or 10 times a power of ten) nearest to x, or the smallest one
+// not below it when roundUp.
+double roundNumber(double x, bool roundUp) {
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    const double fraction = x / power;
+    double round = 10.0;
+    if (roundUp) {
+        if (fraction <= 1.0)
+            round = 1.0;
+        else if (fraction <= 2.0)
+            round = 2.0;
+        else if (fraction <= 5.0)
+            round = 5.0;
+    } else {
+        if (fraction < 1.5)
+            round = 1.0;
+        else if (fraction < 3.0)
+            round = 2.0;
+        else if (fraction < 7.0)
+            round = 5.0;
+    }
+    return round * power;
+}
+
+} // namespace
+
+AxisRange roundAxisRange(double low, double high, int wantedTicks) {
+    if (high < low)
+        std::swap(low, high);
+    if (high == low) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    const double span = roundNumber(high - low, true);
+    const double step = std::max(1.0, roundNumber(span / std::max(wantedTicks - 1, 1), false));
+    AxisRange range;
+    range.min = std::floor(low / step) * step;
+    range.max = std::ceil(high / step) * step;
+    range.tickCount = static_cast<int>(std::lround((range.max - range.min) / step)) + 1;
+    return range;
+}
+
 QList<int> labelledPoints(int pointCount, int stride) {
     QList<int> indices;
     if (pointCount <= 0)

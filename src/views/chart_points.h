@@ -58,4 +58,13 @@ int labelStride(int pointCount, double plotWidth, double labelWidth);
 // the newest reading's date is always labelled. Ascending.
 QList<int> labelledPoints(int pointCount, int stride);
 
+// A value axis range that starts and ends on whole ticks of a round step (1, 2 or 5 times a
+// power of ten, at least 1 as the values are whole numbers) and covers low to high.
+struct AxisRange {
+    double min = 0.0;
+    double max = 0.0;
+    int tickCount = 0;
+};
+AxisRange roundAxisRange(double low, double high, int wantedTicks);
+
 } // namespace tolvi

@@ -2,6 +2,7 @@
 
 #include "pressure_chart.h"
 
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPainter>
@@ -43,6 +44,10 @@ void drawChart(const PressureChart& chart, QPaintDevice& device) {
     const QSizeF layoutSize(device.width() * kLayoutDpi / device.logicalDpiX(),
                             device.height() * kLayoutDpi / device.logicalDpiY());
     copy->setGeometry(QRectF(QPointF(0, 0), layoutSize));
+    // Fitting the date labels to the new size changes the bottom axis's ticks, which lay
+    // themselves out on the next turn of the event loop; there is none before drawing.
+    if (QGraphicsLayout* layout = copy->layout())
+        layout->activate();
     scene.setSceneRect(copy->geometry());
 
     QPainter painter;

@@ -28,6 +28,9 @@ constexpr std::array<SeriesLook, kSeriesCount> kSeriesLooks{{
     {u"脈拍数(移動平均)", Measure::Pulse, 2},
 }};
 
+// About this many ticks on the value axis; the round step decides the exact number.
+constexpr int kValueTicks = 6;
+
 // Room between the plot area's bottom edge and the date labels, for the axis ticks.
 constexpr double kLabelTop = 6.0;
 
@@ -149,17 +152,22 @@ QLineSeries* PressureChart::series(int index) const {
 }
 
 void PressureChart::setPoints(ChartPoints points) {
+    // Every change of an axis recomputes the outline of every line, which takes its time with
+    // thousands of points: the axes are set while the lines are empty, and each line then
+    // gets its points in one go.
+    for (QLineSeries* line : series_)
+        line->clear();
     points_ = std::move(points);
-    for (int i = 0; i < kSeriesCount; ++i)
-        series(i)->replace(points_.series[static_cast<std::size_t>(i)]);
 
     const QFontMetricsF metrics(labelFont());
     labelWidth_ = 0.0;
     for (const QString& label : std::as_const(points_.labels))
         labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(label));
     labelWidth_ += metrics.averageCharWidth();
-
     updateRanges();
+
+    for (int i = 0; i < kSeriesCount; ++i)
+        series(i)->replace(points_.series[static_cast<std::size_t>(i)]);
 }
 
 void PressureChart::setMeasureShown(Measure measure, bool shown) {
@@ -180,12 +188,16 @@ QList<int> PressureChart::labelledPoints() const {
 // others; the index axis runs from the oldest point to the newest.
 void PressureChart::updateRanges() {
     const int count = points_.count();
-    if (count >= 2)
-        axisX_->setRange(0, count - 1);
-    else if (count == 1)
-        axisX_->setRange(-1, 1);
-    else
-        axisX_->setRange(0, 1);
+    const double first = count == 1 ? -1.0 : 0.0;
+    const double last = count >= 2 ? count - 1.0 : 1.0;
+    if (first != axisX_->min() || last != axisX_->max()) {
+        // The axis lays out its ticks at once on each change. A tick interval wider than the
+        // old and the new range keeps it from ever holding a tick for each of thousands of
+        // points in between; updateDateLabels() sets the real one.
+        const double wider = std::max(axisX_->max() - axisX_->min(), last - first) + 1.0;
+        axisX_->setTickInterval(wider);
+        axisX_->setRange(first, last);
+    }
 
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
@@ -200,12 +212,11 @@ void PressureChart::updateRanges() {
     if (low > high) {
         low = 0;
         high = 200;
-    } else if (low == high) {
-        low -= 1;
-        high += 1;
     }
-    axisY_->setRange(low, high);
-    axisY_->applyNiceNumbers();
+    const AxisRange range = roundAxisRange(low, high, kValueTicks);
+    if (range.min != axisY_->min() || range.max != axisY_->max())
+        axisY_->setRange(range.min, range.max);
+    axisY_->setTickCount(range.tickCount);
     updateDateLabels();
 }
 

@@ -8,9 +8,13 @@
 namespace tolvi {
 
 TrendChart::TrendChart(QWidget* parent)
-    : QChartView(parent)
-    , chart_(new PressureChart) {
-    setChart(chart_);
+    : TrendChart(new PressureChart, parent) {}
+
+// The view owns the chart it is constructed with; setChart() would leave a default chart
+// of the view's own behind.
+TrendChart::TrendChart(PressureChart* chart, QWidget* parent)
+    : QChartView(chart, parent)
+    , chart_(chart) {
     setRubberBand(QChartView::NoRubberBand);
     setRenderHint(QPainter::Antialiasing, false);
 }

@@ -28,6 +28,8 @@ public:
     void followMeasureToggle(Measure measure, QToolButton& toggle);
 
 private:
+    TrendChart(PressureChart* chart, QWidget* parent);
+
     PressureChart* chart_ = nullptr;
 };
 

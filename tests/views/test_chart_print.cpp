@@ -15,7 +15,6 @@
 using namespace Qt::StringLiterals;
 using tolvi::Measure;
 
-Q_DECLARE_METATYPE(QPageLayout::Orientation)
 
 namespace {
 
