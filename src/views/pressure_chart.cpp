@@ -29,7 +29,7 @@ constexpr std::array<SeriesLook, kSeriesCount> kSeriesLooks{{
 }};
 
 // About this many ticks on the value axis; the round step decides the exact number.
-constexpr int kValueTicks = 6;
+constexpr int kValueTicks = 10;
 
 // Room between the plot area's bottom edge and the date labels, for the axis ticks.
 constexpr double kLabelTop = 6.0;

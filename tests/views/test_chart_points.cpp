@@ -53,6 +53,8 @@ private Q_SLOTS:
     void cellThatIsNotANumberIsAnError();
     void labelsAreEvenlySpacedAndDoNotTouch_data();
     void labelsAreEvenlySpacedAndDoNotTouch();
+    void valueAxisEndsOnRoundTicks_data();
+    void valueAxisEndsOnRoundTicks();
 };
 
 void TestChartPoints::pointsFromGrid_data() {
@@ -182,6 +184,33 @@ void TestChartPoints::labelsAreEvenlySpacedAndDoNotTouch() {
         QVERIFY2(stride == 1 || (stride - 1) * spacing < labelWidth,
                  "labels are sparser than they need to be");
     }
+}
+
+void TestChartPoints::valueAxisEndsOnRoundTicks_data() {
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("ticks");
+
+    QTest::newRow("pulse to systolic") << 58.0 << 181.0 << 50.0 << 200.0 << 4;
+    QTest::newRow("one value") << 120.0 << 120.0 << 119.0 << 121.0 << 3;
+    QTest::newRow("a narrow band keeps whole steps") << 120.0 << 122.0 << 120.0 << 122.0 << 3;
+    QTest::newRow("zero and below") << -5.0 << 0.0 << -5.0 << 0.0 << 6;
+    QTest::newRow("a wide spread") << 0.0 << 1234.0 << 0.0 << 1500.0 << 4;
+}
+
+void TestChartPoints::valueAxisEndsOnRoundTicks() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(int, ticks);
+
+    const tolvi::AxisRange range = tolvi::roundAxisRange(low, high, 6);
+    QCOMPARE(range.min, min);
+    QCOMPARE(range.max, max);
+    QCOMPARE(range.tickCount, ticks);
 }
 
 QTEST_APPLESS_MAIN(TestChartPoints)

@@ -1,0 +1,143 @@
+// The trend chart in the main window: it follows the person and the time-of-day filter, its
+// measure toggles, and printing from the file menu.
+#include "app/unit1.h"
+#include "grid_test_support.h"
+#include "modal_watcher.h"
+#include "views/pressure_chart.h"
+#include "views/trend_chart.h"
+
+#include <QAction>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using tolvi::test::ModalWatcher;
+using tolvi::test::ReadingsTable;
+
+namespace {
+
+// Six days of a morning (systolic 120 + day) and an evening (140 + day) reading of 山田, and
+// two readings of 阿部.
+QStringList sixDays() {
+    QStringList lines;
+    for (int day = 1; day <= 6; ++day) {
+        lines.append(
+            u"山田|2024/02/%1|1|%2|80|70|"_s.arg(day, 2, 10, QLatin1Char('0')).arg(120 + day));
+        lines.append(
+            u"山田|2024/02/%1|9|%2|90|75|"_s.arg(day, 2, 10, QLatin1Char('0')).arg(140 + day));
+    }
+    lines.append(u"阿部|2024/03/01|1|150|95|65|"_s);
+    lines.append(u"阿部|2024/03/02|1|152|97|66|"_s);
+    return lines;
+}
+
+QString yValues(const QLineSeries* series) {
+    QStringList values;
+    for (const QPointF& p : series->points())
+        values.append(QString::number(p.y()));
+    return values.join(u' ');
+}
+
+struct Window {
+    Window() {
+        table.add(sixDays());
+        table.table.close();
+        form = std::make_unique<TForm1>(table.folder.writeSettings());
+    }
+    const tolvi::PressureChart& chart() const { return *form->Chart1->pressureChart(); }
+
+    ModalWatcher watcher;
+    ReadingsTable table;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+class TestChartWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chartFollowsTheFilter_data();
+    void chartFollowsTheFilter();
+    void hiddenMeasureStaysHiddenForAnotherPerson();
+    void printingWithoutAPrinterReachesTheExceptionBox();
+};
+
+void TestChartWindow::chartFollowsTheFilter_data() {
+    QTest::addColumn<int>("filterButton");
+    QTest::addColumn<QString>("labels");
+    QTest::addColumn<QString>("systolic");
+    QTest::addColumn<QString>("systolicAverage");
+
+    QTest::newRow("朝、夜表示: morning left of evening")
+        << 3 << u"02/01 02/01 02/02 02/02 02/03 02/03 02/04 02/04 02/05 02/05 02/06 02/06"_s
+        << u"121 141 122 142 123 143 124 144 125 145 126 146"_s
+        // Averages from the fifth reading on: (121+141+122+142+123)/5 = 129, ...
+        << u"121 141 122 142 129 134 130 135 131 136 132 137"_s;
+    QTest::newRow("朝のみ表示: morning readings and morning averages")
+        << 1 << u"02/01 02/02 02/03 02/04 02/05 02/06"_s << u"121 122 123 124 125 126"_s
+        << u"121 122 123 124 123 124"_s;
+    QTest::newRow("夜のみ表示") << 2 << u"02/01 02/02 02/03 02/04 02/05 02/06"_s
+                                << u"141 142 143 144 145 146"_s << u"141 142 143 144 143 144"_s;
+}
+
+void TestChartWindow::chartFollowsTheFilter() {
+    QFETCH(int, filterButton);
+    QFETCH(QString, labels);
+    QFETCH(QString, systolic);
+    QFETCH(QString, systolicAverage);
+
+    Window w;
+    QCOMPARE(w.form->CurrentName, u"山田"_s);
+    QToolButton* buttons[] = {nullptr, w.form->SpeedButton1, w.form->SpeedButton2,
+                              w.form->SpeedButton3};
+    QTest::mouseClick(buttons[filterButton], Qt::LeftButton);
+
+    QCOMPARE(w.chart().points().labels.join(u' '), labels);
+    QCOMPARE(yValues(w.chart().series(0)), systolic);
+    QCOMPARE(yValues(w.chart().series(3)), systolicAverage);
+    QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
+    Window w;
+    TForm1& form = *w.form;
+    const QLineSeries* thin = w.chart().series(0);
+    const QLineSeries* thick = w.chart().series(3);
+
+    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    QVERIFY(!thin->isVisible());
+    QVERIFY(!thick->isVisible());
+    QVERIFY(w.chart().series(1)->isVisible());
+    QCOMPARE(form.SpeedButton4->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+
+    // The user chooses 阿部 in the list.
+    form.ListBox1->setCurrentRow(
+        form.ListBox1->row(form.ListBox1->findItems(u"阿部"_s, Qt::MatchExactly).first()));
+    QCOMPARE(form.CurrentName, u"阿部"_s);
+    QVERIFY(!thin->isVisible());
+    QVERIFY(!thick->isVisible());
+
+    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    QVERIFY(thin->isVisible());
+    QVERIFY(thick->isVisible());
+    QCOMPARE(yValues(thin), u"150 152"_s);
+    QCOMPARE(form.SpeedButton4->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    Window w;
+    QVERIFY(w.form->G1->isEnabled());
+    w.form->G1->trigger();
+    QCOMPARE(w.watcher.seen.size(), 1);
+    QVERIFY(w.watcher.seen.first().text.contains(u"プリンタ"_s));
+}
+
+QTEST_MAIN(TestChartWindow)
+#include "test_chart_window.moc"
