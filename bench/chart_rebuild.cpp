@@ -1,6 +1,7 @@
 // Times rebuilding the trend chart for a person with 5,000 readings shown in the grid: the
-// points read from the grid's cells, the series replaced, the chart painted, and the chart
-// drawn onto a landscape page image. Run with QT_QPA_PLATFORM=offscreen.
+// points read from the grid's cells, the series replaced, the chart painted, a measure
+// hidden and shown, and the chart drawn onto a landscape page image. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
 #include "views/grid_cell_store.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     timed("chart painted at 1280x420 (grab)", [&](int) { view.grab(); });
     timed("person change: points, series, paint", [&](int run) {
         view.setPoints(pointsOf(run % 2 == 0 ? gridA : gridB));
+        view.grab();
+    });
+    timed("measure toggled: systolic hidden or shown, paint", [&](int run) {
+        view.pressureChart()->setMeasureShown(tolvi::Measure::Systolic, run % 2 == 1);
         view.grab();
     });
     QImage page(1123, 794, QImage::Format_RGB32);
