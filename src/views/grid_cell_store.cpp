@@ -26,6 +26,7 @@ void GridCellStore::setCell(int column, int row, const QString& text) {
 
 void GridCellStore::setRowCount(int rows) {
     rowCount_ = std::max(rows, 1);
+    lowestRowCount_ = std::min(lowestRowCount_, rowCount_);
 }
 
 void GridCellStore::clearDataCells(int fromRow) {

@@ -23,6 +23,10 @@ public:
     int rowCount() const { return rowCount_; }
     // Never below 1, the header row.
     void setRowCount(int rows);
+    // The smallest row count set since the last mark: a grid's current row must have
+    // stayed within it.
+    int lowestRowCount() const { return lowestRowCount_; }
+    void markLowestRowCount() { lowestRowCount_ = rowCount_; }
 
     // Empties columns 1 to 9 of every data row from `fromRow` (at least 1) on, whether
     // below or beyond rowCount(). Costs the rows written since the last clear, not the
@@ -34,6 +38,7 @@ private:
 
     std::vector<Row> rows_;
     int rowCount_ = kInitialRowCount;
+    int lowestRowCount_ = kInitialRowCount;
     // Every data row from here on reads empty in columns 1 to 9.
     int dataRowsEnd_ = 1;
 };

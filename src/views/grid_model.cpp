@@ -41,6 +41,7 @@ void GridModel::setGridRowCount(int rows) {
 
 void GridModel::update(const std::function<void(GridCellStore&)>& change) {
     beginResetModel();
+    cells_.markLowestRowCount();
     try {
         change(cells_);
     } catch (...) {

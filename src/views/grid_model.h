@@ -24,7 +24,8 @@ public:
     void setGridRowCount(int rows);
 
     // Runs `change` on the store as one update of every attached view. When it throws, the
-    // views still see the store as it was left, and the exception passes on.
+    // views still see the store as it was left, and the exception passes on. The store's
+    // lowest row count is marked first, so views can tell how far the rows shrank meanwhile.
     void update(const std::function<void(GridCellStore&)>& change);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -60,6 +60,9 @@ MeasurementGrid::MeasurementGrid(QWidget* parent)
                     corner_->update();
             });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        // A refill that passed through fewer rows took the current row up with it, as the
+        // rows shrank, even when they grew back afterwards.
+        currentRow_ = std::min(currentRow_, std::max(1, model_->cells().lowestRowCount() - 1));
         keepCurrentRowInRange();
         selectCurrentRow();
         if (corner_)

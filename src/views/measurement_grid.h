@@ -26,8 +26,9 @@ public:
     int rowCount() const;
     void setRowCount(int rows);
     // The grid's current (selected) row, the reading the edit and delete commands act on;
-    // 1 when nothing else has been chosen. It stays where it is when the cells are
-    // refilled, and moves up to the last row when the rows shrink below it.
+    // 1 when nothing else has been chosen. It moves up to the last row when the rows
+    // shrink below it, also in the course of a refill (a refresh, which starts over from
+    // one data row, leaves it on row 1).
     int currentRow() const;
     void setCurrentRow(int row);
 
