@@ -82,6 +82,10 @@ TForm1::TForm1(QString settingsPath, QWidget* parent)
 
     connectHandlers();
     SetDataCommandsEnabled(false);
+    // The measure toggles start down, captions in their measure's colour.
+    SpeedButton4Click();
+    SpeedButton5Click();
+    SpeedButton6Click();
 
     try {
         FormCreate();

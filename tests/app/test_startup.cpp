@@ -111,7 +111,7 @@ private Q_SLOTS:
         QTest::newRow("no table, no templates")
             << false << QByteArray() << QStringLiteral("血圧表.db");
         QTest::newRow("table file of random bytes")
-            << true << QByteArray("\x13\x37 not a database at all, just bytes", 38)
+            << true << QByteArray("\x13\x37 not a database at all, just bytes")
             << QStringLiteral("血圧表.db");
         QTest::newRow("truncated database")
             << true << QByteArray("SQLite format 3\0\x10\0", 19) << QStringLiteral("血圧表.db");
@@ -178,12 +178,17 @@ private Q_SLOTS:
 
     void closeBoxSavesLikeTheMenu() {
         DataFolder folder;
-        const QString ini = folder.writeSettings();
-        QFile::remove(ini);
+        const QString ini = folder.file(QStringLiteral("close.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Config]\nDatabaseName=%1\n").arg(folder.path()).toUtf8());
+        f.close();
+        ModalWatcher watcher;
         TForm1 form(ini);
         form.show();
         form.close();
         QVERIFY(readAll(ini).contains("TableName=血圧表.db"));
+        QCOMPARE(watcher.seen.size(), 0);
     }
 
     void settingsWriteFailureIsReported() {
