@@ -48,7 +48,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setPixmap(tolvi::programPicture(61, 53));
 
     ProductName = label(Panel1, QStringLiteral("カルナリオ"), {88, 24, 115, 14});
-    Version = label(Panel1, QStringLiteral("Version 1.1.10"), {192, 48, 80, 14});
+    // Right-aligned to the label's right edge, so the text stays inside the panel whatever
+    // the font's width.
+    Version = label(Panel1, QStringLiteral("Version 1.1.10"), {143, 48, 120, 14});
+    Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Notice =
         label(Panel1, QStringLiteral("家庭の血圧を記録するプログラムです。"), {47, 80, 200, 14});
 
