@@ -26,8 +26,9 @@ public:
     QString decodeForDisplay(QByteArrayView bytes);
 
 private:
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
+    // Held in optionals to be rebuilt in place: see cp932.cpp.
+    std::optional<QStringEncoder> encoder_;
+    std::optional<QStringDecoder> decoder_;
 };
 
 } // namespace tolvi

@@ -1,0 +1,65 @@
+#include "exchange_fixture.h"
+
+#include "store/table_files.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace tolvi::test {
+
+EmptyTable::EmptyTable() {
+    createEmptyTable(folder.file(kDefaultTableName));
+    table.setDatabaseName(folder.path());
+    table.setTableName(kDefaultTableName);
+    table.open();
+}
+
+void addReadings(MeasurementTable& table, const QStringList& readings) {
+    TableTransaction transaction(table);
+    for (const QString& reading : readings) {
+        const QStringList f = reading.split(u'|');
+        if (f.size() != 7)
+            throw std::invalid_argument("a reading has seven fields");
+        table.append();
+        table.setField(field::name, f[0]);
+        table.setField(field::date, QDate::fromString(f[1], kDateFormat));
+        table.setField(field::code, f[2].toInt());
+        table.setField(field::systolic, f[3].toInt());
+        table.setField(field::diastolic, f[4].toInt());
+        table.setField(field::pulse, f[5].toInt());
+        table.setField(field::comment, f[6]);
+        table.post();
+    }
+    transaction.commit();
+}
+
+QStringList allReadings(MeasurementTable& table) {
+    QStringList readings;
+    for (table.first(); !table.eof(); table.next()) {
+        QStringList f;
+        for (const QString* name : {&field::name, &field::date, &field::code, &field::systolic,
+                                    &field::diastolic, &field::pulse, &field::comment})
+            f.append(table.fieldText(*name));
+        readings.append(f.join(u'|'));
+    }
+    return readings;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("(cannot read ") + path.toUtf8() + ')';
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QString fixturePath(const QString& name) {
+    return QStringLiteral(TOLVI_EXCHANGE_FIXTURES "/") + name;
+}
+
+} // namespace tolvi::test

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data_folder.h"
+#include "store/measurement_table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tolvi::test {
+
+// An empty measurement table, open, in a temporary data folder of its own.
+struct EmptyTable {
+    EmptyTable();
+    DataFolder folder{DataFolder::WithoutTemplates};
+    MeasurementTable table;
+};
+
+// Readings written as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment".
+void addReadings(MeasurementTable& table, const QStringList& readings);
+// Every reading of the table in key order, written the same way.
+QStringList allReadings(MeasurementTable& table);
+
+QByteArray fileBytes(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+// The committed fixture of this folder with that name.
+QString fixturePath(const QString& name);
+
+} // namespace tolvi::test

@@ -1,0 +1,295 @@
+// Export and import through real files and a real table.
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
+#include "exchange/exchange_error.h"
+#include "exchange_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using tolvi::CsvRefusal;
+using tolvi::ExchangeError;
+using tolvi::test::EmptyTable;
+
+namespace {
+
+// The readings behind fixtures/export.csv, added out of key order.
+const QStringList kFixtureReadings = {
+    u"山田花子|2008/02/01|9|118|76|64|ｶﾀｶﾅ と 漢字"_qs,
+    u"A|2008/01/30|9|128|79|70|夜、少し高め"_qs,
+    u"Ａ|2008/02/01|1|140|90|80|全角"_qs,
+    u"A|2008/01/30|1|130|80|72|"_qs,
+    u"#先頭|2008/01/05|1|120|80|60|"_qs,
+    u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+    u"A|2008/01/29|9|125|75|66|a,b"_qs,
+};
+
+struct ImportResult {
+    qint64 count = 0;
+    QStringList refused; // "name|date text|code text" of each refused line
+    QList<int> reasons;
+};
+
+ImportResult importInto(tolvi::MeasurementTable& table, const QString& path) {
+    ImportResult result;
+    result.count = tolvi::importFile(table, path, [&](const CsvRefusal& r) {
+        result.refused.append(QStringList{r.name, r.dateText, r.codeText}.join(u'|'));
+        result.reasons.append(r.reason);
+    });
+    return result;
+}
+
+// The failure's message, or "(no failure)".
+template <typename Action> QString failureOf(Action action) {
+    try {
+        action();
+    } catch (const ExchangeError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return u"(no failure)"_qs;
+}
+
+QByteArray sjis(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+bool runningAsRoot() {
+    return geteuid() == 0;
+}
+
+} // namespace
+
+class TestCsvFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exportWritesKeyOrderInCp932WithCrLf();
+    void exportReplacesAnExistingFileEntirely();
+    void roundTripGivesBackEveryReading_data();
+    void roundTripGivesBackEveryReading();
+    void importStoresWhatItCanAndReportsTheRest_data();
+    void importStoresWhatItCanAndReportsTheRest();
+    void secondImportRefusesEveryLine();
+    void importOfAFileThatCannotBeReadFails_data();
+    void importOfAFileThatCannotBeReadFails();
+    void exportThatCannotCreateTheFileFails();
+    void exportToReadOnlyPlacesKeepsTheOldFile();
+    void exportToAFullDeviceFails();
+    void exportOnAFullDiskKeepsTheOldFile();
+};
+
+void TestCsvFiles::exportWritesKeyOrderInCp932WithCrLf() {
+    EmptyTable t;
+    tolvi::test::addReadings(t.table, kFixtureReadings);
+    const QString path = t.folder.file(u"out.csv"_qs);
+    QCOMPARE(tolvi::exportTable(t.table, path), kFixtureReadings.size());
+    QCOMPARE(tolvi::test::fileBytes(path),
+             tolvi::test::fileBytes(tolvi::test::fixturePath(u"export.csv"_qs)));
+}
+
+void TestCsvFiles::exportReplacesAnExistingFileEntirely() {
+    EmptyTable t;
+    const QString path = t.folder.file(u"out.csv"_qs);
+    tolvi::test::writeFile(path, QByteArray(10000, 'x'));
+    QCOMPARE(tolvi::exportTable(t.table, path), 0);
+    QCOMPARE(tolvi::test::fileBytes(path), tolvi::CsvFormat::headerLine());
+    // Nothing left beside it.
+    QCOMPARE(QDir(t.folder.path()).entryList({u"out*"_qs}, QDir::Files),
+             QStringList{u"out.csv"_qs});
+}
+
+void TestCsvFiles::roundTripGivesBackEveryReading_data() {
+    QTest::addColumn<QStringList>("readings");
+
+    QTest::newRow("empty table, header only") << QStringList{};
+    QTest::newRow("several persons")
+        << QStringList{u"B|2008/01/30|1|130|80|72|x"_qs, u"A|2008/01/31|9|1|2|3|y"_qs,
+                       u"A|2008/01/31|1|4|5|6|z"_qs, u"C|2007/01/01|1|7|8|9|w"_qs};
+    QTest::newRow("empty comment") << QStringList{u"A|2008/01/30|1|130|80|72|"_qs};
+    QTest::newRow("comment with commas") << QStringList{u"A|2008/01/30|1|130|80|72|,a,,b,"_qs};
+    QTest::newRow("double-byte texts and U+FF5E") << QStringList{
+        u"山田～花子|2008/01/30|9|130|80|72|薬を飲んだ～ｶﾀｶﾅ"_qs,
+        u"ＡＢ|2008/01/30|9|130|80|72|全角"_qs, u"AB|2008/01/30|9|130|80|72|半角"_qs};
+    QTest::newRow("comment longer than 1000 bytes")
+        << QStringList{u"A|2008/01/30|1|130|80|72|"_qs + QString(1500, u'漢')};
+    QTest::newRow("32-bit limits and blanks kept in texts")
+        << QStringList{u" A |2008/01/30|9|-2147483648|2147483647|0| c "_qs};
+}
+
+void TestCsvFiles::roundTripGivesBackEveryReading() {
+    QFETCH(QStringList, readings);
+    EmptyTable source;
+    tolvi::test::addReadings(source.table, readings);
+    const QStringList expected = tolvi::test::allReadings(source.table);
+    const QString path = source.folder.file(u"round.csv"_qs);
+    QCOMPARE(tolvi::exportTable(source.table, path), readings.size());
+
+    EmptyTable target;
+    const ImportResult result = importInto(target.table, path);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.count, readings.size());
+    QCOMPARE(tolvi::test::allReadings(target.table), expected);
+}
+
+void TestCsvFiles::importStoresWhatItCanAndReportsTheRest_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("refused");
+
+    const QByteArray a = "A,2008/01/30,1,130,80,72,x";
+    const QByteArray b = "B,2008/01/31,9,120,70,60,";
+    const QStringList ab = {u"A|2008/01/30|1|130|80|72|x"_qs, u"B|2008/01/31|9|120|70|60|"_qs};
+
+    QTest::newRow("CR LF") << (a + "\r\n" + b + "\r\n") << ab << QStringList{};
+    QTest::newRow("LF only") << (a + "\n" + b + "\n") << ab << QStringList{};
+    QTest::newRow("last line without line end") << (a + "\r\n" + b) << ab << QStringList{};
+    QTest::newRow("0x1A in the middle ends the input")
+        << (a + "\r\n\x1a" + b + "\r\n") << ab.mid(0, 1) << QStringList{};
+    QTest::newRow("header and # lines skipped without a message")
+        << (tolvi::CsvFormat::headerLine() + a + "\r\n#B,2008/01/31,9,120,70,60,\r\n# note\r\n")
+        << ab.mid(0, 1) << QStringList{};
+    QTest::newRow("refused line undoes nothing before or after")
+        << (a + "\r\nX,2008/01/30,1,,80,72,\r\n" + b + "\r\n") << ab
+        << QStringList{u"X|2008/01/30|1"_qs};
+    QTest::newRow("word 朝 in position 3")
+        << (a + "\r\nY,2008/01/30," + sjis("92a9") + ",130,80,72,\r\n") << ab.mid(0, 1)
+        << QStringList{u"Y|2008/01/30|朝"_qs};
+    QTest::newRow("code 5") << QByteArray("Y,2008/01/30,5,130,80,72,\r\n") << QStringList{}
+                            << QStringList{u"Y|2008/01/30|5"_qs};
+    QTest::newRow("number too large for 32 bits")
+        << QByteArray("Y,2008/01/30,9,4294967426,80,72,\r\n") << QStringList{}
+        << QStringList{u"Y|2008/01/30|9"_qs};
+    QTest::newRow("invalid CP932 bytes") << (sjis("59ff") + ",2008/01/30,9,1,2,3,\r\n" + a)
+                                         << ab.mid(0, 1) << QStringList{u"Y\uFFFD|2008/01/30|9"_qs};
+    QTest::newRow("empty line") << (a + "\r\n\r\n" + b) << ab << QStringList{u"||"_qs};
+    QTest::newRow("same key twice in the file")
+        << (a + "\r\n" + a + "\r\n") << ab.mid(0, 1) << QStringList{u"A|2008/01/30|1"_qs};
+    QTest::newRow("line of 3000 bytes stored whole")
+        << (a + QByteArray(3000, 'y') + "\r\n") << QStringList{ab[0] + QString(3000, u'y')}
+        << QStringList{};
+    QTest::newRow("line over 1 MiB refused as one line")
+        << (a + "\r\nZ,2008/01/30,1,1,1,1," + QByteArray(tolvi::kMaxCsvLineBytes, 'z') + "\r\n" + b)
+        << ab << QStringList{u"Z|2008/01/30|1"_qs};
+}
+
+void TestCsvFiles::importStoresWhatItCanAndReportsTheRest() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, refused);
+    EmptyTable t;
+    const QString path = t.folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, file);
+    const ImportResult result = importInto(t.table, path);
+    QCOMPARE(result.refused, refused);
+    QCOMPARE(result.count, stored.size());
+    QCOMPARE(tolvi::test::allReadings(t.table), stored);
+}
+
+void TestCsvFiles::secondImportRefusesEveryLine() {
+    EmptyTable t;
+    const QString path = tolvi::test::fixturePath(u"export.csv"_qs);
+    const ImportResult first = importInto(t.table, path);
+    QCOMPARE(first.refused, QStringList());
+    QCOMPARE(first.count, 6); // the "#先頭" line is a comment line
+    const QStringList before = tolvi::test::allReadings(t.table);
+
+    const ImportResult second = importInto(t.table, path);
+    QCOMPARE(second.count, 0);
+    QCOMPARE(second.refused, QStringList({u"A|2008/01/29|9"_qs, u"A|2008/01/30|1"_qs,
+                                          u"A|2008/01/30|9"_qs, u"B|2007/12/31|1"_qs,
+                                          u"山田花子|2008/02/01|9"_qs, u"Ａ|2008/02/01|1"_qs}));
+    QCOMPARE(second.reasons, QList<int>(6, CsvRefusal::DuplicateKey));
+    QCOMPARE(tolvi::test::allReadings(t.table), before);
+}
+
+void TestCsvFiles::importOfAFileThatCannotBeReadFails_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file that does not exist") << u"missing.csv"_qs;
+    QTest::newRow("folder") << u"folder"_qs;
+}
+
+void TestCsvFiles::importOfAFileThatCannotBeReadFails() {
+    QFETCH(QString, name);
+    EmptyTable t;
+    QVERIFY(QDir(t.folder.path()).mkdir(u"folder"_qs));
+    const QString path = t.folder.file(name);
+    const QString failure = failureOf([&] { importInto(t.table, path); });
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+    QCOMPARE(t.table.recordCount(), 0);
+    QVERIFY(!t.table.isPending());
+}
+
+void TestCsvFiles::exportThatCannotCreateTheFileFails() {
+    EmptyTable t;
+    const QString path = t.folder.file(u"no such folder/out.csv"_qs);
+    const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+}
+
+void TestCsvFiles::exportToReadOnlyPlacesKeepsTheOldFile() {
+    if (runningAsRoot())
+        QSKIP("permissions do not bind the superuser");
+    EmptyTable t;
+    tolvi::test::addReadings(t.table, kFixtureReadings);
+    const QByteArray old = "old content\r\n";
+
+    const QString readOnlyFile = t.folder.file(u"read-only.csv"_qs);
+    tolvi::test::writeFile(readOnlyFile, old);
+    QVERIFY(QFile::setPermissions(readOnlyFile, QFile::ReadOwner));
+    QString failure = failureOf([&] { tolvi::exportTable(t.table, readOnlyFile); });
+    QVERIFY2(failure.contains(readOnlyFile), qPrintable(failure));
+    QCOMPARE(tolvi::test::fileBytes(readOnlyFile), old);
+
+    const QString folder = t.folder.file(u"read-only folder"_qs);
+    QVERIFY(QDir().mkdir(folder));
+    const QString inFolder = folder + u"/out.csv"_qs;
+    tolvi::test::writeFile(inFolder, old);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    failure = failureOf([&] { tolvi::exportTable(t.table, inFolder); });
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY2(failure.contains(inFolder), qPrintable(failure));
+    QCOMPARE(tolvi::test::fileBytes(inFolder), old);
+}
+
+void TestCsvFiles::exportToAFullDeviceFails() {
+    EmptyTable t;
+    tolvi::test::addReadings(t.table, kFixtureReadings);
+    const QString failure = failureOf([&] { tolvi::exportTable(t.table, u"/dev/full"_qs); });
+    QVERIFY2(failure.contains(u"/dev/full"_qs), qPrintable(failure));
+    QVERIFY(QFileInfo(u"/dev/full"_qs).exists() && !QFileInfo(u"/dev/full"_qs).isFile());
+}
+
+void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile() {
+    // A file size limit makes writes past it fail as on a full disk.
+    EmptyTable t;
+    QStringList many;
+    for (int day = 0; day < 4000; ++day)
+        many.append(u"Name|%1|1|130|80|72|comment"_qs.arg(
+            QDate(2000, 1, 1).addDays(day).toString(tolvi::kDateFormat)));
+    tolvi::test::addReadings(t.table, many);
+    const QString path = t.folder.file(u"out.csv"_qs);
+    const QByteArray old = "old content\r\n";
+    tolvi::test::writeFile(path, old);
+    const QStringList filesBefore = QDir(t.folder.path()).entryList(QDir::Files);
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 32 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+    QCOMPARE(tolvi::test::fileBytes(path), old);
+    QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), filesBefore);
+}
+
+QTEST_GUILESS_MAIN(TestCsvFiles)
+#include "test_csv_files.moc"
