@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "cp932_text.h"
+#include "date_picker.h"
 #include "up_down.h"
 #include "views/message_box.h"
 
@@ -52,11 +53,7 @@ void TOKBottomDlg::createControls() {
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->lower();
 
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setDisplayFormat(tolvi::kDateFormat);
-    DateTimePicker1->setCalendarPopup(true);
-    // Any day the table can hold, so a correction never shifts a stored day.
-    DateTimePicker1->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    DateTimePicker1 = new tolvi::DatePicker(this);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setText(tolvi::kMorningText);
@@ -103,7 +100,9 @@ void TOKBottomDlg::placeControls() {
     Label6->setGeometry(24, 24, 32, 16);
     Edit5->setGeometry(72, 22, 121, 20);
     Label1->setGeometry(24, 64, 48, 16);
-    DateTimePicker1->setGeometry(88, 60, 105, 24);
+    // Wider than the other fields' 105 pixels: "yyyy/MM/dd" in IPAPGothic at 16 pixels and the
+    // calendar button need 121, and the right edge lines up with the comment box.
+    DateTimePicker1->setGeometry(80, 60, 121, 24);
     SpeedButton1->setGeometry(96, 96, 33, 33);
     SpeedButton2->setGeometry(152, 96, 33, 33);
     Label2->setGeometry(24, 152, 64, 16);

@@ -1,0 +1,609 @@
+// Adding persons and readings, correcting and deleting them through the main window's
+// commands, with the real entry dialog, table file, list and grid.
+#include "app/unit1.h"
+#include "data_folder.h"
+#include "editing/unit2.h"
+#include "editing/up_down.h"
+#include "editing_test_support.h"
+#include "store/measurement_table.h"
+#include "store/table_files.h"
+#include "views/grid_model.h"
+#include "views/measurement_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using tolvi::test::confirmEntry;
+using tolvi::test::DataFolder;
+using tolvi::test::ModalWatcher;
+using tolvi::test::ScopedClock;
+
+namespace {
+
+const QString kDuplicate = u"指定した日のデータは既に登録されています。"_s;
+
+// A reading as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment".
+void addRecord(tolvi::MeasurementTable& table, const QString& line) {
+    const QStringList f = line.split(u'|');
+    table.append();
+    table.setField(tolvi::field::name, f[0]);
+    table.setField(tolvi::field::date, QDate::fromString(f[1], u"yyyy/MM/dd"_s));
+    table.setField(tolvi::field::code, f[2].toInt());
+    table.setField(tolvi::field::systolic, f[3].toInt());
+    table.setField(tolvi::field::diastolic, f[4].toInt());
+    table.setField(tolvi::field::pulse, f[5].toInt());
+    table.setField(tolvi::field::comment, f[6]);
+    table.post();
+}
+
+// A data folder whose table holds `readings`, the main window over it and the entry
+// dialog, created in the program's order.
+class Session {
+public:
+    explicit Session(const QStringList& readings = {},
+                     const std::function<void(const QString& tablePath)>& beforeStart = {}) {
+        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
+        {
+            tolvi::MeasurementTable table;
+            openTable(table);
+            for (const QString& line : readings)
+                addRecord(table, line);
+            tablePath = table.filePath();
+        }
+        if (beforeStart)
+            beforeStart(tablePath);
+        form = std::make_unique<TForm1>(folder.writeSettings());
+        dialog = std::make_unique<TOKBottomDlg>();
+        form->attachDialogs(dialog.get(), nullptr);
+    }
+
+    ~Session() {
+        dialog.reset();
+        form.reset();
+    }
+
+    void openTable(tolvi::MeasurementTable& table) const {
+        table.setDatabaseName(folder.path());
+        table.setTableName(tolvi::kDefaultTableName);
+        table.open();
+    }
+
+    QStringList tableRows() const {
+        QStringList rows;
+        tolvi::MeasurementTable& t = form->Table1;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList fields;
+            for (const QString* f : {&tolvi::field::name, &tolvi::field::date, &tolvi::field::code,
+                                     &tolvi::field::systolic, &tolvi::field::diastolic,
+                                     &tolvi::field::pulse, &tolvi::field::comment})
+                fields.append(t.fieldText(*f));
+            rows.append(fields.join(u'|'));
+        }
+        return rows;
+    }
+
+    // Data rows of the grid as "date|time of day|systolic|diastolic|pulse|comment".
+    QStringList gridRows() const {
+        QStringList rows;
+        const tolvi::MeasurementGrid& grid = *form->StringGrid1;
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {1, 2, 3, 4, 5, 9})
+                cells.append(grid.cell(c, r));
+            rows.append(cells.join(u'|'));
+        }
+        return rows;
+    }
+
+    QStringList names() const {
+        QStringList items;
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            items.append(form->ListBox1->item(i)->text());
+        return items;
+    }
+
+    QString selectedName() const {
+        const QListWidgetItem* item = form->ListBox1->currentItem();
+        return item && item->isSelected() ? item->text() : QString();
+    }
+
+    QList<bool> dataCommands() const {
+        const TForm1& f = *form;
+        return {f.I1->isEnabled(),
+                f.E2->isEnabled(),
+                f.D1->isEnabled(),
+                f.SpeedButton8->isEnabled(),
+                f.SpeedButton9->isEnabled(),
+                f.SpeedButton10->isEnabled(),
+                f.G1->isEnabled()};
+    }
+
+    // Between uses the name box is disabled, the picker and both buttons enabled.
+    bool dialogAtRest() const {
+        return !dialog->Edit5->isEnabled() && dialog->DateTimePicker1->isEnabled() &&
+               dialog->SpeedButton1->isEnabled() && dialog->SpeedButton2->isEnabled();
+    }
+
+    // The person as a user picks them in the list.
+    void pickPerson(const QString& name) {
+        const QList<QListWidgetItem*> items = form->ListBox1->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        form->ListBox1->setCurrentItem(items.first());
+    }
+
+    DataFolder folder;
+    QString tablePath;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TOKBottomDlg> dialog;
+    ModalWatcher watcher;
+};
+
+// What the entry dialog showed when it opened.
+struct Shown {
+    QString caption;
+    QString name;
+    bool nameEnabled = false;
+    QString date;
+    QString timeOfDay;
+    QStringList numbers;
+    QString comment;
+    bool pickerEnabled = true;
+    bool morningEnabled = true;
+    bool eveningEnabled = true;
+};
+
+Shown shownBy(const TOKBottomDlg& d) {
+    return {d.windowTitle(),
+            d.Edit5->text(),
+            d.Edit5->isEnabled(),
+            d.DateTimePicker1->date().toString(u"yyyy/MM/dd"_s),
+            d.SpeedButton1->isChecked() ? u"朝"_s : u"夜"_s,
+            {d.Edit1->text(), d.Edit2->text(), d.Edit3->text()},
+            d.Edit4->text(),
+            d.DateTimePicker1->isEnabled(),
+            d.SpeedButton1->isEnabled(),
+            d.SpeedButton2->isEnabled()};
+}
+
+// Records what the dialog showed, then lets `fill` type and confirms; with no `fill`, cancels.
+ModalWatcher::Answer record(Shown& shown, std::function<void(TOKBottomDlg&)> fill = {}) {
+    return [&shown, fill](QWidget* window) {
+        auto* d = qobject_cast<TOKBottomDlg*>(window);
+        if (!d) {
+            window->close();
+            return;
+        }
+        shown = shownBy(*d);
+        if (fill) {
+            fill(*d);
+            d->OKBtn->click();
+        } else {
+            d->CancelBtn->click();
+        }
+    };
+}
+
+std::function<void(TOKBottomDlg&)> entering(const QString& name, const QDate& date, bool morning,
+                                            const QStringList& numbers = {},
+                                            const QString& comment = {}) {
+    return [=](TOKBottomDlg& d) {
+        if (d.Edit5->isEnabled())
+            d.Edit5->setText(name);
+        d.DateTimePicker1->setDate(date);
+        (morning ? d.SpeedButton1 : d.SpeedButton2)->click();
+        if (!numbers.isEmpty()) {
+            d.Edit1->setText(numbers[0]);
+            d.Edit2->setText(numbers[1]);
+            d.Edit3->setText(numbers[2]);
+        }
+        d.Edit4->setText(comment);
+    };
+}
+
+// A double click as the window system delivers it: press, release, double click, release.
+void doubleClick(QWidget* widget, const QPoint& pos) {
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+const QList<bool> kAllOn(7, true);
+const QList<bool> kAllOff(7, false);
+
+} // namespace
+
+class TestEditingCommands : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstPersonFromAnEmptyTable_data() {
+        QTest::addColumn<bool>("fromToolButton");
+        QTest::newRow("menu 新しい名前を追加") << false;
+        QTest::newRow("tool button 名前追加") << true;
+    }
+
+    void firstPersonFromAnEmptyTable() {
+        QFETCH(bool, fromToolButton);
+        const ScopedClock clock(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        Session s;
+        QCOMPARE(s.dataCommands(), kAllOff);
+        Shown shown;
+        s.watcher.queue(record(shown, [](TOKBottomDlg& d) {
+            d.Edit5->setText(u"山田"_s);
+            d.Edit4->setText(u"初回"_s);
+        }));
+        if (fromToolButton)
+            s.form->SpeedButton7->click();
+        else
+            s.form->N2->trigger();
+
+        QCOMPARE(shown.caption, u"新しい名前を追加"_s);
+        QVERIFY(shown.nameEnabled);
+        QCOMPARE(shown.name, QString());
+        QCOMPARE(shown.date, u"2024/03/05"_s);
+        QCOMPARE(shown.timeOfDay, u"朝"_s);
+        QCOMPARE(shown.numbers, (QStringList{u"130"_s, u"80"_s, u"80"_s}));
+        QCOMPARE(shown.comment, QString());
+
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|130|80|80|初回"_s});
+        QCOMPARE(s.names(), QStringList{u"山田"_s});
+        QCOMPARE(s.selectedName(), u"山田"_s);
+        QCOMPARE(s.form->CurrentName, u"山田"_s);
+        QCOMPARE(s.dataCommands(), kAllOn);
+        QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|130|80|80|初回"_s});
+        QVERIFY(s.dialogAtRest());
+        QCOMPARE(s.watcher.seen.size(), 1);
+    }
+
+    void presetFollowsTheClock_data() {
+        QTest::addColumn<bool>("newName");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        for (const bool newName : {false, true}) {
+            const char* command = newName ? "N2" : "I1";
+            QTest::addRow("%s 11:59", command) << newName << QTime(11, 59, 59) << u"朝"_s;
+            QTest::addRow("%s 12:00", command) << newName << QTime(12, 0) << u"夜"_s;
+            QTest::addRow("%s 23:59", command) << newName << QTime(23, 59, 59) << u"夜"_s;
+            QTest::addRow("%s 00:00", command) << newName << QTime(0, 0) << u"朝"_s;
+        }
+    }
+
+    void presetFollowsTheClock() {
+        QFETCH(bool, newName);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        Session s({u"山田|2024/01/01|1|120|80|70|"_s});
+        const QStringList before = s.tableRows();
+        const ScopedClock clock(QDateTime(QDate(2024, 12, 31), time));
+        // The preset must come from the clock, not from the last opening.
+        s.dialog->pressTimeOfDay(expected != u"朝"_s);
+        s.dialog->DateTimePicker1->setDate(QDate(2000, 1, 1));
+        Shown shown;
+        s.watcher.queue(record(shown));
+        (newName ? s.form->N2 : s.form->I1)->trigger();
+        QCOMPARE(shown.timeOfDay, expected);
+        QCOMPARE(shown.date, u"2024/12/31"_s);
+        QCOMPARE(shown.caption, newName ? u"新しい名前を追加"_s : u"データ追加"_s);
+        QCOMPARE(shown.name, newName ? QString() : u"山田"_s);
+        QCOMPARE(shown.nameEnabled, newName);
+        // Cancelled: nothing stored, nothing moved.
+        QCOMPARE(s.tableRows(), before);
+        QCOMPARE(s.form->CurrentName, u"山田"_s);
+        QVERIFY(s.dialogAtRest());
+    }
+
+    void addCommands_data() {
+        QTest::addColumn<bool>("newName");
+        QTest::addColumn<QString>("name"); // typed into the name box by 新しい名前を追加
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("morning");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("current");
+
+        const QString yamada = u"山田|2024/03/05|1|120|80|70|"_s;
+        const QDate day(2024, 3, 5);
+        const QStringList nobodyElse{u"山田"_s};
+        QTest::newRow("same day and time of day is refused")
+            << false << QString() << day << true << kDuplicate << QStringList{yamada} << nobodyElse
+            << u"山田"_s << u"山田"_s;
+        QTest::newRow("other time of day of the same day")
+            << false << QString() << day << false << QString()
+            << QStringList{yamada, u"山田|2024/03/05|9|130|80|80|"_s} << nobodyElse << u"山田"_s
+            << u"山田"_s;
+        QTest::newRow("another person on the same day and time")
+            << true << u"佐藤"_s << day << true << QString()
+            << QStringList{u"佐藤|2024/03/05|1|130|80|80|"_s, yamada}
+            << QStringList{u"佐藤"_s, u"山田"_s} << u"佐藤"_s << u"佐藤"_s;
+        QTest::newRow("a new name already in the list adds to that person")
+            << true << u"山田"_s << day.addDays(1) << true << QString()
+            << QStringList{yamada, u"山田|2024/03/06|1|130|80|80|"_s} << nobodyElse << u"山田"_s
+            << u"山田"_s;
+        QTest::newRow("a new name whose reading exists is refused")
+            << true << u"山田"_s << day << true << kDuplicate << QStringList{yamada} << nobodyElse
+            << u"山田"_s << u"山田"_s;
+        QTest::newRow("refused new person keeps the list's selection")
+            << true << u"ＹＡＭＡＤＡ"_s << day << true << QString()
+            << QStringList{yamada, u"ＹＡＭＡＤＡ|2024/03/05|1|130|80|80|"_s}
+            << QStringList{u"山田"_s, u"ＹＡＭＡＤＡ"_s} << u"ＹＡＭＡＤＡ"_s << u"ＹＡＭＡＤＡ"_s;
+    }
+
+    void addCommands() {
+        QFETCH(bool, newName);
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        QFETCH(bool, morning);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, names);
+        QFETCH(QString, selected);
+        QFETCH(QString, current);
+
+        Session s({u"山田|2024/03/05|1|120|80|70|"_s});
+        const QStringList gridBefore = s.gridRows();
+        s.watcher.queue(confirmEntry(entering(name, date, morning)));
+        if (!message.isEmpty())
+            s.watcher.pressOk();
+        (newName ? s.form->SpeedButton7 : s.form->SpeedButton8)->click();
+
+        QCOMPARE(s.watcher.pendingAnswers(), 0);
+        QCOMPARE(s.tableRows(), rows);
+        QCOMPARE(s.names(), names);
+        QCOMPARE(s.selectedName(), selected);
+        QCOMPARE(s.form->CurrentName, current);
+        QVERIFY(!s.form->Table1.isPending());
+        QVERIFY(s.dialogAtRest());
+        if (message.isEmpty()) {
+            QCOMPARE(s.watcher.seen.size(), 1);
+            QCOMPARE(s.gridRows().size(), rows.filter(current + u'|').size());
+        } else {
+            QCOMPARE(s.watcher.seen.size(), 2);
+            QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
+            QCOMPARE(s.watcher.seen[1].text, message);
+            QCOMPARE(s.gridRows(), gridBefore);
+        }
+    }
+
+    void addedNameTakesItsKeyPositionAndSelection() {
+        Session s({u"佐藤|2024/03/01|1|120|80|70|"_s, u"山田|2024/03/01|1|120|80|70|"_s});
+        QCOMPARE(s.selectedName(), u"佐藤"_s);
+        s.watcher.queue(confirmEntry(entering(u"加藤"_s, QDate(2024, 3, 2), false)));
+        s.form->N2->trigger();
+        QCOMPARE(s.names(), (QStringList{u"佐藤"_s, u"加藤"_s, u"山田"_s}));
+        QCOMPARE(s.selectedName(), u"加藤"_s);
+        QCOMPARE(s.gridRows(), QStringList{u"2024/03/02|夜|130|80|80|"_s});
+        // The next add is for the new person, shown in the disabled name box.
+        Shown shown;
+        s.watcher.queue(record(shown));
+        s.form->I1->trigger();
+        QCOMPARE(shown.name, u"加藤"_s);
+        QVERIFY(!shown.nameEnabled);
+    }
+
+    void correctionByDoubleClick() {
+        Session s({u"山田|2024/03/05|1|120|80|70|a"_s, u"山田|2024/03/05|9|650|90|60|b"_s});
+        QCOMPARE(s.gridRows(),
+                 (QStringList{u"2024/03/05|夜|650|90|60|b"_s, u"2024/03/05|朝|120|80|70|a"_s}));
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+        tolvi::MeasurementGrid* grid = s.form->StringGrid1;
+        const QRect morningRow = grid->visualRect(grid->gridModel()->index(1, 1));
+        QVERIFY(!morningRow.isEmpty());
+
+        Shown shown;
+        bool eveningButtonWorked = true;
+        s.watcher.queue(record(shown, [&eveningButtonWorked](TOKBottomDlg& d) {
+            QTest::mouseClick(d.SpeedButton2, Qt::LeftButton); // greyed: no effect
+            eveningButtonWorked = d.SpeedButton2->isChecked();
+            d.Edit1->setText(u"125"_s);
+            d.Edit4->setText(u"薬を飲んだ"_s);
+        }));
+        doubleClick(grid->viewport(), morningRow.center());
+
+        QCOMPARE(shown.caption, u"2024/03/05 朝 の修正"_s);
+        QCOMPARE(shown.name, u"山田"_s);
+        QVERIFY(!shown.nameEnabled);
+        QCOMPARE(shown.date, u"2024/03/05"_s);
+        QVERIFY(!shown.pickerEnabled);
+        QCOMPARE(shown.timeOfDay, u"朝"_s);
+        QVERIFY(shown.morningEnabled);
+        QVERIFY(!shown.eveningEnabled);
+        QCOMPARE(shown.numbers, (QStringList{u"120"_s, u"80"_s, u"70"_s}));
+        QCOMPARE(shown.comment, u"a"_s);
+        QVERIFY(!eveningButtonWorked);
+
+        QCOMPARE(s.tableRows(), (QStringList{u"山田|2024/03/05|1|125|80|70|薬を飲んだ"_s,
+                                             u"山田|2024/03/05|9|650|90|60|b"_s}));
+        QCOMPARE(s.gridRows()[1], u"2024/03/05|朝|125|80|70|薬を飲んだ"_s);
+        QVERIFY(s.dialogAtRest());
+    }
+
+    void correctionShowsOutOfRangeValuesAtTheBound() {
+        Session s({u"山田|2024/03/05|9|650|90|60|b"_s});
+        Shown shown;
+        s.watcher.queue(record(shown)); // cancelled first
+        s.form->E2->trigger();
+        QCOMPARE(shown.caption, u"2024/03/05 夜 の修正"_s);
+        QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
+        QVERIFY(shown.morningEnabled == false && shown.eveningEnabled);
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|650|90|60|b"_s});
+        QVERIFY(s.dialogAtRest());
+
+        // The next add opens with the row's numbers and an empty comment.
+        s.watcher.queue(record(shown));
+        s.form->SpeedButton8->click();
+        QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
+        QCOMPARE(shown.comment, QString());
+
+        s.watcher.queue(confirmEntry());
+        s.form->SpeedButton9->click();
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|500|90|60|b"_s});
+    }
+
+    void correctionOfTheEmptyRowReachesTheExceptionBox() {
+        Session s({u"山田|2024/03/05|9|120|80|70|"_s});
+        s.form->SpeedButton1->click(); // morning only: nothing to show
+        QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
+        QVERIFY(s.form->E2->isEnabled());
+
+        s.form->StringGrid1DblClick(); // a double click there does nothing
+        QCOMPARE(s.watcher.seen.size(), 0);
+
+        s.form->E2->trigger();
+        QCOMPARE(s.watcher.seen.size(), 1);
+        QCOMPARE(s.watcher.seen[0].className, u"QMessageBox"_s);
+        QVERIFY2(s.watcher.seen[0].text.contains(u"日付ではありません"_s),
+                 qPrintable(s.watcher.seen[0].text));
+        QVERIFY(s.dialogAtRest());
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|120|80|70|"_s});
+
+        // The next add may change the day and the time of day again.
+        bool free = false;
+        s.watcher.queue([&free](QWidget* w) {
+            auto* d = qobject_cast<TOKBottomDlg*>(w);
+            free = d->DateTimePicker1->isEnabled() && d->SpeedButton1->isEnabled() &&
+                   d->SpeedButton2->isEnabled();
+            d->CancelBtn->click();
+        });
+        s.form->I1->trigger();
+        QVERIFY(free);
+    }
+
+    void deleteOneOfSeveral() {
+        Session s({u"佐藤|2024/03/01|1|110|70|60|"_s, u"山田|2024/03/05|1|120|80|70|"_s,
+                   u"山田|2024/03/06|1|121|81|71|"_s});
+        s.pickPerson(u"山田"_s);
+        QCOMPARE(s.form->CurrentName, u"山田"_s);
+        s.form->StringGrid1->setCurrentRow(2);
+
+        s.watcher.pressCancel();
+        s.form->D1->trigger();
+        QCOMPARE(s.tableRows().size(), 3);
+
+        s.watcher.pressOk();
+        s.form->SpeedButton10->click();
+        QCOMPARE(s.watcher.seen.size(), 2);
+        QCOMPARE(s.watcher.seen[1].caption, u"削除"_s);
+        QCOMPARE(s.watcher.seen[1].text, u"山田 さんの\n2024/03/05 朝 のデータを削除します。"_s);
+        QCOMPARE(s.tableRows(), (QStringList{u"佐藤|2024/03/01|1|110|70|60|"_s,
+                                             u"山田|2024/03/06|1|121|81|71|"_s}));
+        QCOMPARE(s.selectedName(), u"山田"_s);
+        QCOMPARE(s.dataCommands(), kAllOn);
+        QCOMPARE(s.gridRows(), QStringList{u"2024/03/06|朝|121|81|71|"_s});
+    }
+
+    void deletingTheLastReadingRemovesThePerson() {
+        Session s({u"山田|2024/03/05|9|120|80|70|"_s});
+        s.watcher.pressOk();
+        s.form->D1->trigger();
+        QCOMPARE(s.watcher.seen[0].text, u"山田 さんの\n2024/03/05 夜 のデータを削除します。"_s);
+        QCOMPARE(s.tableRows(), QStringList());
+        QCOMPARE(s.names(), QStringList());
+        QCOMPARE(s.selectedName(), QString());
+        QCOMPARE(s.form->CurrentName, QString());
+        QCOMPARE(s.dataCommands(), kAllOff);
+        QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
+    }
+
+    // A failure other than a duplicate key is reported in its own words, and the pending
+    // record is dropped, so the table and the next add are as if nothing had happened.
+    void addFailureShowsItsOwnMessage_data() {
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::newRow("table file made read-only") << true;
+        QTest::newRow("table locked by another program") << false;
+    }
+
+    void addFailureShowsItsOwnMessage() {
+        QFETCH(bool, readOnlyFile);
+        const QString yamada = u"山田|2024/03/05|1|120|80|70|"_s;
+        bool privileged = false;
+        Session s({yamada}, [&](const QString& path) {
+            if (!readOnlyFile)
+                return;
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+            QFile probe(path);
+            privileged = probe.open(QIODevice::ReadWrite);
+        });
+        if (privileged)
+            QSKIP("This user may write to a read-only file.");
+        tolvi::MeasurementTable other;
+        std::optional<tolvi::TableTransaction> lock;
+        if (!readOnlyFile) {
+            s.openTable(other);
+            lock.emplace(other); // holds the write lock
+        }
+
+        s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
+        s.watcher.pressOk();
+        s.form->I1->trigger();
+
+        QCOMPARE(s.watcher.seen.size(), 2);
+        QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
+        QVERIFY2(s.watcher.seen[1].text != kDuplicate, "reported as a duplicate");
+        QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
+                 qPrintable(s.watcher.seen[1].text));
+        QVERIFY(!s.form->Table1.isPending());
+        QCOMPARE(s.tableRows(), QStringList{yamada});
+        QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|120|80|70|"_s});
+
+        if (readOnlyFile) {
+            QFile::setPermissions(s.tablePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return;
+        }
+        lock.reset();
+        s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
+        s.form->I1->trigger();
+        QCOMPARE(s.tableRows(), (QStringList{yamada, u"山田|2024/03/06|1|130|80|80|"_s}));
+    }
+
+    void refusedCorrectionKeepsTheOldValues() {
+        const QString yamada = u"山田|2024/03/05|1|120|80|70|a"_s;
+        Session s({yamada});
+        tolvi::MeasurementTable other;
+        s.openTable(other);
+        std::optional<tolvi::TableTransaction> lock(std::in_place, other);
+
+        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) {
+            d.Edit1->setText(u"140"_s);
+            d.Edit4->setText(u"changed"_s);
+        }));
+        s.form->E2->trigger(); // the failure goes to the exception box
+
+        QCOMPARE(s.watcher.seen.size(), 2);
+        QCOMPARE(s.watcher.seen[1].className, u"QMessageBox"_s);
+        QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
+                 qPrintable(s.watcher.seen[1].text));
+        QVERIFY(!s.form->Table1.isPending());
+        QCOMPARE(s.tableRows(), QStringList{yamada});
+        QVERIFY(s.dialogAtRest());
+
+        // Once the table takes writes again, a new correction stores only what it was given.
+        lock.reset();
+        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
+        s.form->E2->trigger();
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|120|85|70|a"_s});
+    }
+};
+
+QTEST_MAIN(TestEditingCommands)
+#include "test_editing_commands.moc"

@@ -1,0 +1,366 @@
+// The entry dialog on its own: what it shows, its checks, its spin controls and the limits
+// on what can be typed into it. The dialog runs modally; the watcher answers it.
+#include "editing/clock.h"
+#include "editing/unit2.h"
+#include "editing/up_down.h"
+#include "editing_test_support.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using tolvi::test::confirmEntry;
+using tolvi::test::ModalWatcher;
+using tolvi::test::ScopedClock;
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("エラー");
+
+// What a user sees of the dialog's values.
+QStringList shownValues(const TOKBottomDlg& dialog) {
+    return {dialog.Edit5->text(),
+            dialog.DateTimePicker1->date().toString(QStringLiteral("yyyy/MM/dd")),
+            dialog.SpeedButton1->isChecked() ? QStringLiteral("朝") : QStringLiteral("夜"),
+            dialog.Edit1->text(),
+            dialog.Edit2->text(),
+            dialog.Edit3->text(),
+            dialog.Edit4->text()};
+}
+
+// Which control of the dialog holds the focus, by name.
+QString focusedControl(const TOKBottomDlg& dialog) {
+    const QWidget* focus = QApplication::focusWidget();
+    const std::pair<const QWidget*, const char*> controls[] = {
+        {dialog.OKBtn, "OKBtn"},
+        {dialog.CancelBtn, "CancelBtn"},
+        {dialog.DateTimePicker1, "DateTimePicker1"},
+        {dialog.Edit1, "Edit1"},
+        {dialog.Edit2, "Edit2"},
+        {dialog.Edit3, "Edit3"},
+        {dialog.Edit4, "Edit4"},
+        {dialog.Edit5, "Edit5"}};
+    for (const auto& [control, name] : controls) {
+        if (focus == control || (focus && control->isAncestorOf(focus)))
+            return QString::fromLatin1(name);
+    }
+    return focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("(none)");
+}
+
+} // namespace
+
+class TestEntryDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createdWithItsTextsAndStartValues() {
+        const ScopedClock clock(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
+        TOKBottomDlg dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ダイアログ"));
+        QCOMPARE(dialog.size(), QSize(227, 356));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        const QStringList texts{dialog.Label6->text(),       dialog.Label1->text(),
+                                dialog.SpeedButton1->text(), dialog.SpeedButton2->text(),
+                                dialog.Label2->text(),       dialog.Label3->text(),
+                                dialog.Label4->text(),       dialog.Label5->text(),
+                                dialog.OKBtn->text(),        dialog.CancelBtn->text()};
+        QCOMPARE(texts, (QStringList{QStringLiteral("氏名"), QStringLiteral("年月日"),
+                                     QStringLiteral("朝"), QStringLiteral("夜"),
+                                     QStringLiteral("最高血圧"), QStringLiteral("最低血圧"),
+                                     QStringLiteral("脈拍数"), QStringLiteral("コメント"),
+                                     QStringLiteral("登録"), QStringLiteral("中止")}));
+        QCOMPARE(shownValues(dialog),
+                 (QStringList{QString(), QStringLiteral("2024/07/01"), QStringLiteral("朝"),
+                              QStringLiteral("130"), QStringLiteral("80"), QStringLiteral("80"),
+                              QString()}));
+        QVERIFY(!dialog.Edit5->isEnabled());
+        QVERIFY(dialog.DateTimePicker1->isEnabled() && dialog.DateTimePicker1->calendarPopup());
+        QCOMPARE(dialog.DateTimePicker1->displayFormat(), QStringLiteral("yyyy/MM/dd"));
+        QVERIFY(dialog.OKBtn->isDefault());
+        QCOMPARE(dialog.font().pixelSize(), 12);
+        QCOMPARE(dialog.Edit1->font().pixelSize(), 16);
+        QCOMPARE(dialog.Label1->font().pixelSize(), 16);
+        QCOMPARE(dialog.Edit4->font().pixelSize(), 12);
+        QCOMPARE(dialog.OKBtn->font().pixelSize(), 12);
+        QCOMPARE(dialog.UpDown1->associate(), dialog.Edit1);
+        QCOMPARE(dialog.UpDown3->associate(), dialog.Edit3);
+    }
+
+    void tabOrderSkipsTheDisabledNameBox() {
+        TOKBottomDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(focusedControl(dialog), QStringLiteral("OKBtn"));
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            order.append(focusedControl(dialog));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"),
+                                     QStringLiteral("DateTimePicker1"), QStringLiteral("Edit1"),
+                                     QStringLiteral("Edit2"), QStringLiteral("Edit3"),
+                                     QStringLiteral("Edit4"), QStringLiteral("OKBtn")}));
+        dialog.Edit5->setEnabled(true);
+        dialog.Edit4->setFocus();
+        QTest::keyClick(dialog.Edit4, Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("Edit5"));
+    }
+
+    // Checks stop at the first that fails, show its message and keep the dialog open.
+    void confirmationChecksInOrder_data() {
+        QTest::addColumn<QStringList>("fields"); // name, systolic, diastolic, pulse
+        QTest::addColumn<QString>("message");    // empty: the dialog closes with OK
+        const QString ok;
+        QTest::newRow("all good") << QStringList{u"山田"_s, u"130"_s, u"80"_s, u"70"_s} << ok;
+        QTest::newRow("empty name, numbers not looked at")
+            << QStringList{u""_s, u"x"_s, u"y"_s, u"z"_s}
+            << QStringLiteral("氏名を入力して下さい。");
+        QTest::newRow("a name of one blank is a name")
+            << QStringList{u" "_s, u"1"_s, u"2"_s, u"3"_s} << ok;
+        QTest::newRow("all three numbers bad: systolic first")
+            << QStringList{u"山田"_s, u"abc"_s, u"def"_s, u"ghi"_s}
+            << QStringLiteral("最高血圧の値が不正です。");
+        QTest::newRow("systolic mended: diastolic next")
+            << QStringList{u"山田"_s, u"120"_s, u"def"_s, u"ghi"_s}
+            << QStringLiteral("最低血圧の値が不正です。");
+        QTest::newRow("pulse last") << QStringList{u"山田"_s, u"120"_s, u"80"_s, u"7.5"_s}
+                                    << QStringLiteral("脈拍数の値が不正です。");
+        QTest::newRow("empty systolic") << QStringList{u"山田"_s, u""_s, u"80"_s, u"70"_s}
+                                        << QStringLiteral("最高血圧の値が不正です。");
+        QTest::newRow("zero, negative and above the spin range are accepted")
+            << QStringList{u"山田"_s, u"0"_s, u"-5"_s, u"999"_s} << ok;
+        QTest::newRow("beyond a 32-bit integer")
+            << QStringList{u"山田"_s, u"120"_s, u"80"_s, u"2147483648"_s}
+            << QStringLiteral("脈拍数の値が不正です。");
+    }
+
+    void confirmationChecksInOrder() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        TOKBottomDlg dialog;
+        ModalWatcher watcher;
+        watcher.queue(confirmEntry([&fields](TOKBottomDlg& d) {
+            d.Edit5->setText(fields[0]);
+            d.Edit1->setText(fields[1]);
+            d.Edit2->setText(fields[2]);
+            d.Edit3->setText(fields[3]);
+        }));
+        if (!message.isEmpty()) {
+            watcher.pressOk();                  // the check's message
+            watcher.queue([](QWidget* window) { // the dialog, still open
+                qobject_cast<TOKBottomDlg*>(window)->CancelBtn->click();
+            });
+        }
+        const int result = dialog.exec();
+        QCOMPARE(result, message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(watcher.pendingAnswers(), 0);
+        if (message.isEmpty()) {
+            QCOMPARE(watcher.seen.size(), 1);
+        } else {
+            QCOMPARE(watcher.seen.size(), 3);
+            QCOMPARE(watcher.seen[1].caption, kErrorCaption);
+            QCOMPARE(watcher.seen[1].text, message);
+            QCOMPARE(watcher.seen[2].className, QStringLiteral("TOKBottomDlg"));
+        }
+    }
+
+    void cancelEscapeAndCloseBoxCheckNothing_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("中止") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void cancelEscapeAndCloseBoxCheckNothing() {
+        QFETCH(int, way);
+        TOKBottomDlg dialog; // the name box is empty: a check would complain
+        ModalWatcher watcher;
+        watcher.queue([way](QWidget* window) {
+            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            if (way == 0)
+                d->CancelBtn->click();
+            else if (way == 1)
+                QTest::keyClick(d->Edit1, Qt::Key_Escape);
+            else
+                d->close();
+        });
+        QVERIFY(dialog.exec() != QDialog::Accepted);
+        QCOMPARE(watcher.seen.size(), 1);
+    }
+
+    void enterInAnEditBoxConfirms() {
+        TOKBottomDlg dialog;
+        dialog.Edit5->setText(QStringLiteral("山田"));
+        ModalWatcher watcher;
+        watcher.queue([](QWidget* window) {
+            QTest::keyClick(qobject_cast<TOKBottomDlg*>(window)->Edit2, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    }
+
+    void valuesStayBetweenOpenings() {
+        TOKBottomDlg dialog;
+        dialog.Edit5->setText(QStringLiteral("山田"));
+        ModalWatcher watcher;
+        watcher.queue([](QWidget* window) {
+            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            d->Edit1->setText(QStringLiteral("141"));
+            d->SpeedButton2->click();
+            d->Edit4->setText(QStringLiteral("薬を飲んだ"));
+            d->CancelBtn->click();
+        });
+        QVERIFY(dialog.exec() != QDialog::Accepted);
+        QStringList seen;
+        watcher.queue([&seen](QWidget* window) {
+            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            seen = shownValues(*d);
+            d->CancelBtn->click();
+        });
+        dialog.exec();
+        QCOMPARE(seen.mid(2),
+                 (QStringList{QStringLiteral("夜"), QStringLiteral("141"), QStringLiteral("80"),
+                              QStringLiteral("80"), QStringLiteral("薬を飲んだ")}));
+    }
+
+    void timeOfDayButtonsAreOneChoice() {
+        TOKBottomDlg dialog;
+        QCOMPARE(dialog.timeOfDayCode(), 1);
+        dialog.SpeedButton2->click();
+        QVERIFY(!dialog.SpeedButton1->isChecked());
+        QCOMPARE(dialog.timeOfDayCode(), 9);
+        dialog.SpeedButton2->click(); // pressing the one that is down changes nothing
+        QVERIFY(dialog.SpeedButton2->isChecked());
+        dialog.pressTimeOfDay(true);
+        QVERIFY(dialog.SpeedButton1->isChecked() && !dialog.SpeedButton2->isChecked());
+        QVERIFY(dialog.TimeOfDayGroup->exclusive());
+        QCOMPARE(dialog.SpeedButton1->focusPolicy(), Qt::NoFocus);
+    }
+
+    void spinPositionFromCodeShowsTheNearestBound_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inside") << 123 << QStringLiteral("123");
+        QTest::newRow("lower bound") << 0 << QStringLiteral("0");
+        QTest::newRow("upper bound") << 500 << QStringLiteral("500");
+        QTest::newRow("730 shows 500") << 730 << QStringLiteral("500");
+        QTest::newRow("-3 shows 0") << -3 << QStringLiteral("0");
+    }
+
+    void spinPositionFromCodeShowsTheNearestBound() {
+        QFETCH(int, position);
+        QFETCH(QString, shown);
+        TOKBottomDlg dialog;
+        dialog.UpDown1->setPosition(position);
+        QCOMPARE(dialog.Edit1->text(), shown);
+        QCOMPARE(dialog.UpDown1->position(), shown.toInt());
+    }
+
+    void spinArrowsAndKeysStepWithinTheRange() {
+        TOKBottomDlg dialog;
+        tolvi::UpDown& spin = *dialog.UpDown2;
+        QCOMPARE(spin.minimum(), 0);
+        QCOMPARE(spin.maximum(), 500);
+        spin.upArrow()->click();
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("81"));
+        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
+        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("79"));
+
+        spin.setPosition(500);
+        spin.upArrow()->click();
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("500"));
+        spin.setPosition(0);
+        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0"));
+
+        // Typed text stays as typed; an arrow goes on from it when it is a number in range.
+        dialog.Edit2->clear();
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("95"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("95"));
+        spin.upArrow()->click();
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("96"));
+        dialog.Edit2->clear();
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("999"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("999"));
+        QTest::keyClick(dialog.Edit2, Qt::Key_Up); // out of range: from the last position
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("97"));
+        dialog.Edit2->clear();
+        QTest::keyClicks(dialog.Edit2, QStringLiteral("abc"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abc"));
+        QCOMPARE(spin.upArrow()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void commentTakesAtMost200Bytes() {
+        TOKBottomDlg dialog;
+        QLineEdit* comment = dialog.Edit4;
+        const QString kanji99 = QString(99, QChar(u'血'));
+        tolvi::test::typeText(comment, kanji99); // 198 bytes
+        QCOMPARE(comment->text(), kanji99);
+        tolvi::test::typeText(comment, QStringLiteral("圧")); // would be 200: fits
+        QCOMPARE(comment->text().size(), 100);
+        tolvi::test::typeText(comment, QStringLiteral("a")); // 201: refused
+        QCOMPARE(comment->text().size(), 100);
+
+        comment->setText(QString(99, QChar(u'血')) + u'a');   // 199 bytes
+        tolvi::test::typeText(comment, QStringLiteral("圧")); // a double byte would make 201
+        QCOMPARE(comment->text().size(), 100);
+        tolvi::test::typeText(comment, QStringLiteral("ｱ")); // half-width kana is one byte
+        QCOMPARE(comment->text().size(), 101);
+
+        comment->clear();
+        tolvi::test::commitText(comment, QString(101, QChar(u'圧'))); // 202 bytes at once
+        QCOMPARE(comment->text(), QString());
+        tolvi::test::commitText(comment, QString(100, QChar(u'圧')));
+        QCOMPARE(comment->text().size(), 100);
+    }
+
+    void longerCommentFromTheProgramCanShrinkButNotGrow() {
+        TOKBottomDlg dialog;
+        QLineEdit* comment = dialog.Edit4;
+        const QString stored = QString(150, QChar(u'薬')); // 300 bytes, as an import may bring
+        comment->setText(stored);
+        QCOMPARE(comment->text(), stored);
+        comment->setFocus();
+        comment->end(false);
+        tolvi::test::typeText(comment, QStringLiteral("a"));
+        QCOMPARE(comment->text(), stored);
+        QTest::keyClick(comment, Qt::Key_Backspace);
+        QCOMPARE(comment->text().size(), 149);
+        tolvi::test::typeText(comment, QStringLiteral("a"));
+        QCOMPARE(comment->text().size(), 149);
+    }
+
+    void everyEditBoxRefusesCharactersOutsideCp932() {
+        TOKBottomDlg dialog;
+        dialog.Edit5->setEnabled(true);
+        for (QLineEdit* edit :
+             {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5}) {
+            edit->clear();
+            tolvi::test::typeText(edit, QStringLiteral("1"));
+            for (const QString& foreign : {QStringLiteral("é"), QStringLiteral("〜"),
+                                           QStringLiteral("😀"), QStringLiteral("\u00a0")}) {
+                tolvi::test::typeText(edit, foreign);
+                tolvi::test::commitText(edit, foreign);
+            }
+            tolvi::test::commitText(edit, QStringLiteral("髙～"));
+            QCOMPARE(edit->text(), QStringLiteral("1髙～"));
+        }
+    }
+
+    void nameBoxHasNoLengthLimit() {
+        TOKBottomDlg dialog;
+        dialog.Edit5->setEnabled(true);
+        const QString longName = QString(300, QChar(u'名'));
+        tolvi::test::commitText(dialog.Edit5, longName);
+        QCOMPARE(dialog.Edit5->text(), longName);
+    }
+};
+
+QTEST_MAIN(TestEntryDialog)
+#include "test_entry_dialog.moc"
