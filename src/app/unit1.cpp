@@ -40,6 +40,8 @@ QToolButton* toolButton(QWidget* parent, const QString& caption, int left, int t
     button->setText(caption);
     button->setGeometry(left, top, width, 22);
     button->setAutoRaise(false);
+    // Speed buttons never take the keyboard focus; it stays in the list or the grid.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstddef>
@@ -160,9 +161,16 @@ void MeasurementGrid::selectCurrentRow() {
 void setUpGridColumns(MeasurementGrid& grid) {
     const QStringList captions = gridCaptions();
     const auto widths = gridColumnWidths();
+    // The date column was laid out for a narrower font: widen it so that a whole date, drawn
+    // 2 pixels in from each side, is never cut.
+    const int dateWidth =
+        QFontMetrics(gridFont()).horizontalAdvance(QStringLiteral("0000/00/00")) + 6;
     for (int column = 0; column < GridCellStore::kColumnCount; ++column) {
         grid.setCell(column, 0, captions[column]);
-        grid.setGridColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+        int width = widths[static_cast<std::size_t>(column)];
+        if (column == gridcol::date)
+            width = std::max(width, dateWidth);
+        grid.setGridColumnWidth(column, width);
     }
     grid.setHeaderRowHeight(kHeaderRowHeight);
 }

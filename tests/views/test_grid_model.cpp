@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -201,9 +202,14 @@ void TestGridModel::layoutGivesWidthsHeightsAndCaptions() {
     tolvi::setUpGridColumns(grid);
     QCOMPARE(grid.headerRowHeight(), 30);
     QCOMPARE(grid.visualRect(grid.model()->index(0, 1)).height(), 24);
-    QCOMPARE(grid.visualRect(grid.model()->index(0, 1)).width(), 120);
+    // The date column is at least 120 pixels, and wide enough for a whole date in the
+    // grid's font, 2 pixels in from each side.
+    const int dateWidth = grid.visualRect(grid.model()->index(0, 1)).width();
+    QVERIFY(dateWidth >= 120);
+    QVERIFY(dateWidth >=
+            QFontMetrics(tolvi::gridFont()).horizontalAdvance(QStringLiteral("2024/05/20")) + 4);
 
-    const QList<int> widths{60, 120, 55, 55, 55, 55, 55, 55, 55, 300};
+    const QList<int> widths{60, dateWidth, 55, 55, 55, 55, 55, 55, 55, 300};
     QList<int> actual;
     for (int column = 0; column < 10; ++column)
         actual.append(grid.gridColumnWidth(column));
