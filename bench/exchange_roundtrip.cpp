@@ -1,0 +1,108 @@
+// Times exporting 100,000 readings (20 persons, 5,000 each) to an exchange file and
+// importing that file into an empty table, then a second import that refuses every line
+// (its messages discarded). Each step runs on a fresh temporary folder; the result of a
+// round trip is checked so a fast wrong answer does not pass as a timing.
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
+#include "store/measurement_table.h"
+#include "store/table_files.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPersons = 20;
+constexpr int kDaysPerPerson = 2'500; // morning and evening: 5,000 readings a person
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void openEmptyTable(tolvi::MeasurementTable& table, const QString& folder) {
+    tolvi::createEmptyTable(folder + QStringLiteral("/") + tolvi::kDefaultTableName);
+    table.setDatabaseName(folder);
+    table.setTableName(tolvi::kDefaultTableName);
+    table.open();
+}
+
+void fill(tolvi::MeasurementTable& table) {
+    tolvi::TableTransaction transaction(table);
+    const QDate firstDay(2000, 1, 1);
+    for (int person = 0; person < kPersons; ++person) {
+        const QString name = QStringLiteral("測定者%1").arg(person, 2, 10, QLatin1Char('0'));
+        for (int day = 0; day < kDaysPerPerson; ++day) {
+            for (int code : {tolvi::kMorning, tolvi::kEvening}) {
+                table.append();
+                table.setField(tolvi::field::name, name);
+                table.setField(tolvi::field::date, firstDay.addDays(day));
+                table.setField(tolvi::field::code, code);
+                table.setField(tolvi::field::systolic, 110 + (day * 7 + person) % 45);
+                table.setField(tolvi::field::diastolic, 65 + (day * 3 + person) % 25);
+                table.setField(tolvi::field::pulse, 58 + (day * 5 + person) % 30);
+                table.setField(tolvi::field::comment,
+                               day % 3 == 0 ? QStringLiteral("薬を飲んだ、少し頭痛") : QString());
+                table.post();
+            }
+        }
+    }
+    transaction.commit();
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir source;
+    QTemporaryDir target;
+    if (!source.isValid() || !target.isValid())
+        fail("cannot create temporary folders");
+
+    tolvi::MeasurementTable table;
+    openEmptyTable(table, source.path());
+    fill(table);
+    const qint64 readings = table.recordCount();
+    const QString file = source.filePath(QStringLiteral("all.csv"));
+
+    auto start = Clock::now();
+    const qint64 written = tolvi::exportTable(table, file);
+    const double exportMs = millisecondsSince(start);
+    if (written != readings)
+        fail("the export did not write every reading");
+
+    tolvi::MeasurementTable copy;
+    openEmptyTable(copy, target.path());
+    qint64 refusals = 0;
+    start = Clock::now();
+    const qint64 read =
+        tolvi::importFile(copy, file, [&](const tolvi::CsvRefusal&) { ++refusals; });
+    const double importMs = millisecondsSince(start);
+    if (read != readings || refusals != 0 || copy.recordCount() != readings)
+        fail("the import did not store every reading");
+
+    refusals = 0;
+    start = Clock::now();
+    const qint64 again =
+        tolvi::importFile(copy, file, [&](const tolvi::CsvRefusal&) { ++refusals; });
+    const double refusedMs = millisecondsSince(start);
+    if (again != 0 || refusals != readings)
+        fail("the second import did not refuse every line");
+
+    std::printf("readings: %lld, file: %lld bytes\n", static_cast<long long>(readings),
+                static_cast<long long>(QFileInfo(file).size()));
+    std::printf("%-44s %9.1f ms\n", "export", exportMs);
+    std::printf("%-44s %9.1f ms\n", "import into an empty table", importMs);
+    std::printf("%-44s %9.1f ms\n", "import again, every line refused", refusedMs);
+    return 0;
+}
