@@ -13,7 +13,8 @@ DatePicker::DatePicker(QWidget* parent)
 }
 
 bool DatePicker::focusNextPrevChild(bool next) {
-    return QAbstractSpinBox::focusNextPrevChild(next);
+    // Past QDateTimeEdit on purpose: its override steps through the sections first.
+    return QAbstractSpinBox::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace tolvi
