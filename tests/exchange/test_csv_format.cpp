@@ -232,6 +232,11 @@ void TestCsvFormat::refusedLineMessageNamesTheLine() {
     refusal.codeText = u"9"_qs;
     QCOMPARE(tolvi::refusedLineMessage(refusal),
              u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:9"_qs);
+    // A refused line of a megabyte shows the start of its pieces, not a megabyte of text.
+    refusal.name = QString(300, u'x');
+    QCOMPARE(tolvi::refusedLineMessage(refusal), u"以下のデータを追加できません。\n名前:"_qs +
+                                                     QString(200, u'x') +
+                                                     u"…\n年月日:2008/01/30\n回数:9"_qs);
 }
 
 void TestCsvFormat::readsLinesInTextMode_data() {
