@@ -32,7 +32,7 @@ void setUpApplication() {
 }
 
 void showExceptionBox(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, kProductName, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kProductName, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
