@@ -4,6 +4,7 @@
 #include "data_folder.h"
 #include "editing/unit2.h"
 #include "modal_watcher.h"
+#include "readings.h"
 #include "store/measurement_table.h"
 
 #include <QAction>
@@ -24,19 +25,12 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void addReading(const QString& folder, const QString& name, const QDate& date, int code) {
+void addReadings(const QString& folder, const QStringList& readings) {
     tolvi::MeasurementTable table;
     table.setDatabaseName(folder);
     table.setTableName(QStringLiteral("血圧表.db"));
     table.open();
-    table.append();
-    table.setField(tolvi::field::name, name);
-    table.setField(tolvi::field::date, date);
-    table.setField(tolvi::field::code, code);
-    table.setField(tolvi::field::systolic, 120);
-    table.setField(tolvi::field::diastolic, 80);
-    table.setField(tolvi::field::pulse, 70);
-    table.post();
+    tolvi::test::addReadings(table, readings);
 }
 
 // Enabled state of the seven data commands, then of the commands that are always on.
@@ -93,9 +87,9 @@ private Q_SLOTS:
         {
             TForm1 first(settings); // provisions the table
         }
-        addReading(folder.path(), QStringLiteral("山田"), QDate(2008, 1, 5), 1);
-        addReading(folder.path(), QStringLiteral("佐藤"), QDate(2008, 1, 6), 9);
-        addReading(folder.path(), QStringLiteral("Bob"), QDate(2008, 1, 7), 1);
+        addReadings(folder.path(), {QStringLiteral("山田|2008/01/05|1|120|80|70|"),
+                                    QStringLiteral("佐藤|2008/01/06|9|120|80|70|"),
+                                    QStringLiteral("Bob|2008/01/07|1|120|80|70|")});
         TForm1 form(settings);
         QCOMPARE(form.ListBox1->count(), 3);
         QCOMPARE(form.ListBox1->currentRow(), 0);

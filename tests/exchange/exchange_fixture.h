@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_folder.h"
+#include "readings.h"
 #include "store/measurement_table.h"
 
 #include <QByteArray>
@@ -16,8 +17,6 @@ struct EmptyTable {
     MeasurementTable table;
 };
 
-// Readings written as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment".
-void addReadings(MeasurementTable& table, const QStringList& readings);
 // Every reading of the table in key order, written the same way.
 QStringList allReadings(MeasurementTable& table);
 

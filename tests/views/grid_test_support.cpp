@@ -1,5 +1,6 @@
 #include "grid_test_support.h"
 
+#include "readings.h"
 #include "store/table_files.h"
 #include "views/grid_cell_store.h"
 
@@ -16,20 +17,7 @@ ReadingsTable::ReadingsTable() {
 }
 
 void ReadingsTable::add(const QStringList& lines) {
-    for (const QString& line : lines) {
-        const QStringList f = line.split(QLatin1Char('|'));
-        if (f.size() != 7)
-            throw std::invalid_argument("reading needs seven fields: " + line.toStdString());
-        table.append();
-        table.setField(field::name, f[0]);
-        table.setField(field::date, QDate::fromString(f[1], kDateFormat));
-        table.setField(field::code, f[2].toInt());
-        table.setField(field::systolic, f[3].toInt());
-        table.setField(field::diastolic, f[4].toInt());
-        table.setField(field::pulse, f[5].toInt());
-        table.setField(field::comment, f[6]);
-        table.post();
-    }
+    addReadings(table, lines);
 }
 
 QStringList gridRows(const GridCellStore& cells, int first, int last) {
