@@ -87,7 +87,10 @@ void ensureTableFiles(const QString& folder, const QString& tableName) {
     if (table.open(QIODevice::ReadOnly))
         return;
     // The outcome of each copy is not checked: a missing template is skipped, and a table
-    // that is still missing afterwards is reported when it fails to open.
+    // that is still missing afterwards is reported when it fails to open. A file that is
+    // already there is never replaced: a table file that exists but could not be read (or
+    // the default table beside a differently named one) holds readings that an empty
+    // template must not overwrite.
     for (const QString& extension : kFamilyExtensions) {
         const auto source =
             findFileIgnoringCase(folder, kTemplatePrefix + kTableBaseName + extension);
@@ -96,7 +99,7 @@ void ensureTableFiles(const QString& folder, const QString& tableName) {
         const QString target = resolvedPath(folder, kTableBaseName + extension);
         std::error_code ignored;
         std::filesystem::copy_file(nativePath(*source), nativePath(target),
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
+                                   std::filesystem::copy_options::skip_existing, ignored);
     }
 }
 

@@ -50,9 +50,10 @@ private Q_SLOTS:
             << QStringList{working(".FAM"), working(".TV")};
         QTest::newRow("table missing") << kDefaultTableName << QStringList() << QStringList()
                                        << QStringList() << all << QStringList() << QStringList();
-        QTest::newRow("table missing, companion replaced")
+        QTest::newRow("table missing, existing companions kept")
             << kDefaultTableName << QStringList{working(".FAM"), working(".TV")} << QStringList()
-            << QStringList() << all << QStringList() << QStringList();
+            << QStringList() << QStringList{working(".PX"), working(".DB")}
+            << QStringList{working(".FAM"), working(".TV")} << QStringList();
         QTest::newRow("a template missing is skipped")
             << kDefaultTableName << QStringList() << QStringList()
             << QStringList{QStringLiteral("0血圧表.PX")}
@@ -62,11 +63,10 @@ private Q_SLOTS:
             << kDefaultTableName << QStringList()
             << QStringList{QStringLiteral("0血圧表.DB"), QStringLiteral("0血圧表.TV")}
             << QStringList() << all << QStringList() << QStringList();
-        QTest::newRow("other table name, its file missing")
+        QTest::newRow("other table name missing, the default table's readings kept")
             << QStringLiteral("家族.db") << QStringList{working(".DB")} << QStringList()
-            << QStringList()
-            << QStringList{working(".FAM"), working(".PX"), working(".TV"), working(".DB")}
-            << QStringList() << QStringList{QStringLiteral("家族.db")};
+            << QStringList() << QStringList{working(".FAM"), working(".PX"), working(".TV")}
+            << QStringList{working(".DB")} << QStringList{QStringLiteral("家族.db")};
         QTest::newRow("lower-case table name finds the file")
             << QStringLiteral("血圧表.db") << QStringList{working(".DB")} << QStringList()
             << QStringList() << QStringList() << QStringList{working(".DB")}
@@ -126,6 +126,8 @@ private Q_SLOTS:
         QFile::setPermissions(table, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (const char* extension : {".FAM", ".PX", ".TV"})
             QVERIFY(QFileInfo::exists(folder.file(working(extension))));
+        // The table that could not be read is not replaced by the empty template.
+        QCOMPARE(fileBytes(table), kMine);
     }
 
     void findsFilesIgnoringCase_data() {
