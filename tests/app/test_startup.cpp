@@ -1,6 +1,7 @@
 #include "about/unit3.h"
 #include "app/unit1.h"
 #include "app/windows.h"
+#include "data_commands.h"
 #include "data_folder.h"
 #include "editing/unit2.h"
 #include "modal_watcher.h"
@@ -33,17 +34,7 @@ void addReadings(const QString& folder, const QStringList& readings) {
     tolvi::test::addReadings(table, readings);
 }
 
-// Enabled state of the seven data commands, then of the commands that are always on.
-QList<bool> dataCommands(const TForm1& f) {
-    return {f.I1->isEnabled(),
-            f.E2->isEnabled(),
-            f.D1->isEnabled(),
-            f.SpeedButton8->isEnabled(),
-            f.SpeedButton9->isEnabled(),
-            f.SpeedButton10->isEnabled(),
-            f.G1->isEnabled()};
-}
-
+// Enabled state of the commands that are always on.
 QList<bool> otherCommands(const TForm1& f) {
     return {f.I2->isEnabled(),           f.E3->isEnabled(),           f.X1->isEnabled(),
             f.N2->isEnabled(),           f.N3->isEnabled(),           f.SpeedButton7->isEnabled(),
@@ -73,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(form.ListBox1->count(), 0);
         QCOMPARE(form.CurrentName, QString());
         QCOMPARE(form.AverageWindow, 5);
-        QCOMPARE(dataCommands(form), allOff);
+        QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         QCOMPARE(otherCommands(form), allOn9);
         QVERIFY(form.SpeedButton3->isChecked());
         QVERIFY(!form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
@@ -95,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(form.ListBox1->currentRow(), 0);
         QCOMPARE(form.CurrentName, form.ListBox1->item(0)->text());
         QCOMPARE(form.CurrentName, QStringLiteral("Bob"));
-        QCOMPARE(dataCommands(form), allOn7);
+        QCOMPARE(tolvi::test::dataCommandStates(form), allOn7);
     }
 
     void startFailureIsShownAndTheWindowStillOpens_data() {
@@ -130,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
         QVERIFY(!form.Table1.isOpen());
         QCOMPARE(form.ListBox1->count(), 0);
-        QCOMPARE(dataCommands(form), allOff);
+        QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         if (!tableBytes.isEmpty())
             QCOMPARE(readAll(table), tableBytes);
     }

@@ -1,6 +1,7 @@
 // Adding persons and readings, correcting and deleting them through the main window's
 // commands, with the real entry dialog, table file, list and grid.
 #include "app/unit1.h"
+#include "data_commands.h"
 #include "data_folder.h"
 #include "editing/unit2.h"
 #include "editing/up_down.h"
@@ -118,16 +119,7 @@ public:
         return item && item->isSelected() ? item->text() : QString();
     }
 
-    QList<bool> dataCommands() const {
-        const TForm1& f = *form;
-        return {f.I1->isEnabled(),
-                f.E2->isEnabled(),
-                f.D1->isEnabled(),
-                f.SpeedButton8->isEnabled(),
-                f.SpeedButton9->isEnabled(),
-                f.SpeedButton10->isEnabled(),
-                f.G1->isEnabled()};
-    }
+    QList<bool> dataCommands() const { return tolvi::test::dataCommandStates(*form); }
 
     // Between uses the name box is disabled, the picker and both buttons enabled.
     bool dialogAtRest() const {

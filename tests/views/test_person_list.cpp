@@ -1,6 +1,7 @@
 // The person list of the main window: built from the table's names, chosen by the user,
 // chosen again from code after a command changed the table.
 #include "app/unit1.h"
+#include "data_commands.h"
 #include "editing/unit2.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
@@ -33,13 +34,7 @@ QString selectedText(const QListWidget& list) {
 }
 
 bool dataCommandsEnabled(const TForm1& form) {
-    const QList<bool> states{form.I1->isEnabled(),
-                             form.E2->isEnabled(),
-                             form.D1->isEnabled(),
-                             form.SpeedButton8->isEnabled(),
-                             form.SpeedButton9->isEnabled(),
-                             form.SpeedButton10->isEnabled(),
-                             form.G1->isEnabled()};
+    const QList<bool> states = tolvi::test::dataCommandStates(form);
     if (states.count(true) != 0 && states.count(false) != 0)
         qFatal("data commands disagree");
     return states.first();
