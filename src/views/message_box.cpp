@@ -4,8 +4,7 @@ namespace tolvi {
 
 QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& caption,
                                            const QString& text,
-                                           QMessageBox::StandardButtons buttons)
-{
+                                           QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());

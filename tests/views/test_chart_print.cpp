@@ -15,7 +15,6 @@
 using namespace Qt::StringLiterals;
 using tolvi::Measure;
 
-
 namespace {
 
 tolvi::ChartPoints weekOfReadings() {
