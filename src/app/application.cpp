@@ -1,7 +1,10 @@
 #include "application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QTranslator>
 #include <exception>
 
 namespace tolvi {
@@ -24,11 +27,36 @@ bool TolviApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+namespace {
+
+// The platform style, with plain buttons in dialogs: no pictures beside "OK" and "キャンセル".
+class PlainButtonStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 void setUpApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tolvi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVI_VERSION));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setStyle(new PlainButtonStyle);
+        // The program speaks Japanese whatever the locale, Qt's own dialogs included.
+        auto* translator = new QTranslator(app);
+        if (translator->load(QStringLiteral("qtbase_ja"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 void showExceptionBox(const QString& text) {
