@@ -1,5 +1,6 @@
 #include "app/ini_file.h"
 #include "app/settings.h"
+#include "files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,20 +8,8 @@
 
 using tolvi::IniFile;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using tolvi::test::fileBytes;
+using tolvi::test::writeFile;
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -80,7 +69,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("t.ini"));
         if (content != "<none>")
-            writeAll(ini, content);
+            writeFile(ini, content);
         const tolvi::TableSettings s = tolvi::readTableSettings(ini, QStringLiteral("/prog"));
         QCOMPARE(s.databaseName, databaseName);
         QCOMPARE(s.tableName, tableName);
@@ -110,9 +99,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("t.ini"));
         if (before != "<none>")
-            writeAll(ini, before);
+            writeFile(ini, before);
         tolvi::writeTableSettings(ini, {QStringLiteral("/d"), QStringLiteral("血圧表.db")});
-        QCOMPARE(readAll(ini), after);
+        QCOMPARE(fileBytes(ini), after);
     }
 
     void writeFailureThrowsAndLeavesNoFile() {
@@ -125,10 +114,10 @@ private Q_SLOTS:
     void writeProtectedFileIsNotReplaced() {
         QTemporaryDir dir;
         const QString ini = dir.filePath(QStringLiteral("t.ini"));
-        writeAll(ini, "[Config]\nTableName=a.db\n");
+        writeFile(ini, "[Config]\nTableName=a.db\n");
         QFile::setPermissions(ini, QFileDevice::ReadOwner);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, tolvi::writeTableSettings(ini, {}));
-        QCOMPARE(readAll(ini), QByteArray("[Config]\nTableName=a.db\n"));
+        QCOMPARE(fileBytes(ini), QByteArray("[Config]\nTableName=a.db\n"));
     }
 };
 

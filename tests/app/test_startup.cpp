@@ -4,6 +4,7 @@
 #include "data_commands.h"
 #include "data_folder.h"
 #include "editing/unit2.h"
+#include "files.h"
 #include "modal_watcher.h"
 #include "readings.h"
 #include "store/measurement_table.h"
@@ -20,11 +21,6 @@ using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void addReadings(const QString& folder, const QStringList& readings) {
     tolvi::MeasurementTable table;
@@ -123,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(form.ListBox1->count(), 0);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         if (!tableBytes.isEmpty())
-            QCOMPARE(readAll(table), tableBytes);
+            QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
     }
 
     void clockShowsDateAndTimeFromTheFirstTick() {
@@ -154,7 +150,7 @@ private Q_SLOTS:
             form.X1->trigger();
             QVERIFY(!form.isVisible());
         }
-        QCOMPARE(readAll(ini),
+        QCOMPARE(tolvi::test::fileBytes(ini),
                  QStringLiteral("; mine\n[Config]\nDatabaseName=%1\nTableName=血圧表.db\n"
                                 "[Keep]\na=b\n")
                      .arg(folder.path())
@@ -172,7 +168,7 @@ private Q_SLOTS:
         TForm1 form(ini);
         form.show();
         form.close();
-        QVERIFY(readAll(ini).contains("TableName=血圧表.db"));
+        QVERIFY(tolvi::test::fileBytes(ini).contains("TableName=血圧表.db"));
         QCOMPARE(watcher.seen.size(), 0);
     }
 

@@ -26,19 +26,6 @@ QStringList allReadings(MeasurementTable& table) {
     return readings;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("(cannot read ") + path.toUtf8() + ')';
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
 QString fixturePath(const QString& name) {
     return QStringLiteral(TOLVI_EXCHANGE_FIXTURES "/") + name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_folder.h"
+#include "files.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 
@@ -20,8 +21,6 @@ struct EmptyTable {
 // Every reading of the table in key order, written the same way.
 QStringList allReadings(MeasurementTable& table);
 
-QByteArray fileBytes(const QString& path);
-void writeFile(const QString& path, const QByteArray& bytes);
 // The committed fixture of this folder with that name.
 QString fixturePath(const QString& name);
 

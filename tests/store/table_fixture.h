@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_folder.h"
+#include "files.h"
 #include "store/measurement_table.h"
 
 #include <QByteArray>
@@ -26,8 +27,6 @@ QString currentKey(const MeasurementTable& table);
 QStringList walkForward(MeasurementTable& table);
 QStringList walkBackward(MeasurementTable& table);
 
-QByteArray fileBytes(const QString& path);
-void writeFile(const QString& path, const QByteArray& bytes);
 bool runningAsRoot();
 
 } // namespace tolvi::test
