@@ -1,0 +1,197 @@
+#include "home_bp_evaluation.h"
+
+#include "store/measurement_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace tolvi::evaluation {
+
+namespace {
+
+// Rounds sum / count to tenths, half up; sum is never negative here.
+int meanInTenths(qint64 sum, int count) {
+    return static_cast<int>((sum * 20 + count) / (2 * static_cast<qint64>(count)));
+}
+
+MeasureFigures measureFigures(const std::vector<int>& values) {
+    MeasureFigures figures;
+    if (values.empty())
+        return figures;
+    figures.count = static_cast<int>(values.size());
+    qint64 sum = 0;
+    for (const int value : values)
+        sum += value;
+    figures.meanTenths = meanInTenths(sum, figures.count);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    figures.min = *low;
+    figures.max = *high;
+    if (figures.count >= 2) {
+        const double mean = static_cast<double>(sum) / figures.count;
+        double squares = 0.0;
+        for (const int value : values)
+            squares += (value - mean) * (value - mean);
+        figures.standardDeviation = std::sqrt(squares / (figures.count - 1));
+    }
+    return figures;
+}
+
+bool reaches(const MeasureFigures& systolic, const MeasureFigures& diastolic, Pressure bound) {
+    return systolic.meanTenths >= bound.systolic * 10 ||
+           diastolic.meanTenths >= bound.diastolic * 10;
+}
+
+bool reaches(const SeriesFigures& figures, Pressure bound) {
+    return reaches(figures.systolic, figures.diastolic, bound);
+}
+
+std::vector<Measurement> readingsIn(const std::vector<Measurement>& readings, const Period& period,
+                                    int code) {
+    std::vector<Measurement> chosen;
+    for (const Measurement& reading : readings)
+        if (countsAsReading(reading) && reading.code == code && period.contains(reading.date))
+            chosen.push_back(reading);
+    return chosen;
+}
+
+EuropeanResult evaluateEuropean(const std::vector<Measurement>& readings, const Period& period) {
+    std::set<QDate> days;
+    for (const Measurement& reading : readings)
+        if (countsAsReading(reading) && period.contains(reading.date))
+            days.insert(reading.date);
+    while (static_cast<int>(days.size()) > kEuropeanDays)
+        days.erase(days.begin());
+    // The first day of a week of home readings runs high and is left out.
+    if (!days.empty())
+        days.erase(days.begin());
+
+    EuropeanResult result;
+    if (days.empty())
+        return result;
+    result.days = {*days.begin(), *days.rbegin()};
+    std::vector<Measurement> chosen;
+    for (const Measurement& reading : readings)
+        if (countsAsReading(reading) && days.contains(reading.date))
+            chosen.push_back(reading);
+    result.figures = seriesFigures(chosen);
+    result.classified = result.figures.readings >= kEuropeanMinimumReadings;
+    if (result.classified)
+        result.hypertension =
+            reaches(result.figures, kEuropeanHypertension) ? Verdict::Yes : Verdict::No;
+    return result;
+}
+
+} // namespace
+
+bool countsAsReading(const Measurement& reading) {
+    return (reading.code == kMorning || reading.code == kEvening) && reading.systolic > 0 &&
+           reading.diastolic > 0;
+}
+
+Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
+    const Period lookBack{today.addDays(1 - kDefaultLookBackDays), today};
+    std::set<QDate> days;
+    for (const Measurement& reading : readings)
+        if (countsAsReading(reading) && lookBack.contains(reading.date))
+            days.insert(reading.date);
+    if (days.empty())
+        return {today.addDays(1 - kDefaultPeriodDays), today};
+    auto first = days.rbegin();
+    for (int i = 1; i < kDefaultPeriodDays && std::next(first) != days.rend(); ++i)
+        ++first;
+    return {*first, *days.rbegin()};
+}
+
+SeriesFigures seriesFigures(const std::vector<Measurement>& readings) {
+    SeriesFigures figures;
+    std::vector<int> systolic;
+    std::vector<int> diastolic;
+    std::vector<int> pulse;
+    std::set<QDate> days;
+    for (const Measurement& reading : readings) {
+        if (!countsAsReading(reading))
+            continue;
+        days.insert(reading.date);
+        systolic.push_back(reading.systolic);
+        diastolic.push_back(reading.diastolic);
+        // A pulse of 0 was not measured; the pressures of that reading still count.
+        if (reading.pulse > 0)
+            pulse.push_back(reading.pulse);
+    }
+    figures.days = static_cast<int>(days.size());
+    figures.readings = static_cast<int>(systolic.size());
+    figures.systolic = measureFigures(systolic);
+    figures.diastolic = measureFigures(diastolic);
+    figures.pulse = measureFigures(pulse);
+    return figures;
+}
+
+Category categoryOf(int systolicTenths, int diastolicTenths) {
+    Category category = Category::Normal;
+    for (const CategoryBound& bound : kCategoryBounds) {
+        const bool bySystolic = systolicTenths >= bound.from.systolic * 10;
+        const bool byDiastolic =
+            bound.from.diastolic != kNoBound && diastolicTenths >= bound.from.diastolic * 10;
+        if (bySystolic || byDiastolic)
+            category = bound.category;
+    }
+    return category;
+}
+
+SeriesAssessment assess(const SeriesFigures& figures) {
+    SeriesAssessment assessment;
+    if (figures.days < kMinimumDays)
+        return assessment;
+    assessment.category = categoryOf(figures.systolic.meanTenths, figures.diastolic.meanTenths);
+    assessment.isolatedSystolic = figures.systolic.meanTenths >= kHomeHypertension.systolic * 10 &&
+                                  figures.diastolic.meanTenths < kHomeHypertension.diastolic * 10;
+    return assessment;
+}
+
+Evaluation evaluate(const std::vector<Measurement>& readings, const Period& period, Method method) {
+    Evaluation result;
+    result.period = period;
+    result.method = method;
+    result.morning = seriesFigures(readingsIn(readings, period, kMorning));
+    result.evening = seriesFigures(readingsIn(readings, period, kEvening));
+    if (result.morning.systolic.hasValues() && result.evening.systolic.hasValues())
+        result.morningEveningDifferenceTenths =
+            result.morning.systolic.meanTenths - result.evening.systolic.meanTenths;
+
+    if (method == Method::European) {
+        result.european = evaluateEuropean(readings, period);
+        result.homeHypertension = result.european->hypertension;
+        return result;
+    }
+
+    result.morningAssessment = assess(result.morning);
+    result.eveningAssessment = assess(result.evening);
+    const bool morningClassified = result.morningAssessment.category.has_value();
+    const bool eveningClassified = result.eveningAssessment.category.has_value();
+    const bool bothClassified = morningClassified && eveningClassified;
+    const bool morningHigh = morningClassified && reaches(result.morning, kHomeHypertension);
+    const bool eveningHigh = eveningClassified && reaches(result.evening, kHomeHypertension);
+
+    if (morningHigh || eveningHigh)
+        result.homeHypertension = Verdict::Yes;
+    else if (bothClassified)
+        result.homeHypertension = Verdict::No;
+
+    const bool morningAboveTarget = morningClassified && reaches(result.morning, kTarget);
+    const bool eveningAboveTarget = eveningClassified && reaches(result.evening, kTarget);
+    if (morningAboveTarget || eveningAboveTarget)
+        result.targetMet = Verdict::No;
+    else if (bothClassified)
+        result.targetMet = Verdict::Yes;
+
+    result.morningHypertension = bothClassified && morningHigh && !eveningHigh;
+    return result;
+}
+
+Evaluation evaluate(const MeasurementTable& table, const QString& name, const Period& period,
+                    Method method) {
+    return evaluate(table.readingsNewestFirst(name), period, method);
+}
+
+} // namespace tolvi::evaluation

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "home_bp_thresholds.h"
+#include "store/measurement.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tolvi {
+class MeasurementTable;
+}
+
+namespace tolvi::evaluation {
+
+enum class Method { Japanese, European };
+
+// A closed range of days.
+struct Period {
+    QDate first;
+    QDate last;
+
+    bool contains(const QDate& day) const { return day >= first && day <= last; }
+    friend bool operator==(const Period&, const Period&) = default;
+};
+
+// One measure over a series of readings. The mean is kept in tenths, rounded half up, so that
+// what is shown with one decimal is exactly what is classified.
+struct MeasureFigures {
+    int count = 0;
+    int meanTenths = 0;
+    int min = 0;
+    int max = 0;
+    // Sample standard deviation; none below two values.
+    std::optional<double> standardDeviation;
+
+    bool hasValues() const { return count > 0; }
+};
+
+// The figures of one series (the mornings, the evenings, or the European average).
+struct SeriesFigures {
+    int days = 0;
+    int readings = 0;
+    MeasureFigures systolic;
+    MeasureFigures diastolic;
+    MeasureFigures pulse;
+};
+
+// A series' place among the categories; none when it has too few days to be classified.
+struct SeriesAssessment {
+    std::optional<Category> category;
+    bool isolatedSystolic = false;
+};
+
+enum class Verdict { Yes, No, Undetermined };
+
+struct EuropeanResult {
+    Period days;
+    SeriesFigures figures;
+    bool classified = false;
+    Verdict hypertension = Verdict::Undetermined;
+};
+
+struct Evaluation {
+    Period period;
+    Method method = Method::Japanese;
+    SeriesFigures morning;
+    SeriesFigures evening;
+    SeriesAssessment morningAssessment;
+    SeriesAssessment eveningAssessment;
+    // Morning minus evening systolic mean, in tenths; none unless both series have values.
+    std::optional<int> morningEveningDifferenceTenths;
+    Verdict homeHypertension = Verdict::Undetermined;
+    Verdict targetMet = Verdict::Undetermined;
+    bool morningHypertension = false;
+    // Only for the European method.
+    std::optional<EuropeanResult> european;
+
+    bool isEmpty() const { return morning.readings == 0 && evening.readings == 0; }
+};
+
+// Whether a reading takes part in the evaluation: a morning or an evening reading with both
+// pressures above 0. A 0 is how a value that was not measured is kept; other time-of-day
+// codes (possible through the import) belong to neither series.
+bool countsAsReading(const Measurement& reading);
+
+// The default period: the kDefaultPeriodDays most recent days holding a reading, looking
+// back kDefaultLookBackDays days from today (today included). With no such day, the week
+// ending today.
+Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today);
+
+SeriesFigures seriesFigures(const std::vector<Measurement>& readings);
+
+// The category of a pair of means given in tenths of mmHg.
+Category categoryOf(int systolicTenths, int diastolicTenths);
+SeriesAssessment assess(const SeriesFigures& figures);
+
+// Evaluates one person's readings (any order; other persons' readings must not be among
+// them) over the period.
+Evaluation evaluate(const std::vector<Measurement>& readings, const Period& period, Method method);
+
+// The same for the person's readings in the table, read through its indexed read.
+Evaluation evaluate(const MeasurementTable& table, const QString& name, const Period& period,
+                    Method method);
+
+} // namespace tolvi::evaluation

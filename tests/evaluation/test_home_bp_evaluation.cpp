@@ -1,0 +1,322 @@
+// Home blood-pressure evaluation: the guideline's categories at every edge, the verdicts
+// drawn from the morning and evening means, the figures, the default period and the
+// European method.
+#include "data_folder.h"
+#include "evaluation/evaluation_texts.h"
+#include "evaluation/home_bp_evaluation.h"
+#include "readings.h"
+#include "store/measurement_table.h"
+#include "store/table_files.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tolvi::evaluation;
+using tolvi::Measurement;
+
+Q_DECLARE_METATYPE(Verdict)
+
+namespace {
+
+const QDate kToday(2025, 3, 31);
+
+// Readings written "day:code:systolic/diastolic/pulse", days counted back from kToday
+// (0 is today), codes m (morning), e (evening) or a number. "x5" after a reading repeats it
+// on the days before it: "0:m:135/80/70x5" is five mornings, today and the four days before.
+std::vector<Measurement> readings(const QString& text) {
+    std::vector<Measurement> result;
+    for (const QString& item : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList repeat = item.split(u'x');
+        const QStringList parts = repeat[0].split(u':');
+        const QStringList values = parts[2].split(u'/');
+        const int times = repeat.size() > 1 ? repeat[1].toInt() : 1;
+        const int code = parts[1] == u"m"_s   ? tolvi::kMorning
+                         : parts[1] == u"e"_s ? tolvi::kEvening
+                                              : parts[1].toInt();
+        for (int i = 0; i < times; ++i)
+            result.push_back({u"母"_s, kToday.addDays(-parts[0].toInt() - i), code,
+                              values[0].toInt(), values[1].toInt(), values.value(2).toInt(),
+                              QString()});
+    }
+    return result;
+}
+
+const Period kFourWeeks{kToday.addDays(-27), kToday};
+
+QString categoryText(const SeriesAssessment& assessment) {
+    if (!assessment.category)
+        return u"none"_s;
+    return categoryName(*assessment.category) +
+           (assessment.isolatedSystolic ? u"+孤立性"_s : QString());
+}
+
+} // namespace
+
+class TestHomeBpEvaluation : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void categoryAtEveryEdge_data();
+    void categoryAtEveryEdge();
+    void verdictsFromMorningAndEvening_data();
+    void verdictsFromMorningAndEvening();
+    void figuresOfEachSeries();
+    void readsOnePersonFromTheTable();
+    void defaultPeriod_data();
+    void defaultPeriod();
+    void europeanMethod_data();
+    void europeanMethod();
+    void wordsForTheUser_data();
+    void wordsForTheUser();
+};
+
+// Five or more mornings of the given readings; the category of their mean.
+void TestHomeBpEvaluation::categoryAtEveryEdge_data() {
+    QTest::addColumn<QString>("mornings");
+    QTest::addColumn<QString>("category");
+
+    QTest::newRow("114/74 normal") << u"0:m:114/74x5"_s << u"正常血圧"_s;
+    QTest::newRow("115/74 high normal") << u"0:m:115/74x5"_s << u"正常高値血圧"_s;
+    QTest::newRow("124/74 high normal") << u"0:m:124/74x5"_s << u"正常高値血圧"_s;
+    QTest::newRow("125/74 elevated") << u"0:m:125/74x5"_s << u"高値血圧"_s;
+    QTest::newRow("114/75 elevated by diastolic") << u"0:m:114/75x5"_s << u"高値血圧"_s;
+    QTest::newRow("134/84 elevated") << u"0:m:134/84x5"_s << u"高値血圧"_s;
+    QTest::newRow("135/84 grade 1, isolated") << u"0:m:135/84x5"_s << u"Ⅰ度高血圧+孤立性"_s;
+    QTest::newRow("134/85 grade 1") << u"0:m:134/85x5"_s << u"Ⅰ度高血圧"_s;
+    QTest::newRow("144/89 grade 1") << u"0:m:144/89x5"_s << u"Ⅰ度高血圧"_s;
+    QTest::newRow("145/84 grade 2, isolated") << u"0:m:145/84x5"_s << u"Ⅱ度高血圧+孤立性"_s;
+    QTest::newRow("120/90 grade 2") << u"0:m:120/90x5"_s << u"Ⅱ度高血圧"_s;
+    QTest::newRow("159/99 grade 2") << u"0:m:159/99x5"_s << u"Ⅱ度高血圧"_s;
+    QTest::newRow("160/80 grade 3, isolated") << u"0:m:160/80x5"_s << u"Ⅲ度高血圧+孤立性"_s;
+    QTest::newRow("120/100 grade 3") << u"0:m:120/100x5"_s << u"Ⅲ度高血圧"_s;
+    QTest::newRow("160/100 grade 3") << u"0:m:160/100x5"_s << u"Ⅲ度高血圧"_s;
+    QTest::newRow("higher of the two wins") << u"0:m:150/76x5"_s << u"Ⅱ度高血圧+孤立性"_s;
+    // Means: 134.8 stays below 135; 2699 / 20 = 134.95 shows as 135.0 and is classified so.
+    QTest::newRow("mean 134.8") << u"0:m:134/80x1 1:m:135/80x4"_s << u"高値血圧"_s;
+    QTest::newRow("mean 134.95 rounds up")
+        << u"0:m:134/80x1 1:m:135/80x19"_s << u"Ⅰ度高血圧+孤立性"_s;
+    QTest::newRow("mean 74.9 diastolic") << u"0:m:120/74x1 1:m:120/75x9"_s << u"正常高値血圧"_s;
+    QTest::newRow("4 days not classified") << u"0:m:170/110x4"_s << u"none"_s;
+    QTest::newRow("5 days classified") << u"0:m:170/110x5"_s << u"Ⅲ度高血圧"_s;
+    QTest::newRow("zero pressures are no readings") << u"0:m:140/90x4 4:m:0/0x3"_s << u"none"_s;
+    QTest::newRow("other codes are no mornings") << u"0:m:140/90x4 0:5:140/90x3"_s << u"none"_s;
+}
+
+void TestHomeBpEvaluation::categoryAtEveryEdge() {
+    QFETCH(QString, mornings);
+    QFETCH(QString, category);
+
+    const Evaluation result = evaluate(readings(mornings), kFourWeeks, Method::Japanese);
+
+    QCOMPARE(categoryText(result.morningAssessment), category);
+    QCOMPARE(categoryText(result.eveningAssessment), u"none"_s);
+}
+
+void TestHomeBpEvaluation::verdictsFromMorningAndEvening_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<Verdict>("homeHypertension");
+    QTest::addColumn<Verdict>("targetMet");
+    QTest::addColumn<bool>("morningHypertension");
+
+    QTest::newRow("both at target")
+        << u"0:m:124/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::Yes << false;
+    QTest::newRow("morning 125 misses target")
+        << u"0:m:125/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::No << false;
+    QTest::newRow("evening 75 misses target")
+        << u"0:m:120/70x5 0:e:120/75x5"_s << Verdict::No << Verdict::No << false;
+    QTest::newRow("both 134/84") << u"0:m:134/84x5 0:e:134/84x5"_s << Verdict::No << Verdict::No
+                                 << false;
+    QTest::newRow("morning 135 only")
+        << u"0:m:135/80x5 0:e:120/70x5"_s << Verdict::Yes << Verdict::No << true;
+    QTest::newRow("morning 85 only")
+        << u"0:m:120/85x5 0:e:120/70x5"_s << Verdict::Yes << Verdict::No << true;
+    QTest::newRow("evening high only")
+        << u"0:m:120/70x5 0:e:140/90x5"_s << Verdict::Yes << Verdict::No << false;
+    QTest::newRow("both high") << u"0:m:140/90x5 0:e:140/90x5"_s << Verdict::Yes << Verdict::No
+                               << false;
+    QTest::newRow("only mornings, high")
+        << u"0:m:140/90x5"_s << Verdict::Yes << Verdict::No << false;
+    QTest::newRow("only mornings, low")
+        << u"0:m:120/70x5"_s << Verdict::Undetermined << Verdict::Undetermined << false;
+    QTest::newRow("4 high mornings not counted")
+        << u"0:m:150/95x4 0:e:120/70x5"_s << Verdict::Undetermined << Verdict::Undetermined
+        << false;
+    QTest::newRow("4 low evenings, high mornings")
+        << u"0:m:150/95x5 0:e:120/70x4"_s << Verdict::Yes << Verdict::No << false;
+    QTest::newRow("empty period") << QString() << Verdict::Undetermined << Verdict::Undetermined
+                                  << false;
+    QTest::newRow("readings of 0 only")
+        << u"0:m:0/0/0x5 0:e:0/80/0x5"_s << Verdict::Undetermined << Verdict::Undetermined << false;
+}
+
+void TestHomeBpEvaluation::verdictsFromMorningAndEvening() {
+    QFETCH(QString, readings);
+    QFETCH(Verdict, homeHypertension);
+    QFETCH(Verdict, targetMet);
+    QFETCH(bool, morningHypertension);
+
+    const Evaluation result = evaluate(::readings(readings), kFourWeeks, Method::Japanese);
+
+    QCOMPARE(result.homeHypertension, homeHypertension);
+    QCOMPARE(result.targetMet, targetMet);
+    QCOMPARE(result.morningHypertension, morningHypertension);
+}
+
+void TestHomeBpEvaluation::figuresOfEachSeries() {
+    // Mornings 130 134 128 140 131: mean 132.6, sample deviation sqrt(87.2 / 4) = 4.669.
+    // The pulse of 0 was not measured; the reading of 0/0 and the one outside the period
+    // are no readings; the evening's single value has no deviation.
+    const Period period{kToday.addDays(-6), kToday};
+    const Evaluation result = evaluate(readings(u"0:m:130/80/70 1:m:134/82/0 2:m:128/78/66 "
+                                                u"3:m:140/90/74 4:m:131/81/72 5:m:0/0/60 "
+                                                u"7:m:200/120/90 2:e:121/71/65"_s),
+                                       period, Method::Japanese);
+
+    QCOMPARE(result.morning.days, 5);
+    QCOMPARE(result.morning.readings, 5);
+    QCOMPARE(result.morning.systolic.meanTenths, 1326);
+    QCOMPARE(result.morning.systolic.min, 128);
+    QCOMPARE(result.morning.systolic.max, 140);
+    QCOMPARE(qRound(*result.morning.systolic.standardDeviation * 1000), 4669);
+    QCOMPARE(result.morning.diastolic.meanTenths, 822);
+    QCOMPARE(result.morning.pulse.count, 4);
+    QCOMPARE(result.morning.pulse.meanTenths, 705);
+    QCOMPARE(result.evening.days, 1);
+    QCOMPARE(result.evening.systolic.meanTenths, 1210);
+    QVERIFY(!result.evening.systolic.standardDeviation);
+    QCOMPARE(result.morningEveningDifferenceTenths, std::optional<int>(116));
+}
+
+void TestHomeBpEvaluation::readsOnePersonFromTheTable() {
+    tolvi::test::DataFolder folder;
+    tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
+    tolvi::MeasurementTable table;
+    table.setDatabaseName(folder.path());
+    table.setTableName(tolvi::kDefaultTableName);
+    table.open();
+    tolvi::test::addReadings(table,
+                             {u"母|2025/03/30|1|140|90|70|"_s, u"母|2025/03/30|9|130|80|68|"_s,
+                              u"母|2025/03/31|1|142|88|72|"_s, u"母の妹|2025/03/31|1|100|60|60|"_s,
+                              u"父|2025/03/31|1|180|110|80|"_s});
+
+    const Evaluation result = evaluate(table, u"母"_s, kFourWeeks, Method::Japanese);
+
+    QCOMPARE(result.morning.readings, 2);
+    QCOMPARE(result.morning.systolic.meanTenths, 1410);
+    QCOMPARE(result.evening.readings, 1);
+    QCOMPARE(result.evening.systolic.meanTenths, 1300);
+}
+
+void TestHomeBpEvaluation::defaultPeriod_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<int>("firstDaysBack");
+    QTest::addColumn<int>("lastDaysBack");
+
+    QTest::newRow("a week up to today") << u"0:m:120/80x10"_s << 6 << 0;
+    QTest::newRow("seven days with gaps")
+        << u"1:e:120/80 3:m:120/80 4:m:120/80x2 9:m:120/80x3 20:m:120/80x5"_s << 11 << 1;
+    QTest::newRow("fewer than seven days") << u"2:m:120/80x3"_s << 4 << 2;
+    QTest::newRow("27 days back is looked at") << u"27:m:120/80"_s << 27 << 27;
+    QTest::newRow("28 days back is too old") << u"28:m:120/80x5"_s << 6 << 0;
+    QTest::newRow("nothing: the week to today") << QString() << 6 << 0;
+    QTest::newRow("days after today are not looked at") << u"-1:m:120/80 3:m:120/80"_s << 3 << 3;
+    QTest::newRow("days with no reading counted") << u"0:m:0/0 0:7:120/80 5:e:120/80"_s << 5 << 5;
+}
+
+void TestHomeBpEvaluation::defaultPeriod() {
+    QFETCH(QString, readings);
+    QFETCH(int, firstDaysBack);
+    QFETCH(int, lastDaysBack);
+
+    QCOMPARE(tolvi::evaluation::defaultPeriod(::readings(readings), kToday),
+             (Period{kToday.addDays(-firstDaysBack), kToday.addDays(-lastDaysBack)}));
+}
+
+void TestHomeBpEvaluation::europeanMethod_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("systolicTenths");
+    QTest::addColumn<int>("firstDayBack");
+    QTest::addColumn<Verdict>("hypertension");
+
+    // Day 1 of seven (6 days back) is dropped; what is left are 12 readings.
+    QTest::newRow("first day dropped")
+        << u"0:m:130/80x6 0:e:130/80x6 6:m:220/120 6:e:220/120"_s << 12 << 1300 << 5 << Verdict::No;
+    QTest::newRow("at 135") << u"0:m:135/80x7 0:e:135/80x7"_s << 12 << 1350 << 5 << Verdict::Yes;
+    QTest::newRow("at 85") << u"0:m:120/85x7 0:e:120/85x7"_s << 12 << 1200 << 5 << Verdict::Yes;
+    QTest::newRow("134/84") << u"0:m:134/84x7 0:e:134/84x7"_s << 12 << 1340 << 5 << Verdict::No;
+    QTest::newRow("11 readings") << u"0:m:150/95x7 0:e:150/95x5"_s << 11 << 1500 << 5
+                                 << Verdict::Undetermined;
+    QTest::newRow("only the last seven days")
+        << u"0:m:140/90x7 0:e:140/90x7 7:m:100/60x5"_s << 12 << 1400 << 5 << Verdict::Yes;
+    QTest::newRow("one day: nothing left")
+        << u"0:m:140/90 0:e:140/90"_s << 0 << 0 << 0 << Verdict::Undetermined;
+}
+
+void TestHomeBpEvaluation::europeanMethod() {
+    QFETCH(QString, readings);
+    QFETCH(int, count);
+    QFETCH(int, systolicTenths);
+    QFETCH(int, firstDayBack);
+    QFETCH(Verdict, hypertension);
+
+    const Evaluation result = evaluate(::readings(readings), kFourWeeks, Method::European);
+
+    QVERIFY(result.european);
+    QCOMPARE(result.european->figures.readings, count);
+    QCOMPARE(result.european->figures.systolic.meanTenths, systolicTenths);
+    if (count > 0)
+        QCOMPARE(result.european->days, (Period{kToday.addDays(-firstDayBack), kToday}));
+    QCOMPARE(result.european->hypertension, hypertension);
+    QCOMPARE(result.homeHypertension, hypertension);
+    QVERIFY(!result.morningAssessment.category);
+}
+
+// The lines the window and the report show.
+void TestHomeBpEvaluation::wordsForTheUser_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("morning hypertension")
+        << u"0:m:136/80x5 0:e:128/70x5"_s << int(Method::Japanese)
+        << QStringList{u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
+                       u"夜の平均: 高値血圧"_s,
+                       u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
+                       u"降圧目標(125/75mmHg未満): 未達成"_s,
+                       u"早朝高血圧: あり(朝の平均だけが135/85mmHg以上)"_s,
+                       u"朝と夜の最高血圧平均の差(朝−夜): +8.0mmHg"_s};
+    QTest::newRow("four evenings")
+        << u"0:m:120/70x5 0:e:122/72x4"_s << int(Method::Japanese)
+        << QStringList{u"朝の平均: 正常高値血圧"_s,
+                       u"夜の平均: 参考値(5日未満)のため分類しません"_s,
+                       u"家庭高血圧: 判定できません(5日以上の測定が必要です)"_s,
+                       u"降圧目標(125/75mmHg未満): 判定できません(5日以上の測定が必要です)"_s,
+                       u"朝と夜の最高血圧平均の差(朝−夜): -2.0mmHg 参考値(5日未満)"_s};
+    QTest::newRow("only mornings")
+        << u"0:m:120/70x5"_s << int(Method::Japanese)
+        << QStringList{u"朝の平均: 正常高値血圧"_s, u"夜の平均: 測定値がありません"_s,
+                       u"家庭高血圧: 判定できません(5日以上の測定が必要です)"_s,
+                       u"降圧目標(125/75mmHg未満): 判定できません(5日以上の測定が必要です)"_s};
+    QTest::newRow("european") << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
+                              << QStringList{
+                                     u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
+                                     u"家庭高血圧: なし"_s,
+                                     u"朝と夜の最高血圧平均の差(朝−夜): 0.0mmHg"_s};
+    QTest::newRow("empty") << QString() << int(Method::Japanese)
+                           << QStringList{u"この期間には測定値がありません。"_s};
+}
+
+void TestHomeBpEvaluation::wordsForTheUser() {
+    QFETCH(QString, readings);
+    QFETCH(int, method);
+    QFETCH(QStringList, lines);
+
+    const Evaluation result =
+        evaluate(::readings(readings), kFourWeeks, static_cast<Method>(method));
+
+    QCOMPARE(assessmentLines(result), lines);
+}
+
+QTEST_GUILESS_MAIN(TestHomeBpEvaluation)
+#include "test_home_bp_evaluation.moc"
