@@ -33,30 +33,34 @@ private:
 
 } // namespace
 
-void drawChart(const PressureChart& chart, QPaintDevice& device) {
+void renderChart(const PressureChart& chart, QPainter& painter, const QRectF& target,
+                 const QSizeF& layoutSize) {
     QGraphicsScene scene;
     auto* copy = new PressureChart;
     scene.addItem(copy);
     for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse})
         copy->setMeasureShown(measure, chart.isMeasureShown(measure));
+    copy->setReferenceLinesShown(chart.referenceLinesShown());
     copy->setPoints(chart.points());
 
-    const QSizeF layoutSize(device.width() * kLayoutDpi / device.logicalDpiX(),
-                            device.height() * kLayoutDpi / device.logicalDpiY());
     copy->setGeometry(QRectF(QPointF(0, 0), layoutSize));
     // Fitting the date labels to the new size changes the bottom axis's ticks, which lay
     // themselves out on the next turn of the event loop; there is none before drawing.
     if (QGraphicsLayout* layout = copy->layout())
         layout->activate();
     scene.setSceneRect(copy->geometry());
+    scene.render(&painter, target, scene.sceneRect(), Qt::KeepAspectRatio);
+}
 
+void drawChart(const PressureChart& chart, QPaintDevice& device) {
+    const QSizeF layoutSize(device.width() * kLayoutDpi / device.logicalDpiX(),
+                            device.height() * kLayoutDpi / device.logicalDpiY());
     QPainter painter;
     if (!painter.begin(&device))
         throw PrintError("グラフを印刷できません: 印刷を開始できませんでした");
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    scene.render(&painter, QRectF(0, 0, device.width(), device.height()), scene.sceneRect(),
-                 Qt::KeepAspectRatio);
+    renderChart(chart, painter, QRectF(0, 0, device.width(), device.height()), layoutSize);
     if (!painter.end())
         throw PrintError("グラフを印刷できません: 印刷を終えられませんでした");
 }

@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 class QPaintDevice;
+class QPainter;
 class QPrinter;
+class QRectF;
+class QSizeF;
 
 namespace tolvi {
 
@@ -20,6 +23,12 @@ public:
 // resolution, with the chart's points and shown measures. Drawing to a QPrinter starts and
 // ends one print job. Throws PrintError when the device cannot be painted on.
 void drawChart(const PressureChart& chart, QPaintDevice& device);
+
+// Draws the chart into `target` with an active painter, laid out as in a window of
+// layoutSize pixels and scaled to fill the target, with the chart's points, shown measures
+// and reference lines.
+void renderChart(const PressureChart& chart, QPainter& painter, const QRectF& target,
+                 const QSizeF& layoutSize);
 
 // Prints the chart as one landscape page in a job named jobName. The printer's orientation
 // is set back to what it was afterwards, also when printing fails.

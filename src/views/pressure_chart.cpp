@@ -1,5 +1,7 @@
 #include "pressure_chart.h"
 
+#include "evaluation/home_bp_thresholds.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QLegend>
@@ -78,6 +80,48 @@ private:
     double labelWidth_ = 0.0;
 };
 
+// The reference lines across the plot area. Drawn by the chart itself, not as series, so
+// they stay out of the legend and span the plot whatever the points.
+class ReferenceLines final : public QGraphicsItem {
+public:
+    struct Line {
+        double y;
+        int value;
+        QPen pen;
+    };
+
+    using QGraphicsItem::QGraphicsItem;
+
+    void setLines(QList<Line> lines, const QRectF& plot) {
+        prepareGeometryChange();
+        lines_ = std::move(lines);
+        plot_ = plot;
+        update();
+    }
+
+    QRectF boundingRect() const override { return plot_.adjusted(-1, -1, 1, 1); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        QFont font = PressureChart::labelFont();
+        font.setPixelSize(10);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        for (const Line& line : lines_) {
+            painter->setPen(line.pen);
+            painter->drawLine(QPointF(plot_.left(), line.y), QPointF(plot_.right(), line.y));
+            painter->setPen(line.pen.color());
+            const QString text = QString::number(line.value);
+            painter->drawText(QPointF(plot_.right() - metrics.horizontalAdvance(text) - 2,
+                                      line.y - metrics.descent() - 1),
+                              text);
+        }
+    }
+
+private:
+    QList<Line> lines_;
+    QRectF plot_;
+};
+
 QColor measureColour(Measure measure) {
     switch (measure) {
     case Measure::Systolic:
@@ -141,7 +185,14 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     setMargins(room);
 
     dateLabels_ = new DateAxisLabels(this);
-    connect(this, &QChart::plotAreaChanged, this, [this] { updateDateLabels(); });
+    referenceLines_ = new ReferenceLines(this);
+    // Above the grid lines, below the series (Qt Charts draws its grid at 2, series at 4).
+    referenceLines_->setZValue(3.5);
+    referenceLines_->setVisible(false);
+    connect(this, &QChart::plotAreaChanged, this, [this] {
+        updateDateLabels();
+        updateReferenceLines();
+    });
     updateRanges();
 }
 
@@ -180,6 +231,12 @@ bool PressureChart::isMeasureShown(Measure measure) const {
     return series(readingSeries(measure))->isVisible();
 }
 
+void PressureChart::setReferenceLinesShown(bool shown) {
+    referenceLinesShown_ = shown;
+    referenceLines_->setVisible(shown);
+    updateRanges();
+}
+
 QList<int> PressureChart::labelledPoints() const {
     return tolvi::labelledPoints(points_.count(), labelStride_);
 }
@@ -213,11 +270,44 @@ void PressureChart::updateRanges() {
         low = 0;
         high = 200;
     }
+    if (referenceLinesShown_) {
+        low = std::min<double>(low, evaluation::kTarget.diastolic);
+        high = std::max<double>(high, evaluation::kHomeHypertension.systolic);
+    }
     const AxisRange range = roundAxisRange(low, high, kValueTicks);
     if (range.min != axisY_->min() || range.max != axisY_->max())
         axisY_->setRange(range.min, range.max);
     axisY_->setTickCount(range.tickCount);
     updateDateLabels();
+    updateReferenceLines();
+}
+
+void PressureChart::updateReferenceLines() {
+    const QRectF plot = plotArea();
+    const double low = axisY_->min();
+    const double span = axisY_->max() - low;
+    if (span <= 0)
+        return;
+    const QPen systolicPen(measureColour(Measure::Systolic), 1);
+    const QPen diastolicPen(measureColour(Measure::Diastolic), 1);
+    const struct {
+        int value;
+        QPen pen;
+        Qt::PenStyle style;
+    } lines[] = {
+        {evaluation::kHomeHypertension.systolic, systolicPen, Qt::DashLine},
+        {evaluation::kHomeHypertension.diastolic, diastolicPen, Qt::DashLine},
+        {evaluation::kTarget.systolic, systolicPen, Qt::DotLine},
+        {evaluation::kTarget.diastolic, diastolicPen, Qt::DotLine},
+    };
+    QList<ReferenceLines::Line> placed;
+    for (const auto& line : lines) {
+        QPen pen = line.pen;
+        pen.setStyle(line.style);
+        const double y = plot.bottom() - (line.value - low) / span * plot.height();
+        placed.append({y, line.value, pen});
+    }
+    referenceLines_->setLines(std::move(placed), plot);
 }
 
 void PressureChart::updateDateLabels() {

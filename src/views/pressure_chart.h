@@ -14,6 +14,7 @@ class QValueAxis;
 namespace tolvi {
 
 class DateAxisLabels;
+class ReferenceLines;
 
 // The colour of a measure's two lines, also its toggle's caption colour while it is down.
 QColor measureColour(Measure measure);
@@ -40,6 +41,12 @@ public:
     void setMeasureShown(Measure measure, bool shown);
     bool isMeasureShown(Measure measure) const;
 
+    // Dashed lines at the home hypertension thresholds and dotted lines at the treatment
+    // target, in the systolic and diastolic colours. Off unless switched on; while on, the
+    // value axis reaches far enough to show all four.
+    void setReferenceLinesShown(bool shown);
+    bool referenceLinesShown() const { return referenceLinesShown_; }
+
     QValueAxis* indexAxis() const { return axisX_; }
     QValueAxis* valueAxis() const { return axisY_; }
 
@@ -51,12 +58,15 @@ public:
 private:
     void updateRanges();
     void updateDateLabels();
+    void updateReferenceLines();
 
     ChartPoints points_;
     std::array<QLineSeries*, kSeriesCount> series_{};
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     DateAxisLabels* dateLabels_ = nullptr;
+    ReferenceLines* referenceLines_ = nullptr;
+    bool referenceLinesShown_ = false;
     double labelWidth_ = 0.0;
     int labelStride_ = 1;
 };

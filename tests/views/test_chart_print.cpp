@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 using namespace Qt::StringLiterals;
 using tolvi::Measure;
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void printsOneLandscapePageAndRestoresOrientation();
     void failedPrintRestoresOrientation();
     void drawingShowsTheShownMeasuresOnly();
+    void referenceLinesOnlyWhenSwitchedOn_data();
+    void referenceLinesOnlyWhenSwitchedOn();
     void noDefaultPrinterIsAnError();
 };
 
@@ -133,6 +136,63 @@ void TestChartPrint::drawingShowsTheShownMeasuresOnly() {
     QVERIFY(pixelsOf(page, QColor(0, 128, 0)) > 500);
     QCOMPARE(pixelsOf(page, QColor(0, 0, 255)), 0);
     if (qEnvironmentVariableIsSet("TOLVI_KEEP_CHART_PNG"))
+        page.save(qEnvironmentVariable("TOLVI_KEEP_CHART_PNG"));
+}
+
+// Rows of the image crossed by a line of the colour over at least a quarter of its width;
+// antialiasing may spread a line over two rows of paler pixels.
+int longLinesOf(const QImage& image, const QColor& colour) {
+    int lines = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool red =
+                pixel.red() > 200 && pixel.green() == pixel.blue() && pixel.green() < 200;
+            const bool blue =
+                pixel.blue() > 200 && pixel.red() == pixel.green() && pixel.red() < 200;
+            count += (colour == Qt::red ? red : blue) ? 1 : 0;
+        }
+        lines += count > image.width() / 4 ? 1 : 0;
+    }
+    return lines;
+}
+
+void TestChartPrint::referenceLinesOnlyWhenSwitchedOn_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+}
+
+// Readings well below the thresholds: the value axis grows to show the four lines only
+// while they are on, and the printed copy draws them only then, out of the legend.
+void TestChartPrint::referenceLinesOnlyWhenSwitchedOn() {
+    QFETCH(bool, shown);
+
+    tolvi::PressureChart chart;
+    tolvi::ChartPoints points;
+    for (int i = 0; i < 10; ++i) {
+        const std::array<double, 3> values{100.0 + (i % 2) * 12, 60.0 + (i % 3) * 5, 70.0};
+        for (std::size_t m = 0; m < 3; ++m) {
+            points.series[m].append({double(i), values[m]});
+            points.series[m + 3].append({double(i), values[m]});
+        }
+        points.labels.append(u"03/%1"_s.arg(i + 10));
+    }
+    chart.setPoints(points);
+    chart.setMeasureShown(Measure::Pulse, false);
+    chart.setReferenceLinesShown(shown);
+    QImage page(1100, 780, QImage::Format_RGB32);
+    page.fill(Qt::white);
+
+    tolvi::drawChart(chart, page);
+
+    QCOMPARE(chart.valueAxis()->max() >= 135, shown);
+    QVERIFY(chart.valueAxis()->min() <= 75);
+    QCOMPARE(chart.QChart::series().size(), tolvi::kSeriesCount);
+    QCOMPARE(longLinesOf(page, Qt::red) >= 2, shown);
+    QCOMPARE(longLinesOf(page, Qt::blue) >= 2, shown);
+    if (shown && qEnvironmentVariableIsSet("TOLVI_KEEP_CHART_PNG"))
         page.save(qEnvironmentVariable("TOLVI_KEEP_CHART_PNG"));
 }
 
