@@ -1,0 +1,76 @@
+#pragma once
+
+#include "evaluation/home_bp_evaluation.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tolvi {
+
+class MeasurementTable;
+
+// The evaluation of one person's home readings by guideline, in a window of its own that
+// stays open beside the main window: the period (editable), the morning and evening figures,
+// the category and flags in words, the method and the note that this is no diagnosis.
+class EvaluationWindow final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EvaluationWindow)
+
+public:
+    // today gives the day the default period looks back from; the clock's day by default.
+    explicit EvaluationWindow(QWidget* parent = nullptr,
+                              std::function<QDate()> today = &QDate::currentDate);
+    ~EvaluationWindow() override;
+
+    // Evaluates the person's readings in the table over the default period and shows the
+    // window. The table must stay open while the window may refresh.
+    void showFor(const MeasurementTable& table, const QString& name);
+    // Follows another person (empty: none), over the default period.
+    void setPerson(const QString& name);
+    // Reads the readings again after they changed. A period the user chose is kept; the
+    // default period moves with the readings.
+    void refresh();
+
+    void setPeriod(const evaluation::Period& period);
+    evaluation::Period period() const;
+    void setMethod(evaluation::Method method);
+    evaluation::Method method() const;
+
+    QString person() const { return name_; }
+    const evaluation::Evaluation& shownEvaluation() const { return evaluation_; }
+
+private:
+    void choosePeriod();
+    void useDefaultPeriod();
+    void showPeriod(const evaluation::Period& period);
+    void evaluateAndShow();
+    void showFigures();
+
+    std::function<QDate()> today_;
+    const MeasurementTable* table_ = nullptr;
+    QString name_;
+    bool periodChosen_ = false;
+    bool showingPeriod_ = false;
+    std::vector<Measurement> readings_;
+    evaluation::Evaluation evaluation_;
+
+    QLabel* personLabel_ = nullptr;
+    QDateEdit* firstDayEdit_ = nullptr;
+    QDateEdit* lastDayEdit_ = nullptr;
+    QPushButton* defaultPeriodButton_ = nullptr;
+    QComboBox* methodChoice_ = nullptr;
+    QTableWidget* figuresTable_ = nullptr;
+    QLabel* assessmentLabel_ = nullptr;
+    QLabel* methodLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+};
+
+} // namespace tolvi
