@@ -66,7 +66,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     figuresTable_->setFocusPolicy(Qt::NoFocus);
     figuresTable_->verticalHeader()->setVisible(false);
     figuresTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    figuresTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    figuresTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     assessmentLabel_ = named(new QLabel(this), "assessmentLabel");
     assessmentLabel_->setFont(windowFont(15));
@@ -101,6 +101,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     layout->addWidget(assessmentLabel_);
     layout->addWidget(methodLabel_);
     layout->addWidget(noteLabel_);
+    layout->addStretch();
     layout->addWidget(buttons);
 
     connect(firstDayEdit_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
@@ -216,6 +217,13 @@ void EvaluationWindow::showFigures() {
     }
     figuresTable_->resizeColumnsToContents();
     figuresTable_->resizeRowsToContents();
+    // A small table shown whole: as tall as its rows, as wide as its columns.
+    const int frame = 2 * figuresTable_->frameWidth();
+    int height = figuresTable_->horizontalHeader()->sizeHint().height() + frame;
+    for (int row = 0; row < figuresTable_->rowCount(); ++row)
+        height += figuresTable_->rowHeight(row);
+    figuresTable_->setFixedHeight(height);
+    figuresTable_->setMinimumWidth(figuresTable_->horizontalHeader()->length() + frame);
 }
 
 } // namespace tolvi
