@@ -1,0 +1,121 @@
+#include "report_table.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <numeric>
+
+namespace tolvi::report {
+
+namespace {
+
+const QColor kRuleColour(110, 110, 110);
+const QColor kHeaderColour(232, 232, 232);
+
+std::vector<double> columnWidths(const ReportTable& table, const QFontMetricsF& metrics,
+                                 double padding, double width) {
+    const auto count = static_cast<std::size_t>(table.columns.size());
+    std::vector<double> widths(count, 0.0);
+    std::size_t filling = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ReportColumn& column = table.columns[static_cast<qsizetype>(i)];
+        if (column.fills)
+            filling = i;
+        widths[i] = metrics.horizontalAdvance(column.label);
+        for (const QStringList& row : table.rows)
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(row.value(qsizetype(i))));
+        // Room for the padding, and a little for rounding, so that a text measured to fit
+        // is never cut.
+        widths[i] += 2 * padding + metrics.averageCharWidth() * 0.25;
+    }
+    // The filling column keeps at least room for a few characters; the others give way.
+    const double fillingMinimum = filling < count ? metrics.averageCharWidth() * 8 : 0.0;
+    double others = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        others += i == filling ? 0.0 : widths[i];
+    const double room = width - fillingMinimum;
+    if (others > room) {
+        for (std::size_t i = 0; i < count; ++i)
+            widths[i] *= i == filling ? 1.0 : room / others;
+        others = room;
+    }
+    if (filling < count)
+        widths[filling] = width - others;
+    return widths;
+}
+
+} // namespace
+
+double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
+                       const ReportTable& table, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const double padding = metrics.averageCharWidth() * 0.6;
+    const double rowHeight = metrics.height() * 1.45;
+    const std::vector<double> widths = columnWidths(table, metrics, padding, width);
+    const bool grouped = std::any_of(table.columns.begin(), table.columns.end(),
+                                     [](const ReportColumn& c) { return !c.group.isEmpty(); });
+    const double headerHeight = rowHeight * (grouped ? 2 : 1);
+
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QPen(kRuleColour, 2));
+    const auto cellRect = [&](std::size_t column, double y, double height) {
+        const double x = std::accumulate(
+            widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(column), topLeft.x());
+        return QRectF(x, y, widths[column], height);
+    };
+    const auto text = [&](const QRectF& box, const QString& content, Qt::Alignment align) {
+        painter.setPen(Qt::black);
+        const QString shown =
+            metrics.elidedText(content, Qt::ElideRight, box.width() - 2 * padding);
+        painter.drawText(box.adjusted(padding, 0, -padding, 0), align | Qt::AlignVCenter, shown);
+        painter.setPen(QPen(kRuleColour, 2));
+    };
+
+    // The header: a group's heading spans its columns, a column without a group takes
+    // both rows.
+    const double top = topLeft.y();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const ReportColumn& column = table.columns[static_cast<qsizetype>(i)];
+        if (column.group.isEmpty()) {
+            const QRectF box = cellRect(i, top, headerHeight);
+            painter.fillRect(box, kHeaderColour);
+            painter.drawRect(box);
+            text(box, column.label, Qt::AlignHCenter);
+            continue;
+        }
+        const bool startsGroup =
+            i == 0 || table.columns[static_cast<qsizetype>(i - 1)].group != column.group;
+        if (startsGroup) {
+            std::size_t end = i;
+            while (end + 1 < widths.size() &&
+                   table.columns[static_cast<qsizetype>(end + 1)].group == column.group)
+                ++end;
+            const QRectF box = cellRect(i, top, rowHeight).united(cellRect(end, top, rowHeight));
+            painter.fillRect(box, kHeaderColour);
+            painter.drawRect(box);
+            text(box, column.group, Qt::AlignHCenter);
+        }
+        const QRectF box = cellRect(i, top + rowHeight, rowHeight);
+        painter.fillRect(box, kHeaderColour);
+        painter.drawRect(box);
+        text(box, column.label, Qt::AlignHCenter);
+    }
+
+    double y = top + headerHeight;
+    for (const QStringList& row : table.rows) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const QRectF box = cellRect(i, y, rowHeight);
+            painter.drawRect(box);
+            const bool leftAligned = i == 0 || table.columns[static_cast<qsizetype>(i)].fills;
+            text(box, row.value(static_cast<qsizetype>(i)),
+                 leftAligned ? Qt::AlignLeft : Qt::AlignRight);
+        }
+        y += rowHeight;
+    }
+    painter.restore();
+    return y - top;
+}
+
+} // namespace tolvi::report
