@@ -7,6 +7,7 @@
 #include "store/table_files.h"
 #include "views/measurement_grid.h"
 #include "views/message_box.h"
+#include "views/person_list.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
@@ -134,10 +135,8 @@ void TForm1::buildBands() {
     Panel3->layout()->addWidget(Splitter2);
 
     Panel4 = panel(Splitter2);
-    ListBox1 = new QListWidget(Panel4);
+    ListBox1 = new tolvi::PersonList(Panel4);
     ListBox1->setFont(pixelFont(kWindowFont, 16));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setSortingEnabled(false);
     ListBox1->setUniformItemSizes(true);
     Panel4->layout()->addWidget(ListBox1);
 
