@@ -151,4 +151,5 @@ private:
     void connectHandlers();
 
     QString settingsPath_;
+    bool settingsLoaded_ = false;
 };
