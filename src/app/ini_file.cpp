@@ -39,14 +39,32 @@ QString valueOf(const QByteArray& text) {
     return value;
 }
 
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 } // namespace
+
+QString readFailureMessage(const QString& path) {
+    return path + QStringLiteral("ファイルの読み込みに失敗しました。");
+}
 
 IniFile::IniFile(QString path)
     : path_(std::move(path)) {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
-    const QByteArray content = file.readAll();
+    // A file that is there but cannot be read must not pass for an empty one: its settings
+    // would be lost, and a later write would replace it.
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(readFailureMessage(path_).toStdString());
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(readFailureMessage(path_).toStdString());
+    // Some editors begin a UTF-8 file with a byte-order mark; it is kept, but is no part of
+    // the first line.
+    if (content.startsWith(kByteOrderMark)) {
+        byteOrderMark_ = true;
+        content.remove(0, kByteOrderMark.size());
+    }
     qsizetype start = 0;
     while (start < content.size()) {
         const qsizetype lf = content.indexOf('\n', start);
@@ -144,6 +162,8 @@ void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
+    if (byteOrderMark_)
+        file.write(kByteOrderMark);
     for (const Line& line : lines_) {
         file.write(line.text);
         file.write(line.end);

@@ -6,13 +6,18 @@
 
 namespace tolvi {
 
+// "<path>ファイルの読み込みに失敗しました。"
+QString readFailureMessage(const QString& path);
+
 // An initialisation file ("[Section]" lines, then "key=value" lines) read and written the
-// way the program's settings need: reading never fails (a missing or unreadable file reads
-// as empty), and writing a key replaces only that key's line, adding the section or key when
-// missing, while every other line, comment and line end stays byte for byte as it was.
+// way the program's settings need: a missing file reads as empty, and writing a key replaces
+// only that key's line, adding the section or key when missing, while every other line,
+// comment and line end, and a leading UTF-8 byte-order mark, stays byte for byte as it was.
 // Section and key names match without regard to letter case. Text is UTF-8.
 class IniFile {
 public:
+    // Throws std::runtime_error with readFailureMessage() when the file is there but cannot
+    // be read.
     explicit IniFile(QString path);
 
     QString path() const { return path_; }
@@ -35,6 +40,7 @@ private:
 
     QString path_;
     QList<Line> lines_;
+    bool byteOrderMark_ = false;
 };
 
 } // namespace tolvi

@@ -19,7 +19,9 @@ inline const QString kSettingsSection = QStringLiteral("Config");
 QString settingsFilePath(const QStringList& arguments, const QString& programFilePath);
 
 // Reads the two keys; an absent or empty DatabaseName gives the program folder, an absent
-// TableName the default table name, an empty one stays empty. Never fails.
+// TableName the default table name, an empty one stays empty. A missing file reads as if
+// both keys were absent; a file that is there but cannot be read throws std::runtime_error
+// naming it.
 TableSettings readTableSettings(const QString& settingsPath, const QString& programFolder);
 
 // Writes both keys, leaving every other line of the file as it was; throws on failure.

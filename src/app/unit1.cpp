@@ -7,6 +7,7 @@
 #include "store/table_files.h"
 #include "views/measurement_grid.h"
 #include "views/message_box.h"
+#include "views/person_list.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
@@ -134,10 +135,8 @@ void TForm1::buildBands() {
     Panel3->layout()->addWidget(Splitter2);
 
     Panel4 = panel(Splitter2);
-    ListBox1 = new QListWidget(Panel4);
+    ListBox1 = new tolvi::PersonList(Panel4);
     ListBox1->setFont(pixelFont(kWindowFont, 16));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setSortingEnabled(false);
     ListBox1->setUniformItemSizes(true);
     Panel4->layout()->addWidget(ListBox1);
 
@@ -258,15 +257,22 @@ void TForm1::LoadSettings() {
         tolvi::readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
     Table1.setDatabaseName(settings.databaseName);
     Table1.setTableName(settings.tableName);
+    settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + Table1.databaseName() + QLatin1Char(']'));
 }
 
 void TForm1::SaveSettings() {
+    const QString failure = settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。");
+    // Settings that could not be read at start were never in force: writing them would
+    // replace the user's file with the defaults.
+    if (!settingsLoaded_) {
+        tolvi::showMessageBox(this, tolvi::kProductName, failure);
+        return;
+    }
     try {
         tolvi::writeTableSettings(settingsPath_, {Table1.databaseName(), Table1.tableName()});
     } catch (const std::exception&) {
-        tolvi::showMessageBox(this, tolvi::kProductName,
-                              settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。"));
+        tolvi::showMessageBox(this, tolvi::kProductName, failure);
     }
 }
 

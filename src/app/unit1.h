@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/measurement_table.h"
+#include "views/person_list.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -10,7 +11,6 @@ class QButtonGroup;
 class QCloseEvent;
 class QFileDialog;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -62,7 +62,7 @@ public:
     QWidget* Panel3 = nullptr;
     QSplitter* Splitter2 = nullptr;
     QWidget* Panel4 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    tolvi::PersonList* ListBox1 = nullptr;
     QWidget* Panel5 = nullptr;
     tolvi::MeasurementGrid* StringGrid1 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -151,4 +151,5 @@ private:
     void connectHandlers();
 
     QString settingsPath_;
+    bool settingsLoaded_ = false;
 };

@@ -111,8 +111,16 @@ void TForm1::E2Click() {
 
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!Table1.locate(CurrentName, dialog.DateTimePicker1->date(), dialog.timeOfDayCode()))
+    if (!Table1.locate(CurrentName, dialog.DateTimePicker1->date(), dialog.timeOfDayCode())) {
+        // Gone since the grid was filled (a second copy of the program on the same folder):
+        // say so, and show what the table holds now, as a deletion does.
+        tolvi::showMessageBox(this, tolvi::kErrorCaption,
+                              tolvi::vanishedReadingMessage(dateCell, timeCell));
+        RebuildNameList();
+        ReselectCurrentName(true);
+        RefreshGrid();
         return;
+    }
     Table1.edit();
     try {
         StoreDialogValues();

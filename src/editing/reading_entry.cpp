@@ -25,6 +25,11 @@ QString correctionCaption(const QString& dateCell, const QString& timeCell) {
     return dateCell + u' ' + timeCell + QStringLiteral(" の修正");
 }
 
+QString vanishedReadingMessage(const QString& dateCell, const QString& timeCell) {
+    return dateCell + u' ' + timeCell +
+           QStringLiteral(" のデータは既に削除されていて、修正できませんでした。");
+}
+
 QString deletionPrompt(const QString& name, const QString& dateCell, const QString& timeCell) {
     return name + QStringLiteral(" さんの\n") + dateCell + u' ' + timeCell +
            QStringLiteral(" のデータを削除します。");

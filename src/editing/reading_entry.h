@@ -42,6 +42,9 @@ int codeForTimeOfDayText(const QString& cell);
 // "<date> <朝|夜> の修正"
 QString correctionCaption(const QString& dateCell, const QString& timeCell);
 
+// "<date> <朝|夜> のデータは既に削除されていて、修正できませんでした。"
+QString vanishedReadingMessage(const QString& dateCell, const QString& timeCell);
+
 // "<name> さんの\n<date> <朝|夜> のデータを削除します。"
 QString deletionPrompt(const QString& name, const QString& dateCell, const QString& timeCell);
 

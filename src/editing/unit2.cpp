@@ -1,8 +1,8 @@
 #include "unit2.h"
 
 #include "clock.h"
-#include "cp932_text.h"
 #include "date_picker.h"
+#include "typing_validator.h"
 #include "up_down.h"
 #include "views/message_box.h"
 
@@ -90,9 +90,17 @@ void TOKBottomDlg::createControls() {
         upDown->setRange(kMeasureMinimum, kMeasureMaximum);
         upDown->setAssociate(edit);
     }
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit5})
-        tolvi::limitToCp932(edit);
-    tolvi::limitToCp932(Edit4, kCommentMaxBytes);
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        tolvi::limitTyping(edit);
+    // The name and the comment are written to the exchange file as they are: they refuse
+    // what the file could not carry, and say why.
+    const auto explain = [this](const QString& reason) {
+        tolvi::showMessageBox(this, tolvi::kErrorCaption, reason);
+    };
+    connect(tolvi::limitTyping(Edit4, tolvi::commentRules(kCommentMaxBytes)),
+            &tolvi::TypingValidator::refused, this, explain);
+    connect(tolvi::limitTyping(Edit5, tolvi::nameRules()), &tolvi::TypingValidator::refused, this,
+            explain);
 }
 
 void TOKBottomDlg::placeControls() {

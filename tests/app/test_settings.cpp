@@ -2,7 +2,9 @@
 #include "app/settings.h"
 #include "files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +63,9 @@ private Q_SLOTS:
         QTest::newRow("double-byte values")
             << QByteArray("[Config]\nDatabaseName=/データ\nTableName=血圧表.db\n")
             << QStringLiteral("/データ") << QStringLiteral("血圧表.db");
+        QTest::newRow("UTF-8 byte-order mark before the first section")
+            << QByteArray("\xEF\xBB\xBF[Config]\r\nDatabaseName=/data\r\nTableName=x.db\r\n")
+            << QStringLiteral("/data") << QStringLiteral("x.db");
     }
     void readsTheTwoKeysWithDefaults() {
         QFETCH(QByteArray, content);
@@ -92,6 +97,9 @@ private Q_SLOTS:
         QTest::newRow("no final line end, section appended")
             << QByteArray("[Other]\nk=v")
             << QByteArray("[Other]\nk=v\n[Config]\nDatabaseName=/d\nTableName=血圧表.db\n");
+        QTest::newRow("byte-order mark kept, its section found")
+            << QByteArray("\xEF\xBB\xBF[Config]\nDatabaseName=/old\nTableName=a.db\n")
+            << QByteArray("\xEF\xBB\xBF[Config]\nDatabaseName=/d\nTableName=血圧表.db\n");
     }
     void writingKeepsEveryOtherLine() {
         QFETCH(QByteArray, before);
@@ -102,6 +110,45 @@ private Q_SLOTS:
             writeFile(ini, before);
         tolvi::writeTableSettings(ini, {QStringLiteral("/d"), QStringLiteral("血圧表.db")});
         QCOMPARE(fileBytes(ini), after);
+    }
+
+    // A settings file that is there but cannot be read is neither taken as empty nor
+    // replaced: reading and writing both fail, naming the file, and it stays as it was.
+    void unreadableFileFailsAndIsKept_data() {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("no read permission") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void unreadableFileFailsAndIsKept() {
+        QFETCH(bool, folderInItsPlace);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        const QByteArray content("[Config]\nDatabaseName=/data\n[Mine]\nk=v\n");
+        if (folderInItsPlace) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("t.ini")));
+        } else {
+            writeFile(ini, content);
+            QFile::setPermissions(ini, QFileDevice::WriteOwner);
+            if (QFile f(ini); f.open(QIODevice::ReadOnly))
+                QSKIP("the file stays readable to this user (root)");
+        }
+
+        const std::string message =
+            (ini + QStringLiteral("ファイルの読み込みに失敗しました。")).toStdString();
+        try {
+            tolvi::readTableSettings(ini, QStringLiteral("/prog"));
+            QFAIL("read an unreadable file");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(std::string(e.what()), message);
+        }
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 tolvi::writeTableSettings(ini, {QStringLiteral("/d"), {}}));
+        if (folderInItsPlace) {
+            QVERIFY(QFileInfo(ini).isDir());
+        } else {
+            QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(fileBytes(ini), content);
+        }
     }
 
     void writeFailureThrowsAndLeavesNoFile() {

@@ -8,9 +8,13 @@
 #include "modal_watcher.h"
 #include "readings.h"
 #include "store/measurement_table.h"
+#include "store/table_files.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -184,6 +188,83 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].text, ini + QStringLiteral("ファイルの書き込みに失敗しました。"));
+    }
+
+    // Start says the settings file cannot be read instead of making a table elsewhere;
+    // closing reports that it cannot write it and leaves it as it was.
+    void unreadableSettingsFileIsReportedAndKept_data() {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("no read permission") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+
+    void unreadableSettingsFileIsReportedAndKept() {
+        QFETCH(bool, folderInItsPlace);
+        DataFolder folder;
+        const QString ini = folder.file(QStringLiteral("unreadable.ini"));
+        const QByteArray content =
+            QStringLiteral("[Config]\nDatabaseName=%1\n[Mine]\nk=v\n").arg(folder.path()).toUtf8();
+        if (folderInItsPlace) {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("unreadable.ini")));
+        } else {
+            tolvi::test::writeFile(ini, content);
+            QFile::setPermissions(ini, QFileDevice::WriteOwner);
+            if (QFile f(ini); f.open(QIODevice::ReadOnly))
+                QSKIP("the file stays readable to this user (root)");
+        }
+        const QString programTable =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/血圧表.DB");
+        const bool programTableBefore = QFile::exists(programTable);
+
+        ModalWatcher watcher;
+        {
+            TForm1 form(ini);
+            QCOMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen[0].text,
+                     ini + QStringLiteral("ファイルの読み込みに失敗しました。"));
+            QVERIFY(!form.Table1.isOpen());
+            QCOMPARE(form.ListBox1->count(), 0);
+            QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
+            form.show();
+            form.close();
+        }
+        QTRY_COMPARE(watcher.seen.size(), 2);
+        QCOMPARE(watcher.seen[1].text, ini + QStringLiteral("ファイルの書き込みに失敗しました。"));
+        QCOMPARE(QFile::exists(programTable), programTableBefore);
+        if (folderInItsPlace) {
+            QVERIFY(QFileInfo(ini).isDir());
+        } else {
+            QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(tolvi::test::fileBytes(ini), content);
+        }
+    }
+
+    void settingsFileWithAByteOrderMark() {
+        DataFolder folder;
+        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
+        tolvi::MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("血圧表.db"));
+        table.open();
+        tolvi::test::addReadings(table, {QStringLiteral("山田|2024/03/05|1|120|80|70|")});
+        table.close();
+        const QString ini = folder.file(QStringLiteral("bom.ini"));
+        const QByteArray content =
+            "\xEF\xBB\xBF[Config]\r\nDatabaseName=" + folder.path().toUtf8() +
+            "\r\nTableName=血圧表.db\r\n";
+        tolvi::test::writeFile(ini, content);
+
+        ModalWatcher watcher;
+        {
+            TForm1 form(ini);
+            QCOMPARE(form.windowTitle(),
+                     QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+            QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+            form.show();
+            form.close();
+        }
+        QCOMPARE(watcher.seen.size(), 0);
+        QCOMPARE(tolvi::test::fileBytes(ini), content);
     }
 
     void windowsAreCreatedInOrderAndTheAboutBoxOpens() {

@@ -452,6 +452,87 @@ private Q_SLOTS:
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|500|90|60|b"_s});
     }
 
+    // The name and comment boxes take a text the program puts there whole, however long:
+    // an imported reading keeps its comment through a correction, and a reading added for
+    // a person with a long name is stored under that name.
+    void longTextsFromTheProgramStayWhole_data() {
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("correcting a reading with a long comment") << true;
+        QTest::newRow("adding a reading under a long name") << false;
+    }
+
+    void longTextsFromTheProgramStayWhole() {
+        QFETCH(bool, correct);
+        const QString name = u"名"_s.repeated(40000);
+        const QString comment = u"薬"_s.repeated(40000);
+        Session s({name + u"|2024/03/05|1|120|80|70|"_s + comment});
+        QCOMPARE(s.form->CurrentName, name);
+
+        if (correct) {
+            s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
+            s.form->E2->trigger();
+            QCOMPARE(s.tableRows(), QStringList{name + u"|2024/03/05|1|120|85|70|"_s + comment});
+        } else {
+            s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
+            s.form->I1->trigger();
+            QCOMPARE(s.tableRows(), (QStringList{name + u"|2024/03/05|1|120|80|70|"_s + comment,
+                                                 name + u"|2024/03/06|1|130|80|80|"_s}));
+        }
+        QCOMPARE(s.watcher.seen.size(), 1);
+    }
+
+    // A second copy of the program on the same folder deletes the reading while its
+    // correction is open: OK says so and shows what the table now holds.
+    void correctionOfAReadingDeletedMeanwhile_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QStringList>("gridAfter");
+        QTest::addColumn<QStringList>("namesAfter");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::addColumn<QList<bool>>("commandsAfter");
+
+        QTest::newRow("one of the person's readings")
+            << QStringList{u"佐藤|2024/03/01|1|110|70|60|"_s, u"山田|2024/03/05|1|120|80|70|"_s,
+                           u"山田|2024/03/06|1|121|81|71|"_s}
+            << QStringList{u"2024/03/05|朝|120|80|70|"_s} << QStringList{u"佐藤"_s, u"山田"_s}
+            << u"山田"_s << kAllOn;
+        QTest::newRow("the person's only reading")
+            << QStringList{u"佐藤|2024/03/01|1|110|70|60|"_s, u"山田|2024/03/06|1|121|81|71|"_s}
+            << QStringList{u"|||||"_s} << QStringList{u"佐藤"_s} << QString() << kAllOff;
+    }
+
+    void correctionOfAReadingDeletedMeanwhile() {
+        QFETCH(QStringList, readings);
+        QFETCH(QStringList, gridAfter);
+        QFETCH(QStringList, namesAfter);
+        QFETCH(QString, currentAfter);
+        QFETCH(QList<bool>, commandsAfter);
+
+        Session s(readings);
+        s.pickPerson(u"山田"_s);
+        QCOMPARE(s.gridRows().first(), u"2024/03/06|朝|121|81|71|"_s);
+        s.watcher.queue(confirmEntry([&s](TOKBottomDlg& d) {
+            tolvi::MeasurementTable other;
+            s.openTable(other);
+            QVERIFY(other.locate(u"山田"_s, QDate(2024, 3, 6), 1));
+            other.remove();
+            d.Edit1->setText(u"140"_s);
+        }));
+        s.watcher.pressOk();
+        s.form->E2->trigger();
+
+        QCOMPARE(s.watcher.seen.size(), 2);
+        QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
+        QCOMPARE(s.watcher.seen[1].text,
+                 u"2024/03/06 朝 のデータは既に削除されていて、修正できませんでした。"_s);
+        QVERIFY(!s.tableRows().join(u'\n').contains(u"2024/03/06"_s));
+        QCOMPARE(s.gridRows(), gridAfter);
+        QCOMPARE(s.names(), namesAfter);
+        QCOMPARE(s.selectedName(), currentAfter);
+        QCOMPARE(s.form->CurrentName, currentAfter);
+        QCOMPARE(s.dataCommands(), commandsAfter);
+        QVERIFY(s.dialogAtRest());
+    }
+
     void correctionOfTheEmptyRowReachesTheExceptionBox() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
         s.form->SpeedButton1->click(); // morning only: nothing to show

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,31 @@ QString focusedControl(const TOKBottomDlg& dialog) {
             return QString::fromLatin1(name);
     }
     return focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("(none)");
+}
+
+const QString kControlRefusal = u"改行やタブなどの制御文字は入力できません。"_s;
+const QString kCommaRefusal = u"氏名にカンマ（,）は使えません。"_s;
+const QString kHashRefusal = u"氏名の先頭に「#」は使えません。"_s;
+
+// Puts `input` into the edit as the user would: "type" key by key, "commit" as an input
+// method's text, "paste" with Ctrl+V, "paste over all" with Ctrl+A then Ctrl+V; "delete
+// first" presses Home and Delete and ignores `input`.
+void enterAsUser(QLineEdit* edit, const QString& how, const QString& input) {
+    edit->setFocus();
+    edit->end(false);
+    if (how == u"type"_s) {
+        tolvi::test::typeText(edit, input);
+    } else if (how == u"commit"_s) {
+        tolvi::test::commitText(edit, input);
+    } else if (how.startsWith(u"paste"_s)) {
+        QGuiApplication::clipboard()->setText(input);
+        if (how == u"paste over all"_s)
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+    }
 }
 
 } // namespace
@@ -314,8 +340,6 @@ private Q_SLOTS:
         QCOMPARE(comment->text().size(), 101);
 
         comment->clear();
-        tolvi::test::commitText(comment, QString(101, QChar(u'圧'))); // 202 bytes at once
-        QCOMPARE(comment->text(), QString());
         tolvi::test::commitText(comment, QString(100, QChar(u'圧')));
         QCOMPARE(comment->text().size(), 100);
     }
@@ -351,6 +375,120 @@ private Q_SLOTS:
             tolvi::test::commitText(edit, QStringLiteral("髙～"));
             QCOMPARE(edit->text(), QStringLiteral("1髙～"));
         }
+    }
+
+    void nameAndCommentRefuseWhatAFileCannotCarry_data() {
+        QTest::addColumn<bool>("nameBox");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("comment: pasted line break")
+            << false << u"薬"_s << u"paste"_s << u"AB\r\nCD"_s << u"薬"_s << kControlRefusal;
+        QTest::newRow("comment: pasted tab")
+            << false << QString() << u"paste"_s << u"a\tb"_s << QString() << kControlRefusal;
+        QTest::newRow("comment: control character from the input method")
+            << false << u"x"_s << u"commit"_s << u"\u0001"_s << u"x"_s << kControlRefusal;
+        QTest::newRow("comment: DEL and C1 controls")
+            << false << QString() << u"paste"_s << u"a\u007f\u0085"_s << QString()
+            << kControlRefusal;
+        QTest::newRow("comment: comma and # are fine")
+            << false << QString() << u"type"_s << u"#1,2"_s << u"#1,2"_s << QString();
+        QTest::newRow("name: pasted line break")
+            << true << QString() << u"paste"_s << u"AB\nCD"_s << QString() << kControlRefusal;
+        QTest::newRow("name: typed comma")
+            << true << u"山田"_s << u"type"_s << u","_s << u"山田"_s << kCommaRefusal;
+        QTest::newRow("name: pasted comma")
+            << true << QString() << u"paste"_s << u"山田,花子"_s << QString() << kCommaRefusal;
+        QTest::newRow("name: leading #")
+            << true << QString() << u"type"_s << u"#"_s << QString() << kHashRefusal;
+        QTest::newRow("name: # uncovered by deleting what stood before it")
+            << true << u"a#b"_s << u"delete first"_s << QString() << u"a#b"_s << kHashRefusal;
+        QTest::newRow("name: # after the first character is fine")
+            << true << u"a"_s << u"type"_s << u"#"_s << u"a#"_s << QString();
+        QTest::newRow("name: full-width comma and number sign are fine")
+            << true << QString() << u"paste"_s << u"＃山田，花子"_s << u"＃山田，花子"_s
+            << QString();
+    }
+
+    void nameAndCommentRefuseWhatAFileCannotCarry() {
+        QFETCH(bool, nameBox);
+        QFETCH(QString, before);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+
+        ModalWatcher watcher;
+        TOKBottomDlg dialog;
+        dialog.Edit5->setEnabled(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = nameBox ? dialog.Edit5 : dialog.Edit4;
+        enterAsUser(edit, u"type"_s, before);
+        QCOMPARE(edit->text(), before);
+
+        enterAsUser(edit, how, input);
+        QCOMPARE(edit->text(), after);
+        if (message.isEmpty()) {
+            QTest::qWait(20);
+            QCOMPARE(watcher.seen.size(), 0);
+        } else {
+            QTRY_COMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen.first().caption, kErrorCaption);
+            QCOMPARE(watcher.seen.first().text, message);
+        }
+        // The box stays usable: the next good character goes in.
+        enterAsUser(edit, u"type"_s, u"z"_s);
+        QCOMPARE(edit->text(), after + u"z"_s);
+    }
+
+    void commentPasteIsCutToFit_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+
+        const QString kanji = u"血"_s;
+        QTest::newRow("300 bytes into an empty box")
+            << QString() << u"paste"_s << kanji.repeated(150) << kanji.repeated(100);
+        QTest::newRow("input method text of 202 bytes")
+            << QString() << u"commit"_s << kanji.repeated(101) << kanji.repeated(100);
+        QTest::newRow("the rest of the room, 20 of 26 letters")
+            << kanji.repeated(90) << u"paste"_s << u"abcdefghijklmnopqrstuvwxyz"_s
+            << kanji.repeated(90) + u"abcdefghijklmnopqrst"_s;
+        QTest::newRow("a double-byte character is never halved")
+            << u"a"_s + kanji.repeated(98) << u"paste"_s << u"xyz圧"_s
+            << u"a"_s + kanji.repeated(98) + u"xyz"_s;
+        QTest::newRow("over a full box: the pasted text replaces it, cut")
+            << kanji.repeated(100) << u"paste over all"_s << u"圧"_s.repeated(120)
+            << u"圧"_s.repeated(100);
+    }
+
+    void commentPasteIsCutToFit() {
+        QFETCH(QString, before);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+
+        ModalWatcher watcher;
+        TOKBottomDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* comment = dialog.Edit4;
+        enterAsUser(comment, u"commit"_s, before);
+        QCOMPARE(comment->text(), before);
+
+        enterAsUser(comment, how, input);
+        QCOMPARE(comment->text(), after);
+        QCOMPARE(comment->cursorPosition(), after.size());
+        // Full now: one more character is refused.
+        tolvi::test::typeText(comment, u"a"_s);
+        QCOMPARE(comment->text(), after);
+        QTest::qWait(20);
+        QCOMPARE(watcher.seen.size(), 0);
     }
 
     void nameBoxHasNoLengthLimit() {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void arrowKeysChooseAsAClickDoes();
     void reselect_data();
     void reselect();
+    void noPersonUntilTheUserChooses_data();
+    void noPersonUntilTheUserChooses();
 };
 
 void TestPersonList::namesInKeyOrderOnceEach_data() {
@@ -197,6 +200,76 @@ void TestPersonList::reselect() {
     QCOMPARE(dataCommandsEnabled(form), commandsAfter);
     // Chosen from code: the list's click handling did not run.
     QCOMPARE(w.dialog.Edit5->text(), kUntouched);
+}
+
+void TestPersonList::noPersonUntilTheUserChooses_data() {
+    QTest::addColumn<QString>("event");
+    QTest::newRow("window activated after the box") << QStringLiteral("activation");
+    QTest::newRow("Tab into the list") << QStringLiteral("tab");
+    QTest::newRow("Shift+Tab into the list") << QStringLiteral("backtab");
+    QTest::newRow("click on empty space of the list") << QStringLiteral("empty click");
+}
+
+// After the current person's last reading is deleted the list keeps another person, none of
+// them chosen; focus coming back to the list must not choose one on the user's behalf.
+void TestPersonList::noPersonUntilTheUserChooses() {
+    QFETCH(QString, event);
+
+    Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
+    TForm1& form = *w.form;
+    form.showNormal();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QListWidget& list = *form.ListBox1;
+
+    // The user chooses 山田 with the mouse and deletes the one reading, from the tool button
+    // (which leaves the focus in the list) or after clicking the reading in the grid.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(1)).center());
+    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+    QWidget* focusBeforeDelete = &list;
+    if (event != QLatin1String("activation")) {
+        QTableView& grid = *form.StringGrid1;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(1, 1)).center());
+        focusBeforeDelete = &grid;
+    }
+    QVERIFY(focusBeforeDelete->hasFocus());
+    w.watcher.pressOk();
+    form.SpeedButton10->click();
+    QCOMPARE(w.watcher.seen.size(), 1);
+    QCOMPARE(items(list), QStringList{QStringLiteral("佐藤")});
+    QCOMPARE(form.CurrentName, QString());
+    QCOMPARE(list.currentRow(), -1);
+
+    // The confirmation box has closed: the window system activates the main window again,
+    // and the focus returns where it was.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(focusBeforeDelete->hasFocus());
+
+    if (event == QLatin1String("tab") || event == QLatin1String("backtab")) {
+        list.setFocus(event == QLatin1String("tab") ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    } else if (event == QLatin1String("empty click")) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          QPoint(10, list.viewport()->height() - 5));
+    }
+    QVERIFY(list.hasFocus());
+
+    QCOMPARE(list.currentRow(), -1);
+    QCOMPARE(selectedText(list), QStringLiteral("(none)"));
+    QCOMPARE(form.CurrentName, QString());
+    QVERIFY(!dataCommandsEnabled(form));
+    QCOMPARE(form.StringGrid1->cell(1, 1), QString());
+
+    // The user's own key or click still chooses the person.
+    if (event == QLatin1String("tab"))
+        QTest::keyClick(&list, Qt::Key_Down);
+    else
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(list.item(0)).center());
+    QCOMPARE(form.CurrentName, QStringLiteral("佐藤"));
+    QVERIFY(dataCommandsEnabled(form));
+    QCOMPARE(form.StringGrid1->cell(1, 1), QStringLiteral("2024/02/01"));
 }
 
 QTEST_MAIN(TestPersonList)

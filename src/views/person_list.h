@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace tolvi {
+
+// The list of persons. A person becomes current only by the user's own click or key: when
+// the focus arrives at a list with no current item (Tab, a click on empty space, the window
+// activated again), the list stays without one, where a plain QListWidget would make its
+// first item current and report that as a change.
+class PersonList final : public QListWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PersonList)
+
+public:
+    explicit PersonList(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+} // namespace tolvi
