@@ -2,6 +2,7 @@
 # dependencies are computed from the libraries the program links (dpkg-shlibdeps).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tolvi developers")
 set(CPACK_PACKAGE_CONTACT "The Tolvi developers <tolvi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the family's home blood-pressure readings")

@@ -10,7 +10,10 @@ mode=$1 build=$2 version=$3
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,16 +52,15 @@ appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-
 
 home=$work/home
 mkdir -p "$home"
-run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
-    QT_QPA_PLATFORM=offscreen "$@"
-}
-answer=$(run "$prefix/bin/tolvi" --version)
+clean=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home"
+  QT_QPA_PLATFORM=offscreen)
+answer=$("${clean[@]}" "$prefix/bin/tolvi" --version)
 [ "$answer" = "tolvi $version" ] || fail "--version printed '$answer'"
-run "$prefix/bin/tolvi" --help | grep -q -- "--version" || fail "--help lists no --version"
+"${clean[@]}" "$prefix/bin/tolvi" --help | grep -q -- "--version" || fail "--help lists no --version"
 
 before=$(ls "$prefix/bin")
-run "$prefix/bin/tolvi" &
+# env replaces itself with the program, so $! is the program's own id.
+"${clean[@]}" "$prefix/bin/tolvi" &
 pid=$!
 table=$home/.local/share/tolvi/血圧表.DB
 settings=$home/.config/tolvi/tolvi.ini
