@@ -1,8 +1,13 @@
 # Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n"
-TOLVI_TEST_PACKAGES="poppler-utils"
+# The test packages include the validators of the desktop entry and the AppStream metadata
+# and what the package test needs (dpkg-shlibdeps for CPack's dependencies).
+TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream $TOLVI_PACKAGE_PACKAGES"
 TOLVI_RUN_PACKAGES="xvfb xauth"
+# Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
+TOLVI_ICON_PACKAGES="librsvg2-bin"
 
 tolvi_install_missing() {
   local missing=""

@@ -1,17 +1,60 @@
+#include "about/program_picture.h"
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/settings.h"
 #include "app/unit1.h"
 #include "app/windows.h"
 
+#include <QIcon>
+#include <cstdio>
 #include <exception>
 
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    tolvi::CommandLine commandLine;
+    // Help and version are answered before the window system is reached, so they work
+    // without a display.
+    switch (commandLine.parse(argumentsOf(argc, argv))) {
+    case tolvi::CommandLine::Request::Help: {
+        const QCoreApplication textOnly(argc, argv);
+        commandLine.showHelp();
+        return 0;
+    }
+    case tolvi::CommandLine::Request::Version:
+        print(stdout, tolvi::CommandLine::versionText());
+        return 0;
+    default:
+        break;
+    }
+
     tolvi::TolviApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));
+    QGuiApplication::setWindowIcon(QIcon(tolvi::programPicture(64, 64)));
+    // Qt has now taken its own options (-platform, -style, ...) out of the arguments.
+    if (commandLine.parse(QCoreApplication::arguments()) == tolvi::CommandLine::Request::Refused) {
+        print(stderr, commandLine.errorText() + QLatin1Char('\n') + commandLine.helpText());
+        return 1;
+    }
     try {
-        QStringList arguments = QCoreApplication::arguments();
-        arguments.removeFirst();
-        tolvi::Windows windows = tolvi::createWindows(
-            tolvi::settingsFilePath(arguments, QCoreApplication::applicationFilePath()));
+        const QString settingsPath = tolvi::settingsFilePath(
+            commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
+        if (settingsPath == tolvi::userSettingsFilePath())
+            tolvi::prepareUserFolders();
+        tolvi::Windows windows = tolvi::createWindows(settingsPath);
         windows.Form1->show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -3,13 +3,19 @@
 #include "ini_file.h"
 #include "store/table_files.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <stdexcept>
 
 namespace tolvi {
+namespace {
 
-QString settingsFilePath(const QStringList& arguments, const QString& programFilePath) {
-    if (!arguments.isEmpty())
-        return QFileInfo(arguments.first()).absoluteFilePath();
+// The folders are named after the program file, in lower case as Linux programs' folders
+// are; the application name ("Tolvi") would give ~/.config/Tolvi.
+const QString kFolderName = QStringLiteral("tolvi");
+
+QString portableSettingsFilePath(const QString& programFilePath) {
     const QFileInfo program(programFilePath);
     const QString suffix = program.suffix();
     if (suffix.isEmpty())
@@ -17,13 +23,62 @@ QString settingsFilePath(const QStringList& arguments, const QString& programFil
     return programFilePath.left(programFilePath.size() - suffix.size()) + QStringLiteral("ini");
 }
 
+QString inUserFolder(QStandardPaths::StandardLocation location, const QString& name) {
+    return QDir::cleanPath(QStandardPaths::writableLocation(location) + QLatin1Char('/') + name);
+}
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw std::runtime_error((path + QStringLiteral(": フォルダを作れません。")).toStdString());
+}
+
+} // namespace
+
+QString settingsFilePath(const QStringList& arguments, const QString& programFilePath) {
+    if (!arguments.isEmpty())
+        return QFileInfo(arguments.first()).absoluteFilePath();
+    const QString portable = portableSettingsFilePath(programFilePath);
+    if (QFileInfo(portable).isFile())
+        return portable;
+    return userSettingsFilePath();
+}
+
+QString userSettingsFilePath() {
+    return inUserFolder(QStandardPaths::GenericConfigLocation,
+                        kFolderName + QLatin1Char('/') + kFolderName + QStringLiteral(".ini"));
+}
+
+QString userDataFolder() {
+    return inUserFolder(QStandardPaths::GenericDataLocation, kFolderName);
+}
+
+QString defaultDataFolder(const QString& settingsPath, const QString& programFolder) {
+    if (QDir::cleanPath(QFileInfo(settingsPath).absoluteFilePath()) == userSettingsFilePath())
+        return userDataFolder();
+    return programFolder;
+}
+
+void prepareUserFolders() {
+    const QString settingsPath = userSettingsFilePath();
+    makeFolder(QFileInfo(settingsPath).path());
+    makeFolder(userDataFolder());
+    if (!QFileInfo::exists(settingsPath))
+        writeTableSettings(settingsPath, {userDataFolder(), kDefaultTableName});
+}
+
+QStringList templateFolders(const QString& programFolder) {
+    return {programFolder,
+            QDir::cleanPath(programFolder + QStringLiteral("/" TOLVI_TEMPLATES_FROM_PROGRAM))};
+}
+
 TableSettings readTableSettings(const QString& settingsPath, const QString& programFolder) {
     const IniFile ini(settingsPath);
+    const QString fallback = defaultDataFolder(settingsPath, programFolder);
     TableSettings settings;
     settings.databaseName =
-        ini.readString(kSettingsSection, QStringLiteral("DatabaseName"), programFolder);
+        ini.readString(kSettingsSection, QStringLiteral("DatabaseName"), fallback);
     if (settings.databaseName.isEmpty())
-        settings.databaseName = programFolder;
+        settings.databaseName = fallback;
     settings.tableName =
         ini.readString(kSettingsSection, QStringLiteral("TableName"), kDefaultTableName);
     return settings;

@@ -13,12 +13,36 @@ struct TableSettings {
 
 inline const QString kSettingsSection = QStringLiteral("Config");
 
-// The settings file in force: the first command-line argument when there is one (made
-// absolute against the working folder), else the program file's path with ".ini" in place of
-// its extension (appended when it has none). `arguments` excludes the program itself.
+// The settings file in force, `arguments` excluding the program itself:
+// - the first argument when there is one, made absolute against the working folder;
+// - else the program file's path with ".ini" in place of its extension (appended when it
+//   has none), when that file exists: a portable setup that keeps everything beside the
+//   program;
+// - else the user's settings file (userSettingsFilePath).
 QString settingsFilePath(const QStringList& arguments, const QString& programFilePath);
 
-// Reads the two keys; an absent or empty DatabaseName gives the program folder, an absent
+// "tolvi/tolvi.ini" in the user's configuration folder (~/.config/tolvi/tolvi.ini).
+QString userSettingsFilePath();
+
+// "tolvi" in the user's data folder (~/.local/share/tolvi): the readings of an installed
+// program.
+QString userDataFolder();
+
+// What an absent or empty DatabaseName means for the settings file at `settingsPath`: the
+// user's data folder for the user's settings file, else the program's folder.
+QString defaultDataFolder(const QString& settingsPath, const QString& programFolder);
+
+// Makes the user's configuration and data folders and, when it is missing, the user's
+// settings file with the default values; throws with a message naming what could not be
+// made.
+void prepareUserFolders();
+
+// The folders that may hold the table templates besides the data folder: the program's
+// folder (a build tree) and the installed program's shared data folder
+// (<prefix>/share/tolvi beside <prefix>/bin).
+QStringList templateFolders(const QString& programFolder);
+
+// Reads the two keys; an absent or empty DatabaseName gives defaultDataFolder(), an absent
 // TableName the default table name, an empty one stays empty. A missing file reads as if
 // both keys were absent; a file that is there but cannot be read throws std::runtime_error
 // naming it.

@@ -277,7 +277,8 @@ void TForm1::SaveSettings() {
 }
 
 void TForm1::EnsureTableFiles() {
-    tolvi::ensureTableFiles(Table1.databaseName(), Table1.tableName());
+    tolvi::ensureTableFiles(Table1.databaseName(), Table1.tableName(),
+                            tolvi::templateFolders(QCoreApplication::applicationDirPath()));
 }
 
 void TForm1::SetDataCommandsEnabled(bool enabled) {

@@ -82,7 +82,8 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
     return std::nullopt;
 }
 
-void ensureTableFiles(const QString& folder, const QString& tableName) {
+void ensureTableFiles(const QString& folder, const QString& tableName,
+                      const QStringList& templateFolders) {
     QFile table(resolvedPath(folder, tableName));
     if (table.open(QIODevice::ReadOnly))
         return;
@@ -92,8 +93,10 @@ void ensureTableFiles(const QString& folder, const QString& tableName) {
     // the default table beside a differently named one) holds readings that an empty
     // template must not overwrite.
     for (const QString& extension : kFamilyExtensions) {
-        const auto source =
-            findFileIgnoringCase(folder, kTemplatePrefix + kTableBaseName + extension);
+        const QString name = kTemplatePrefix + kTableBaseName + extension;
+        auto source = findFileIgnoringCase(folder, name);
+        for (qsizetype i = 0; !source && i < templateFolders.size(); ++i)
+            source = findFileIgnoringCase(templateFolders[i], name);
         if (!source)
             continue;
         const QString target = resolvedPath(folder, kTableBaseName + extension);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tolvi {
@@ -17,8 +18,11 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
 
 // When the table file cannot be opened for reading, copies the template family
 // ("0血圧表.FAM", ".PX", ".TV", ".DB") to the working names in that order, each copy a
-// plain file copy. A missing template is skipped; nothing is reported.
-void ensureTableFiles(const QString& folder, const QString& tableName);
+// plain file copy. Each template is taken from `folder` itself, else from the first of
+// `templateFolders` that holds it (an installed program keeps its templates apart from the
+// readings). A missing template is skipped; nothing is reported.
+void ensureTableFiles(const QString& folder, const QString& tableName,
+                      const QStringList& templateFolders = {});
 
 // Creates an empty measurement table file at `path`; throws StoreError if it exists.
 void createEmptyTable(const QString& path);

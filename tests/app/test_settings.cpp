@@ -7,35 +7,161 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <stdexcept>
 
 using tolvi::IniFile;
 
 using tolvi::test::fileBytes;
 using tolvi::test::writeFile;
 
+namespace {
+
+// A temporary home folder for one test, with the XDG configuration and data variables set to
+// folders of another temporary root or unset; the environment is restored afterwards.
+class UserFolders {
+public:
+    explicit UserFolders(bool xdgVariables) {
+        for (const char* name : kNames)
+            saved_.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                          : std::nullopt);
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        if (xdgVariables) {
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(xdgRoot() + QStringLiteral("/config")));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(xdgRoot() + QStringLiteral("/data")));
+        } else {
+            qunsetenv("XDG_CONFIG_HOME");
+            qunsetenv("XDG_DATA_HOME");
+        }
+    }
+    ~UserFolders() {
+        for (int i = 0; i < 3; ++i) {
+            if (saved_[i])
+                qputenv(kNames[i], *saved_[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(UserFolders)
+
+    QString home() const { return home_.path(); }
+    QString xdgRoot() const { return xdg_.path(); }
+
+private:
+    static constexpr const char* kNames[3] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QTemporaryDir home_;
+    QTemporaryDir xdg_;
+    QList<std::optional<QByteArray>> saved_;
+};
+
+} // namespace
+
 class TestSettings : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void settingsPathIsFirstArgumentOrProgramIni_data() {
+    // Which settings file is in force and what an empty DatabaseName then means. Paths in
+    // the table use <home>, <xdg> (a configuration and data root given through the XDG
+    // variables) and <program> (the program's folder) for temporary folders.
+    void settingsFileAndDataFolderLookup_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("no argument, no extension")
-            << QStringList() << QStringLiteral("/opt/t/tolvi")
-            << QStringLiteral("/opt/t/tolvi.ini");
-        QTest::newRow("no argument, extension replaced")
-            << QStringList() << QStringLiteral("/opt/t/Tolvi.exe")
-            << QStringLiteral("/opt/t/Tolvi.ini");
-        QTest::newRow("first argument wins, others ignored")
-            << QStringList{QStringLiteral("/etc/a.ini"), QStringLiteral("/etc/b.ini")}
-            << QStringLiteral("/opt/t/tolvi") << QStringLiteral("/etc/a.ini");
+        QTest::addColumn<QString>("programFile");
+        QTest::addColumn<QString>("besideProgram"); // a file made beside the program
+        QTest::addColumn<bool>("xdgVariables");
+        QTest::addColumn<QString>("settingsFile");
+        QTest::addColumn<QString>("dataFolder");
+        const QString program = QStringLiteral("<program>/tolvi");
+        QTest::newRow("nothing beside the program: the user's folders")
+            << QStringList() << program << QString() << false
+            << QStringLiteral("<home>/.config/tolvi/tolvi.ini")
+            << QStringLiteral("<home>/.local/share/tolvi");
+        QTest::newRow("the user's folders follow the XDG variables")
+            << QStringList() << program << QString() << true
+            << QStringLiteral("<xdg>/config/tolvi/tolvi.ini") << QStringLiteral("<xdg>/data/tolvi");
+        QTest::newRow("portable: the program's ini beside it")
+            << QStringList() << program << QStringLiteral("tolvi.ini") << true
+            << QStringLiteral("<program>/tolvi.ini") << QStringLiteral("<program>");
+        QTest::newRow("portable: the extension replaced")
+            << QStringList() << QStringLiteral("<program>/Tolvi.exe") << QStringLiteral("Tolvi.ini")
+            << false << QStringLiteral("<program>/Tolvi.ini") << QStringLiteral("<program>");
+        QTest::newRow("a folder named like the ini is no settings file")
+            << QStringList() << program << QStringLiteral("tolvi.ini/") << false
+            << QStringLiteral("<home>/.config/tolvi/tolvi.ini")
+            << QStringLiteral("<home>/.local/share/tolvi");
+        QTest::newRow("first argument wins over a portable ini, others ignored")
+            << QStringList{QStringLiteral("<xdg>/own/a.ini"), QStringLiteral("<xdg>/own/b.ini")}
+            << program << QStringLiteral("tolvi.ini") << false << QStringLiteral("<xdg>/own/a.ini")
+            << QStringLiteral("<program>");
+        QTest::newRow("argument without a portable ini: the program's folder as before")
+            << QStringList{QStringLiteral("<xdg>/own/a.ini")} << program << QString() << true
+            << QStringLiteral("<xdg>/own/a.ini") << QStringLiteral("<program>");
+        QTest::newRow("the user's settings file named as argument")
+            << QStringList{QStringLiteral("<home>/.config/tolvi/../tolvi/tolvi.ini")} << program
+            << QString() << false << QStringLiteral("<home>/.config/tolvi/tolvi.ini")
+            << QStringLiteral("<home>/.local/share/tolvi");
     }
-    void settingsPathIsFirstArgumentOrProgramIni() {
+    void settingsFileAndDataFolderLookup() {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, program);
-        QFETCH(QString, expected);
-        QCOMPARE(tolvi::settingsFilePath(arguments, program), expected);
+        QFETCH(QString, programFile);
+        QFETCH(QString, besideProgram);
+        QFETCH(bool, xdgVariables);
+        QFETCH(QString, settingsFile);
+        QFETCH(QString, dataFolder);
+        UserFolders user(xdgVariables);
+        QTemporaryDir programFolder;
+        const auto place = [&](QString text) {
+            return text.replace(QStringLiteral("<home>"), user.home())
+                .replace(QStringLiteral("<xdg>"), user.xdgRoot())
+                .replace(QStringLiteral("<program>"), programFolder.path());
+        };
+        if (besideProgram.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir(programFolder.path()).mkdir(besideProgram.chopped(1)));
+        else if (!besideProgram.isEmpty())
+            writeFile(programFolder.filePath(besideProgram), "[Config]\nDatabaseName=\n");
+        for (QString& argument : arguments)
+            argument = place(argument);
+
+        const QString path = tolvi::settingsFilePath(arguments, place(programFile));
+        QCOMPARE(QDir::cleanPath(path), place(settingsFile));
+        // An empty DatabaseName in that file means the expected data folder.
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeFile(path, "[Config]\nDatabaseName=\n");
+        QCOMPARE(tolvi::readTableSettings(path, programFolder.path()).databaseName,
+                 place(dataFolder));
+    }
+
+    void userFoldersAreMadeOnFirstStart() {
+        UserFolders user(false);
+        tolvi::prepareUserFolders();
+        const QString data = user.home() + QStringLiteral("/.local/share/tolvi");
+        const QString settings = user.home() + QStringLiteral("/.config/tolvi/tolvi.ini");
+        QVERIFY(QFileInfo(data).isDir());
+        const tolvi::TableSettings read = tolvi::readTableSettings(settings, QStringLiteral("/p"));
+        QCOMPARE(read.databaseName, data);
+        QCOMPARE(read.tableName, QStringLiteral("血圧表.db"));
+
+        // Later starts keep the user's own settings file as it is.
+        const QByteArray own = "; mine\n[Config]\nDatabaseName=/elsewhere\nTableName=x.db\n";
+        writeFile(settings, own);
+        tolvi::prepareUserFolders();
+        QCOMPARE(fileBytes(settings), own);
+    }
+
+    void userFoldersThatCannotBeMadeAreReported() {
+        UserFolders user(false);
+        writeFile(user.home() + QStringLiteral("/.config"), "a file where a folder belongs");
+        try {
+            tolvi::prepareUserFolders();
+            QFAIL("no error reported");
+        } catch (const std::runtime_error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(user.home() + QStringLiteral("/.config")),
+                     e.what());
+        }
+    }
+
+    void templatesAreLookedForBesideTheProgramAndInItsSharedFolder() {
+        QCOMPARE(tolvi::templateFolders(QStringLiteral("/usr/bin")),
+                 (QStringList{QStringLiteral("/usr/bin"), QStringLiteral("/usr/share/tolvi")}));
     }
 
     void relativeArgumentIsTakenFromWorkingFolder() {

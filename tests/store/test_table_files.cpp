@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tolvi;
@@ -102,6 +103,57 @@ private Q_SLOTS:
         const QStringList entries = QDir(folder.path()).entryList(QDir::Files);
         for (const QString& name : absent)
             QVERIFY2(!entries.contains(name), qPrintable(name));
+    }
+
+    // An installed program keeps its templates apart from the readings: beside the program or
+    // in its shared data folder. Folder names stand for subfolders of one temporary folder.
+    void templatesFromOtherFolders_data() {
+        QTest::addColumn<QStringList>("holders"); // folders that hold a template family
+        QTest::addColumn<QStringList>("searched");
+        QTest::addColumn<QString>("source"); // "" when nothing can be copied
+        QTest::newRow("templates only in a later folder")
+            << QStringList{QStringLiteral("share")}
+            << QStringList{QStringLiteral("bin"), QStringLiteral("share")}
+            << QStringLiteral("share");
+        QTest::newRow("the first folder that holds them wins")
+            << QStringList{QStringLiteral("bin"), QStringLiteral("share")}
+            << QStringList{QStringLiteral("bin"), QStringLiteral("share")} << QStringLiteral("bin");
+        QTest::newRow("templates in the data folder win")
+            << QStringList{QStringLiteral("data"), QStringLiteral("bin")}
+            << QStringList{QStringLiteral("bin")} << QStringLiteral("data");
+        QTest::newRow("a missing folder is passed over")
+            << QStringList{QStringLiteral("share")}
+            << QStringList{QStringLiteral("gone"), QStringLiteral("share")}
+            << QStringLiteral("share");
+        QTest::newRow("no templates anywhere")
+            << QStringList() << QStringList{QStringLiteral("bin"), QStringLiteral("gone")}
+            << QString();
+    }
+    void templatesFromOtherFolders() {
+        QFETCH(QStringList, holders);
+        QFETCH(QStringList, searched);
+        QFETCH(QString, source);
+        QTemporaryDir root;
+        for (const QString& name :
+             {QStringLiteral("data"), QStringLiteral("bin"), QStringLiteral("share")})
+            QVERIFY(QDir(root.path()).mkdir(name));
+        for (const QString& holder : holders) {
+            for (const QString& name : familyOf(kTemplatePrefix + kTableBaseName))
+                writeFile(root.filePath(holder + QLatin1Char('/') + name), holder.toUtf8());
+        }
+        QStringList folders;
+        for (const QString& name : searched)
+            folders.append(root.filePath(name));
+
+        ensureTableFiles(root.filePath(QStringLiteral("data")), kDefaultTableName, folders);
+
+        for (const QString& name : familyOf(kTableBaseName)) {
+            const QString path = root.filePath(QStringLiteral("data/") + name);
+            if (source.isEmpty())
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(name));
+            else
+                QCOMPARE(fileBytes(path), source.toUtf8());
+        }
     }
 
     void otherTableNameStillFailsToOpenAfterProvisioning() {

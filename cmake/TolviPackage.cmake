@@ -1,0 +1,25 @@
+# The Debian package, made by CPack from the install rules (scripts/package). Its
+# dependencies are computed from the libraries the program links (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tolvi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Tolvi developers")
+set(CPACK_PACKAGE_CONTACT "The Tolvi developers <tolvi@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the family's home blood-pressure readings")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tolvi (カルナリオ) keeps home blood-pressure readings for a family: for each person,\n"
+  "day and morning or evening the systolic and diastolic pressure, the pulse and a\n"
+  "comment. It shows them newest first with five-reading moving averages, draws a\n"
+  "printable chart and exchanges readings as CSV in Shift_JIS.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${TOLVI_AUTHOR_URL}")
+set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Japanese fonts the windows ask for are data, not linked libraries.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
+
+include(CPack)

@@ -1,0 +1,70 @@
+#include "app/command_line.h"
+
+#include <QTest>
+
+using Request = tolvi::CommandLine::Request;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requests_data() {
+        QTest::addColumn<QStringList>("arguments"); // after the program's own name
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<QStringList>("settingsArguments");
+        QTest::newRow("none") << QStringList() << Request::Run << QStringList();
+        QTest::newRow("settings file") << QStringList{QStringLiteral("家族.ini")} << Request::Run
+                                       << QStringList{QStringLiteral("家族.ini")};
+        QTest::newRow("further arguments are kept for the caller to ignore")
+            << QStringList{QStringLiteral("a.ini"), QStringLiteral("b")} << Request::Run
+            << QStringList{QStringLiteral("a.ini"), QStringLiteral("b")};
+        QTest::newRow("a file named like an option after --")
+            << QStringList{QStringLiteral("--"), QStringLiteral("--help")} << Request::Run
+            << QStringList{QStringLiteral("--help")};
+        for (const char* option : {"--help", "-h"})
+            QTest::newRow(option) << QStringList{QString::fromLatin1(option)} << Request::Help
+                                  << QStringList();
+        for (const char* option : {"--version", "-v"})
+            QTest::newRow(option) << QStringList{QString::fromLatin1(option)} << Request::Version
+                                  << QStringList();
+        QTest::newRow("help wins over version")
+            << QStringList{QStringLiteral("--version"), QStringLiteral("--help")} << Request::Help
+            << QStringList();
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--colour")} << Request::Refused << QStringList();
+        QTest::newRow("version beside the window system's options")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("-v")}
+            << Request::Version << QStringList{QStringLiteral("offscreen")};
+        QTest::newRow("a window system option is not read as letters")
+            << QStringList{QStringLiteral("-reverse")} << Request::Refused << QStringList();
+    }
+    void requests() {
+        QFETCH(QStringList, arguments);
+        QFETCH(Request, request);
+        QFETCH(QStringList, settingsArguments);
+        tolvi::CommandLine commandLine;
+        QCOMPARE(commandLine.parse(QStringList{QStringLiteral("tolvi")} + arguments), request);
+        if (request != Request::Refused)
+            QCOMPARE(commandLine.settingsArguments(), settingsArguments);
+    }
+
+    void refusalNamesTheOption() {
+        tolvi::CommandLine commandLine;
+        commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--colour")});
+        QVERIFY2(commandLine.errorText().contains(QStringLiteral("colour")),
+                 qPrintable(commandLine.errorText()));
+    }
+
+    void helpAndVersionTexts() {
+        tolvi::CommandLine commandLine;
+        commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--help")});
+        const QString help = commandLine.helpText();
+        for (const char* part : {"--help", "--version", "[settings-file]", "~/.config/tolvi"})
+            QVERIFY2(help.contains(QLatin1String(part)), qPrintable(help));
+        QCOMPARE(tolvi::CommandLine::versionText(), QStringLiteral("tolvi 1.1.10.1\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
