@@ -1,4 +1,4 @@
-#include "about/unit3.h"
+#include "about/about_box.h"
 #include "modal_watcher.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@ class TestAbout : public QObject {
 
 private Q_SLOTS:
     void showsNameAndVersion() {
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(box.size(), QSize(298, 244));
         QCOMPARE(box.ProductName->text(), QStringLiteral("カルナリオ"));
@@ -23,10 +23,10 @@ private Q_SLOTS:
     }
 
     void enterRightAfterOpeningClosesIt() {
-        TAboutBox box;
+        AboutBox box;
         ModalWatcher watcher;
         watcher.queue([](QWidget* w) {
-            QCOMPARE(QApplication::focusWidget(), static_cast<TAboutBox*>(w)->OKButton);
+            QCOMPARE(QApplication::focusWidget(), static_cast<AboutBox*>(w)->OKButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QCOMPARE(box.exec(), int(QDialog::Accepted));
@@ -34,7 +34,7 @@ private Q_SLOTS:
     }
 
     void homePageOpensTheAddressOrSaysItCannot() {
-        TAboutBox box;
+        AboutBox box;
         QList<QUrl> opened;
         bool succeed = true;
         box.openUrl = [&](const QUrl& url) {

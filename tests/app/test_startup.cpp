@@ -1,9 +1,9 @@
-#include "about/unit3.h"
-#include "app/unit1.h"
+#include "about/about_box.h"
+#include "app/main_window.h"
 #include "app/windows.h"
 #include "data_commands.h"
 #include "data_folder.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "files.h"
 #include "modal_watcher.h"
 #include "readings.h"
@@ -35,7 +35,7 @@ void addReadings(const QString& folder, const QStringList& readings) {
 }
 
 // Enabled state of the commands that are always on.
-QList<bool> otherCommands(const TForm1& f) {
+QList<bool> otherCommands(const MainWindow& f) {
     return {f.I2->isEnabled(),           f.E3->isEnabled(),           f.X1->isEnabled(),
             f.N2->isEnabled(),           f.N3->isEnabled(),           f.SpeedButton7->isEnabled(),
             f.SpeedButton1->isEnabled(), f.SpeedButton2->isEnabled(), f.SpeedButton3->isEnabled()};
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void firstStartProvisionsAnEmptyTable() {
         DataFolder folder;
         ModalWatcher watcher;
-        TForm1 form(folder.writeSettings());
+        MainWindow form(folder.writeSettings());
         QCOMPARE(watcher.seen.size(), 0);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
@@ -76,12 +76,12 @@ private Q_SLOTS:
         DataFolder folder;
         const QString settings = folder.writeSettings();
         {
-            TForm1 first(settings); // provisions the table
+            MainWindow first(settings); // provisions the table
         }
         addReadings(folder.path(), {QStringLiteral("山田|2008/01/05|1|120|80|70|"),
                                     QStringLiteral("佐藤|2008/01/06|9|120|80|70|"),
                                     QStringLiteral("Bob|2008/01/07|1|120|80|70|")});
-        TForm1 form(settings);
+        MainWindow form(settings);
         QCOMPARE(form.ListBox1->count(), 3);
         QCOMPARE(form.ListBox1->currentRow(), 0);
         QCOMPARE(form.CurrentName, form.ListBox1->item(0)->text());
@@ -114,7 +114,7 @@ private Q_SLOTS:
             f.write(tableBytes);
         }
         ModalWatcher watcher;
-        TForm1 form(folder.writeSettings(tableName));
+        MainWindow form(folder.writeSettings(tableName));
         QTRY_COMPARE(watcher.seen.size(), 1);
         QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
         QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void clockShowsDateAndTimeFromTheFirstTick() {
         DataFolder folder;
-        TForm1 form(folder.writeSettings());
+        MainWindow form(folder.writeSettings());
         QCOMPARE(form.StatusPanel1->text(), QString());
         QCOMPARE(form.StatusPanel0->text(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!form.StatusPanel1->text().isEmpty(), 3000);
@@ -149,7 +149,7 @@ private Q_SLOTS:
                     .toUtf8());
         f.close();
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             form.show();
             form.X1->trigger();
             QVERIFY(!form.isVisible());
@@ -169,7 +169,7 @@ private Q_SLOTS:
         f.write(QStringLiteral("[Config]\nDatabaseName=%1\n").arg(folder.path()).toUtf8());
         f.close();
         ModalWatcher watcher;
-        TForm1 form(ini);
+        MainWindow form(ini);
         form.show();
         form.close();
         QVERIFY(tolvi::test::fileBytes(ini).contains("TableName=血圧表.db"));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         const QString ini = folder.file(QStringLiteral("no-such-folder/t.ini"));
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             watcher.seen.clear(); // the table opens in the program folder or fails; not the point
             form.show();
             form.close();
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             QCOMPARE(watcher.seen.size(), 1);
             QCOMPARE(watcher.seen[0].text,
                      ini + QStringLiteral("ファイルの読み込みに失敗しました。"));
@@ -256,7 +256,7 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             QCOMPARE(form.windowTitle(),
                      QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
             QCOMPARE(form.CurrentName, QStringLiteral("山田"));
@@ -270,12 +270,12 @@ private Q_SLOTS:
     void windowsAreCreatedInOrderAndTheAboutBoxOpens() {
         DataFolder folder;
         tolvi::Windows windows = tolvi::createWindows(folder.writeSettings());
-        QVERIFY(windows.Form1 && windows.OKBottomDlg && windows.AboutBox);
-        QCOMPARE(windows.Form1->OKBottomDlg, windows.OKBottomDlg.get());
-        QCOMPARE(windows.Form1->AboutBox, windows.AboutBox.get());
-        QVERIFY(!windows.OKBottomDlg->isVisible());
+        QVERIFY(windows.mainWindow && windows.entryDialog && windows.aboutBox);
+        QCOMPARE(windows.mainWindow->entryDialog, windows.entryDialog.get());
+        QCOMPARE(windows.mainWindow->aboutBox, windows.aboutBox.get());
+        QVERIFY(!windows.entryDialog->isVisible());
         ModalWatcher watcher;
-        windows.Form1->N3->trigger();
+        windows.mainWindow->N3->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].caption, QStringLiteral("バージョン情報"));
     }

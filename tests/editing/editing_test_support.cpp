@@ -1,7 +1,7 @@
 #include "editing_test_support.h"
 
 #include "editing/clock.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -37,9 +37,9 @@ void commitText(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &event);
 }
 
-ModalWatcher::Answer confirmEntry(std::function<void(TOKBottomDlg&)> fill) {
+ModalWatcher::Answer confirmEntry(std::function<void(EntryDialog&)> fill) {
     return [fill](QWidget* window) {
-        auto* dialog = qobject_cast<TOKBottomDlg*>(window);
+        auto* dialog = qobject_cast<EntryDialog*>(window);
         if (!dialog) {
             window->close();
             return;
@@ -50,9 +50,9 @@ ModalWatcher::Answer confirmEntry(std::function<void(TOKBottomDlg&)> fill) {
     };
 }
 
-ModalWatcher::Answer inspectEntry(std::function<void(TOKBottomDlg&)> inspect) {
+ModalWatcher::Answer inspectEntry(std::function<void(EntryDialog&)> inspect) {
     return [inspect](QWidget* window) {
-        if (auto* dialog = qobject_cast<TOKBottomDlg*>(window)) {
+        if (auto* dialog = qobject_cast<EntryDialog*>(window)) {
             inspect(*dialog);
             dialog->CancelBtn->click();
         } else {

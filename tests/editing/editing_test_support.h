@@ -7,7 +7,7 @@
 #include <functional>
 
 class QWidget;
-class TOKBottomDlg;
+class EntryDialog;
 
 namespace tolvi::test {
 
@@ -26,8 +26,8 @@ void typeText(QWidget* widget, const QString& text);
 void commitText(QWidget* widget, const QString& text);
 
 // An answer for the entry dialog: `fill` sets its controls, then OKBtn is clicked.
-ModalWatcher::Answer confirmEntry(std::function<void(TOKBottomDlg&)> fill = {});
+ModalWatcher::Answer confirmEntry(std::function<void(EntryDialog&)> fill = {});
 // An answer for the entry dialog that records what it showed, then cancels.
-ModalWatcher::Answer inspectEntry(std::function<void(TOKBottomDlg&)> inspect);
+ModalWatcher::Answer inspectEntry(std::function<void(EntryDialog&)> inspect);
 
 } // namespace tolvi::test

@@ -1,9 +1,9 @@
 // Adding persons and readings, correcting and deleting them through the main window's
 // commands, with the real entry dialog, table file, list and grid.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "data_commands.h"
 #include "data_folder.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
 #include "store/measurement_table.h"
@@ -64,8 +64,8 @@ public:
         }
         if (beforeStart)
             beforeStart(tablePath);
-        form = std::make_unique<TForm1>(folder.writeSettings());
-        dialog = std::make_unique<TOKBottomDlg>();
+        form = std::make_unique<MainWindow>(folder.writeSettings());
+        dialog = std::make_unique<EntryDialog>();
         form->attachDialogs(dialog.get(), nullptr);
     }
 
@@ -136,8 +136,8 @@ public:
 
     DataFolder folder;
     QString tablePath;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TOKBottomDlg> dialog;
+    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<EntryDialog> dialog;
     ModalWatcher watcher;
 };
 
@@ -155,7 +155,7 @@ struct Shown {
     bool eveningEnabled = true;
 };
 
-Shown shownBy(const TOKBottomDlg& d) {
+Shown shownBy(const EntryDialog& d) {
     return {d.windowTitle(),
             d.Edit5->text(),
             d.Edit5->isEnabled(),
@@ -169,9 +169,9 @@ Shown shownBy(const TOKBottomDlg& d) {
 }
 
 // Records what the dialog showed, then lets `fill` type and confirms; with no `fill`, cancels.
-ModalWatcher::Answer record(Shown& shown, std::function<void(TOKBottomDlg&)> fill = {}) {
+ModalWatcher::Answer record(Shown& shown, std::function<void(EntryDialog&)> fill = {}) {
     return [&shown, fill](QWidget* window) {
-        auto* d = qobject_cast<TOKBottomDlg*>(window);
+        auto* d = qobject_cast<EntryDialog*>(window);
         if (!d) {
             window->close();
             return;
@@ -186,10 +186,10 @@ ModalWatcher::Answer record(Shown& shown, std::function<void(TOKBottomDlg&)> fil
     };
 }
 
-std::function<void(TOKBottomDlg&)> entering(const QString& name, const QDate& date, bool morning,
+std::function<void(EntryDialog&)> entering(const QString& name, const QDate& date, bool morning,
                                             const QStringList& numbers = {},
                                             const QString& comment = {}) {
-    return [=](TOKBottomDlg& d) {
+    return [=](EntryDialog& d) {
         if (d.Edit5->isEnabled())
             d.Edit5->setText(name);
         d.DateTimePicker1->setDate(date);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         Session s;
         QCOMPARE(s.dataCommands(), kAllOff);
         Shown shown;
-        s.watcher.queue(record(shown, [](TOKBottomDlg& d) {
+        s.watcher.queue(record(shown, [](EntryDialog& d) {
             d.Edit5->setText(u"山田"_s);
             d.Edit4->setText(u"初回"_s);
         }));
@@ -404,7 +404,7 @@ private Q_SLOTS:
 
         Shown shown;
         bool eveningButtonWorked = true;
-        s.watcher.queue(record(shown, [&eveningButtonWorked](TOKBottomDlg& d) {
+        s.watcher.queue(record(shown, [&eveningButtonWorked](EntryDialog& d) {
             QTest::mouseClick(d.SpeedButton2, Qt::LeftButton); // greyed: no effect
             eveningButtonWorked = d.SpeedButton2->isChecked();
             d.Edit1->setText(u"125"_s);
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(s.form->CurrentName, name);
 
         if (correct) {
-            s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
+            s.watcher.queue(confirmEntry([](EntryDialog& d) { d.Edit2->setText(u"85"_s); }));
             s.form->E2->trigger();
             QCOMPARE(s.tableRows(), QStringList{name + u"|2024/03/05|1|120|85|70|"_s + comment});
         } else {
@@ -510,7 +510,7 @@ private Q_SLOTS:
         Session s(readings);
         s.pickPerson(u"山田"_s);
         QCOMPARE(s.gridRows().first(), u"2024/03/06|朝|121|81|71|"_s);
-        s.watcher.queue(confirmEntry([&s](TOKBottomDlg& d) {
+        s.watcher.queue(confirmEntry([&s](EntryDialog& d) {
             tolvi::MeasurementTable other;
             s.openTable(other);
             QVERIFY(other.locate(u"山田"_s, QDate(2024, 3, 6), 1));
@@ -553,7 +553,7 @@ private Q_SLOTS:
         // The next add may change the day and the time of day again.
         bool free = false;
         s.watcher.queue([&free](QWidget* w) {
-            auto* d = qobject_cast<TOKBottomDlg*>(w);
+            auto* d = qobject_cast<EntryDialog*>(w);
             free = d->DateTimePicker1->isEnabled() && d->SpeedButton1->isEnabled() &&
                    d->SpeedButton2->isEnabled();
             d->CancelBtn->click();
@@ -656,7 +656,7 @@ private Q_SLOTS:
         s.openTable(other);
         std::optional<tolvi::TableTransaction> lock(std::in_place, other);
 
-        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) {
+        s.watcher.queue(confirmEntry([](EntryDialog& d) {
             d.Edit1->setText(u"140"_s);
             d.Edit4->setText(u"changed"_s);
         }));
@@ -672,7 +672,7 @@ private Q_SLOTS:
 
         // Once the table takes writes again, a new correction stores only what it was given.
         lock.reset();
-        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
+        s.watcher.queue(confirmEntry([](EntryDialog& d) { d.Edit2->setText(u"85"_s); }));
         s.form->E2->trigger();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|120|85|70|a"_s});
     }

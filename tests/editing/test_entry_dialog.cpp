@@ -1,7 +1,7 @@
 // The entry dialog on its own: what it shows, its checks, its spin controls and the limits
 // on what can be typed into it. The dialog runs modally; the watcher answers it.
 #include "editing/clock.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
 
@@ -25,7 +25,7 @@ namespace {
 const QString kErrorCaption = QStringLiteral("エラー");
 
 // What a user sees of the dialog's values.
-QStringList shownValues(const TOKBottomDlg& dialog) {
+QStringList shownValues(const EntryDialog& dialog) {
     return {dialog.Edit5->text(),
             dialog.DateTimePicker1->date().toString(QStringLiteral("yyyy/MM/dd")),
             dialog.SpeedButton1->isChecked() ? QStringLiteral("朝") : QStringLiteral("夜"),
@@ -36,7 +36,7 @@ QStringList shownValues(const TOKBottomDlg& dialog) {
 }
 
 // Which control of the dialog holds the focus, by name.
-QString focusedControl(const TOKBottomDlg& dialog) {
+QString focusedControl(const EntryDialog& dialog) {
     const QWidget* focus = QApplication::focusWidget();
     const std::pair<const QWidget*, const char*> controls[] = {
         {dialog.OKBtn, "OKBtn"},
@@ -87,7 +87,7 @@ class TestEntryDialog : public QObject {
 private Q_SLOTS:
     void createdWithItsTextsAndStartValues() {
         const ScopedClock clock(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ダイアログ"));
         QCOMPARE(dialog.size(), QSize(227, 356));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -119,7 +119,7 @@ private Q_SLOTS:
     }
 
     void tabOrderSkipsTheDisabledNameBox() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(focusedControl(dialog), QStringLiteral("OKBtn"));
@@ -169,9 +169,9 @@ private Q_SLOTS:
     void confirmationChecksInOrder() {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         ModalWatcher watcher;
-        watcher.queue(confirmEntry([&fields](TOKBottomDlg& d) {
+        watcher.queue(confirmEntry([&fields](EntryDialog& d) {
             d.Edit5->setText(fields[0]);
             d.Edit1->setText(fields[1]);
             d.Edit2->setText(fields[2]);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         if (!message.isEmpty()) {
             watcher.pressOk();                  // the check's message
             watcher.queue([](QWidget* window) { // the dialog, still open
-                qobject_cast<TOKBottomDlg*>(window)->CancelBtn->click();
+                qobject_cast<EntryDialog*>(window)->CancelBtn->click();
             });
         }
         const int result = dialog.exec();
@@ -192,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(watcher.seen.size(), 3);
             QCOMPARE(watcher.seen[1].caption, kErrorCaption);
             QCOMPARE(watcher.seen[1].text, message);
-            QCOMPARE(watcher.seen[2].className, QStringLiteral("TOKBottomDlg"));
+            QCOMPARE(watcher.seen[2].className, QStringLiteral("EntryDialog"));
         }
     }
 
@@ -205,10 +205,10 @@ private Q_SLOTS:
 
     void cancelEscapeAndCloseBoxCheckNothing() {
         QFETCH(int, way);
-        TOKBottomDlg dialog; // the name box is empty: a check would complain
+        EntryDialog dialog; // the name box is empty: a check would complain
         ModalWatcher watcher;
         watcher.queue([way](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            auto* d = qobject_cast<EntryDialog*>(window);
             if (way == 0)
                 d->CancelBtn->click();
             else if (way == 1)
@@ -221,21 +221,21 @@ private Q_SLOTS:
     }
 
     void enterInAnEditBoxConfirms() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.Edit5->setText(QStringLiteral("山田"));
         ModalWatcher watcher;
         watcher.queue([](QWidget* window) {
-            QTest::keyClick(qobject_cast<TOKBottomDlg*>(window)->Edit2, Qt::Key_Return);
+            QTest::keyClick(qobject_cast<EntryDialog*>(window)->Edit2, Qt::Key_Return);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     }
 
     void valuesStayBetweenOpenings() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.Edit5->setText(QStringLiteral("山田"));
         ModalWatcher watcher;
         watcher.queue([](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            auto* d = qobject_cast<EntryDialog*>(window);
             d->Edit1->setText(QStringLiteral("141"));
             d->SpeedButton2->click();
             d->Edit4->setText(QStringLiteral("薬を飲んだ"));
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(dialog.exec() != QDialog::Accepted);
         QStringList seen;
         watcher.queue([&seen](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            auto* d = qobject_cast<EntryDialog*>(window);
             seen = shownValues(*d);
             d->CancelBtn->click();
         });
@@ -255,7 +255,7 @@ private Q_SLOTS:
     }
 
     void timeOfDayButtonsAreOneChoice() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         QCOMPARE(dialog.timeOfDayCode(), 1);
         dialog.SpeedButton2->click();
         QVERIFY(!dialog.SpeedButton1->isChecked());
@@ -281,14 +281,14 @@ private Q_SLOTS:
     void spinPositionFromCodeShowsTheNearestBound() {
         QFETCH(int, position);
         QFETCH(QString, shown);
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.UpDown1->setPosition(position);
         QCOMPARE(dialog.Edit1->text(), shown);
         QCOMPARE(dialog.UpDown1->position(), shown.toInt());
     }
 
     void spinArrowsAndKeysStepWithinTheRange() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         tolvi::UpDown& spin = *dialog.UpDown2;
         QCOMPARE(spin.minimum(), 0);
         QCOMPARE(spin.maximum(), 500);
@@ -323,7 +323,7 @@ private Q_SLOTS:
     }
 
     void commentTakesAtMost200Bytes() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         QLineEdit* comment = dialog.Edit4;
         const QString kanji99 = QString(99, QChar(u'血'));
         tolvi::test::typeText(comment, kanji99); // 198 bytes
@@ -345,7 +345,7 @@ private Q_SLOTS:
     }
 
     void longerCommentFromTheProgramCanShrinkButNotGrow() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         QLineEdit* comment = dialog.Edit4;
         const QString stored = QString(150, QChar(u'薬')); // 300 bytes, as an import may bring
         comment->setText(stored);
@@ -361,7 +361,7 @@ private Q_SLOTS:
     }
 
     void everyEditBoxRefusesCharactersOutsideCp932() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.Edit5->setEnabled(true);
         for (QLineEdit* edit :
              {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5}) {
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         ModalWatcher watcher;
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.Edit5->setEnabled(true);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -474,7 +474,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
 
         ModalWatcher watcher;
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QLineEdit* comment = dialog.Edit4;
@@ -492,7 +492,7 @@ private Q_SLOTS:
     }
 
     void nameBoxHasNoLengthLimit() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.Edit5->setEnabled(true);
         const QString longName = QString(300, QChar(u'名'));
         tolvi::test::commitText(dialog.Edit5, longName);

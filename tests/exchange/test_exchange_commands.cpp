@@ -1,6 +1,6 @@
 // The export and import commands of the main window: dialogs, messages and the person
 // list and views afterwards.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "data_folder.h"
 #include "exchange/csv_format.h"
 #include "exchange_fixture.h"
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     tolvi::test::addReadings(form.Table1, {
                                               u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
                                               u"A|2008/01/30|1|130|80|72|"_qs,
@@ -134,7 +134,7 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
 
 void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"old.csv"_qs);
     tolvi::test::writeFile(path, "keep me");
 
@@ -159,7 +159,7 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
 
 void TestExchangeCommands::exportFailureIsReportedAsAnError() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"missing folder/out.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
@@ -172,7 +172,7 @@ void TestExchangeCommands::exportFailureIsReportedAsAnError() {
 
 void TestExchangeCommands::cancelledExportDoesNothing() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
     form.E3->trigger();
@@ -183,11 +183,11 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     DataFolder folder;
     const QString settings = folder.writeSettings();
     {
-        TForm1 first(settings);
+        MainWindow first(settings);
         tolvi::test::addReadings(first.Table1, {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
                                                 u"C|2008/01/01|9|1|2|3|"_qs});
     }
-    TForm1 form(settings);
+    MainWindow form(settings);
     form.ListBox1->setCurrentRow(0); // the user picks B, the first person
     QCOMPARE(form.CurrentName, u"B"_qs);
 
@@ -218,7 +218,7 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
 
 void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(chooseFile(tolvi::test::fixturePath(kFixtureName)));
     watcher.pressOk();
@@ -232,7 +232,7 @@ void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
 
 void TestExchangeCommands::importOfAMissingFileIsAnError() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"missing.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
@@ -245,7 +245,7 @@ void TestExchangeCommands::importOfAMissingFileIsAnError() {
 
 void TestExchangeCommands::cancelledImportStillRefreshesTheList() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     tolvi::test::addReadings(form.Table1, {u"A|2008/01/30|1|130|80|72|"_qs});
     ModalWatcher watcher;
     watcher.queue(cancelDialog());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QList>
@@ -9,7 +9,7 @@
 namespace tolvi::test {
 
 // Enabled state of the seven data commands, in the order the main window switches them.
-inline QList<bool> dataCommandStates(const TForm1& f) {
+inline QList<bool> dataCommandStates(const MainWindow& f) {
     return {f.I1->isEnabled(),
             f.E2->isEnabled(),
             f.D1->isEnabled(),

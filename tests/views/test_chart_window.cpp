@@ -1,6 +1,6 @@
 // The trend chart in the main window: it follows the person and the time-of-day filter, its
 // measure toggles, and printing from the file menu.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/pressure_chart.h"
@@ -45,13 +45,13 @@ struct Window {
     Window() {
         table.add(sixDays());
         table.table.close();
-        form = std::make_unique<TForm1>(table.folder.writeSettings());
+        form = std::make_unique<MainWindow>(table.folder.writeSettings());
     }
     const tolvi::PressureChart& chart() const { return *form->Chart1->pressureChart(); }
 
     ModalWatcher watcher;
     ReadingsTable table;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -104,7 +104,7 @@ void TestChartWindow::chartFollowsTheFilter() {
 
 void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     Window w;
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     const QLineSeries* thin = w.chart().series(0);
     const QLineSeries* thick = w.chart().series(3);
 

@@ -1,5 +1,5 @@
 // The grid in the main window: the time-of-day buttons and the refresh they run.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
@@ -23,7 +23,7 @@ QStringList shown(const tolvi::MeasurementGrid& grid) {
     return rows;
 }
 
-QString downButtons(const TForm1& form) {
+QString downButtons(const MainWindow& form) {
     QString down;
     for (const QToolButton* b : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3})
         down += b->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
@@ -72,7 +72,7 @@ void TestGridForm::filterButtonsChooseTheRows() {
            QStringLiteral("山田|2024/02/02|9|123|83|73|"),
            QStringLiteral("阿部|2024/02/03|9|130|90|80|")});
     t.table.close();
-    TForm1 form(t.folder.writeSettings());
+    MainWindow form(t.folder.writeSettings());
     QCOMPARE(form.CurrentName, QStringLiteral("山田"));
 
     QToolButton* buttons[] = {nullptr, form.SpeedButton1, form.SpeedButton2, form.SpeedButton3};
@@ -93,7 +93,7 @@ void TestGridForm::averageOfOneCellFromTheWindow() {
            QStringLiteral("山田|2024/02/04|1|118|80|70|"),
            QStringLiteral("山田|2024/02/05|1|130|80|70|")});
     t.table.close();
-    TForm1 form(t.folder.writeSettings());
+    MainWindow form(t.folder.writeSettings());
     QCOMPARE(form.StringGrid1->cell(6, 1), QStringLiteral("124"));
 
     form.StringGrid1->setCell(6, 1, QString());

@@ -1,8 +1,8 @@
 // The person list of the main window: built from the table's names, chosen by the user,
 // chosen again from code after a command changed the table.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "data_commands.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
@@ -34,7 +34,7 @@ QString selectedText(const QListWidget& list) {
     return selected.isEmpty() ? QStringLiteral("(none)") : selected.first()->text();
 }
 
-bool dataCommandsEnabled(const TForm1& form) {
+bool dataCommandsEnabled(const MainWindow& form) {
     const QList<bool> states = tolvi::test::dataCommandStates(form);
     if (states.count(true) != 0 && states.count(false) != 0)
         qFatal("data commands disagree");
@@ -53,14 +53,14 @@ struct Window {
     explicit Window(const QStringList& readings) {
         table.add(readings);
         table.table.close();
-        form = std::make_unique<TForm1>(table.folder.writeSettings());
+        form = std::make_unique<MainWindow>(table.folder.writeSettings());
         form->attachDialogs(&dialog, nullptr);
         dialog.Edit5->setText(kUntouched);
     }
     ModalWatcher watcher;
     ReadingsTable table;
-    TOKBottomDlg dialog;
-    std::unique_ptr<TForm1> form;
+    EntryDialog dialog;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -114,7 +114,7 @@ void TestPersonList::namesInKeyOrderOnceEach() {
 
 void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     QCOMPARE(selectedText(*form.ListBox1), QStringLiteral("佐藤"));
 
     form.CurrentName = QStringLiteral("山田");
@@ -128,7 +128,7 @@ void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
 void TestPersonList::userChoiceShowsThePerson() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("山田"), 2)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     form.SetDataCommandsEnabled(false);
 
     // A user's change of the current item, as a mouse click makes it.
@@ -144,7 +144,7 @@ void TestPersonList::userChoiceShowsThePerson() {
 void TestPersonList::arrowKeysChooseAsAClickDoes() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("阿部"), 3)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     QStringList shown;
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(form.ListBox1, Qt::Key_Down);
@@ -189,7 +189,7 @@ void TestPersonList::reselect() {
 
     Window w({reading(QStringLiteral("ABC"), 1), reading(QStringLiteral("佐藤"), 1),
               reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     form.CurrentName = currentName;
     form.SetDataCommandsEnabled(commandsBefore);
     form.RebuildNameList();
@@ -216,7 +216,7 @@ void TestPersonList::noPersonUntilTheUserChooses() {
     QFETCH(QString, event);
 
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     form.showNormal();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QListWidget& list = *form.ListBox1;

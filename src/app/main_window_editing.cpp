@@ -1,11 +1,11 @@
-// TForm1's commands that add, correct and delete readings.
+// MainWindow's commands that add, correct and delete readings.
 #include "editing/clock.h"
 #include "editing/integer_text.h"
 #include "editing/reading_entry.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "store/store_error.h"
-#include "unit1.h"
+#include "main_window.h"
 #include "views/grid_layout.h"
 #include "views/measurement_grid.h"
 #include "views/message_box.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // Today and morning or evening by the clock, as both add commands preset them.
-void presetToNow(TOKBottomDlg& dialog) {
+void presetToNow(EntryDialog& dialog) {
     const QDateTime now = tolvi::currentDateTime();
     dialog.DateTimePicker1->setDate(now.date());
     dialog.pressTimeOfDay(tolvi::isMorningTime(now.time()));
@@ -27,10 +27,10 @@ void presetToNow(TOKBottomDlg& dialog) {
 // The guarded part of both add commands, after an OK close: stores the dialog's values as a
 // new record and runs `afterPost`. A duplicate key is reported in the program's words, any
 // other failure in its own; in both cases the pending record is dropped.
-template <typename AfterPost> void addDialogReading(TForm1& form, AfterPost afterPost) {
+template <typename AfterPost> void addDialogReading(MainWindow& form, AfterPost afterPost) {
     QString failure;
     try {
-        form.CurrentName = form.OKBottomDlg->Edit5->text();
+        form.CurrentName = form.entryDialog->Edit5->text();
         form.Table1.append();
         form.StoreDialogValues();
         form.Table1.post();
@@ -47,14 +47,14 @@ template <typename AfterPost> void addDialogReading(TForm1& form, AfterPost afte
 
 } // namespace
 
-void TForm1::StoreDialogValues() {
-    tolvi::EntryValues values = OKBottomDlg->entryValues();
+void MainWindow::StoreDialogValues() {
+    tolvi::EntryValues values = entryDialog->entryValues();
     values.name = CurrentName;
     tolvi::storeEntryValues(Table1, values);
 }
 
-void TForm1::I1Click() {
-    TOKBottomDlg& dialog = *OKBottomDlg;
+void MainWindow::I1Click() {
+    EntryDialog& dialog = *entryDialog;
     dialog.Edit5->setText(CurrentName);
     dialog.Edit4->setText(QString());
     dialog.setWindowTitle(QStringLiteral("データ追加"));
@@ -64,8 +64,8 @@ void TForm1::I1Click() {
     addDialogReading(*this, [this] { RefreshGrid(); });
 }
 
-void TForm1::N2Click() {
-    TOKBottomDlg& dialog = *OKBottomDlg;
+void MainWindow::N2Click() {
+    EntryDialog& dialog = *entryDialog;
     dialog.Edit5->setEnabled(true);
     const auto disableNameBox = qScopeGuard([&dialog] { dialog.Edit5->setEnabled(false); });
     dialog.Edit4->setText(QString());
@@ -81,8 +81,8 @@ void TForm1::N2Click() {
     });
 }
 
-void TForm1::E2Click() {
-    TOKBottomDlg& dialog = *OKBottomDlg;
+void MainWindow::E2Click() {
+    EntryDialog& dialog = *entryDialog;
     const int row = StringGrid1->currentRow();
     const QString dateCell = StringGrid1->cell(tolvi::gridcol::date, row);
     const QString timeCell = StringGrid1->cell(tolvi::gridcol::timeOfDay, row);
@@ -133,7 +133,7 @@ void TForm1::E2Click() {
     RefreshGrid();
 }
 
-void TForm1::D1Click() {
+void MainWindow::D1Click() {
     const int row = StringGrid1->currentRow();
     const QString dateCell = StringGrid1->cell(tolvi::gridcol::date, row);
     const QString timeCell = StringGrid1->cell(tolvi::gridcol::timeOfDay, row);
@@ -149,20 +149,20 @@ void TForm1::D1Click() {
     RefreshGrid();
 }
 
-void TForm1::StringGrid1DblClick() {
+void MainWindow::StringGrid1DblClick() {
     if (!StringGrid1->cell(tolvi::gridcol::date, StringGrid1->currentRow()).isEmpty())
         E2Click();
 }
 
-void TForm1::SpeedButton7Click() {
+void MainWindow::SpeedButton7Click() {
     N2Click();
 }
-void TForm1::SpeedButton8Click() {
+void MainWindow::SpeedButton8Click() {
     I1Click();
 }
-void TForm1::SpeedButton9Click() {
+void MainWindow::SpeedButton9Click() {
     E2Click();
 }
-void TForm1::SpeedButton10Click() {
+void MainWindow::SpeedButton10Click() {
     D1Click();
 }

@@ -1,4 +1,4 @@
-#include "unit3.h"
+#include "about_box.h"
 
 #include "program_picture.h"
 #include "views/message_box.h"
@@ -19,7 +19,7 @@ QLabel* label(QWidget* parent, const QString& text, QRect geometry) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
     , authorUrl(QUrl(QStringLiteral(TOLVI_AUTHOR_URL)))
     , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
@@ -63,13 +63,13 @@ TAboutBox::TAboutBox(QWidget* parent)
     setTabOrder(OKButton, Button1);
 }
 
-void TAboutBox::Button1Click() {
+void AboutBox::Button1Click() {
     if (!openUrl(authorUrl))
         tolvi::showMessageBox(this, QStringLiteral("カルナリオ"),
                               QStringLiteral("実行する事が出来ませんでした。"));
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     // Centred the first time, then reopened where the user left it.
     if (placed_)
         move(lastPosition_);
@@ -78,7 +78,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
     OKButton->setFocus();
 }
 
-void TAboutBox::hideEvent(QHideEvent* event) {
+void AboutBox::hideEvent(QHideEvent* event) {
     lastPosition_ = pos();
     QDialog::hideEvent(event);
 }

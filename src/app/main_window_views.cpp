@@ -1,6 +1,6 @@
-// TForm1's person list, grid and averages handlers.
-#include "editing/unit2.h"
-#include "unit1.h"
+// MainWindow's person list, grid and averages handlers.
+#include "editing/entry_dialog.h"
+#include "main_window.h"
 #include "views/grid_fill.h"
 #include "views/grid_model.h"
 #include "views/measurement_grid.h"
@@ -10,14 +10,14 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-void TForm1::RebuildNameList() {
+void MainWindow::RebuildNameList() {
     // Filling the list from code is not a user's choice: ListBox1Click must not run.
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(Table1.distinctNames());
 }
 
-void TForm1::ReselectCurrentName(bool afterDelete) {
+void MainWindow::ReselectCurrentName(bool afterDelete) {
     for (int row = 0; row < ListBox1->count(); ++row) {
         if (ListBox1->item(row)->text() == CurrentName) {
             {
@@ -35,11 +35,11 @@ void TForm1::ReselectCurrentName(bool afterDelete) {
     }
 }
 
-void TForm1::SetupGridColumns() {
+void MainWindow::SetupGridColumns() {
     tolvi::setUpGridColumns(*StringGrid1);
 }
 
-void TForm1::RefreshGrid() {
+void MainWindow::RefreshGrid() {
     tolvi::TimeOfDayFilter filter = tolvi::TimeOfDayFilter::Both;
     if (SpeedButton1->isChecked())
         filter = tolvi::TimeOfDayFilter::MorningOnly;
@@ -51,29 +51,29 @@ void TForm1::RefreshGrid() {
     RebuildChart();
 }
 
-void TForm1::ComputeMovingAverage(int i, int sourceColumn, int destinationColumn) {
+void MainWindow::ComputeMovingAverage(int i, int sourceColumn, int destinationColumn) {
     StringGrid1->updateCells([&](tolvi::GridCellStore& cells) {
         tolvi::computeMovingAverage(cells, i, sourceColumn, destinationColumn, AverageWindow);
     });
 }
 
-void TForm1::ListBox1Click() {
+void MainWindow::ListBox1Click() {
     const QListWidgetItem* selected = ListBox1->currentItem();
     if (!selected)
         return;
     CurrentName = selected->text();
-    if (OKBottomDlg)
-        OKBottomDlg->Edit5->setText(CurrentName);
+    if (entryDialog)
+        entryDialog->Edit5->setText(CurrentName);
     SetDataCommandsEnabled(true);
     RefreshGrid();
 }
 
-void TForm1::SpeedButton1Click() {
+void MainWindow::SpeedButton1Click() {
     RefreshGrid();
 }
-void TForm1::SpeedButton2Click() {
+void MainWindow::SpeedButton2Click() {
     RefreshGrid();
 }
-void TForm1::SpeedButton3Click() {
+void MainWindow::SpeedButton3Click() {
     RefreshGrid();
 }

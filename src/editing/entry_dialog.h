@@ -20,12 +20,12 @@ class UpDown;
 // to exit and keeps its control values between uses; the commands preset what they need,
 // open it modally and read the values back after an OK close. The dialog checks the name
 // and the three measures itself and never touches the table.
-class TOKBottomDlg final : public QDialog {
+class EntryDialog final : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TOKBottomDlg)
+    Q_DISABLE_COPY_MOVE(EntryDialog)
 
 public:
-    explicit TOKBottomDlg(QWidget* parent = nullptr);
+    explicit EntryDialog(QWidget* parent = nullptr);
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;

@@ -19,8 +19,8 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-class TOKBottomDlg;
-class TAboutBox;
+class EntryDialog;
+class AboutBox;
 
 namespace tolvi {
 class MeasurementGrid;
@@ -29,18 +29,18 @@ class TrendChart;
 
 // The main window: tool bar, person list, grid, chart and status clock over the
 // measurement table. Its construction runs the whole start-up (FormCreate).
-class TForm1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TForm1)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
     // settingsPath: the settings file in force for this run, read at start and written
     // at close.
-    explicit TForm1(QString settingsPath, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QString settingsPath, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The two dialogs are created after the main window and live as long as it does.
-    void attachDialogs(TOKBottomDlg* entryDialog, TAboutBox* aboutBox);
+    void attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox);
 
     // Shared state of views and commands.
     QString CurrentName;
@@ -92,8 +92,8 @@ public:
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
 
-    TOKBottomDlg* OKBottomDlg = nullptr;
-    TAboutBox* AboutBox = nullptr;
+    EntryDialog* entryDialog = nullptr;
+    AboutBox* aboutBox = nullptr;
 
     QString settingsPath() const { return settingsPath_; }
 

@@ -10,12 +10,12 @@ class QPushButton;
 
 // The About box: the product's name and version, and a button that opens the author's web
 // page in the default browser.
-class TAboutBox final : public QDialog {
+class AboutBox final : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TAboutBox)
+    Q_DISABLE_COPY_MOVE(AboutBox)
 
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     QFrame* Panel1 = nullptr;
     QLabel* ProgramIcon = nullptr;

@@ -1,9 +1,9 @@
-// TForm1's export and import commands.
+// MainWindow's export and import commands.
 #include "editing/reading_entry.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/exchange_error.h"
-#include "unit1.h"
+#include "main_window.h"
 #include "views/message_box.h"
 
 #include <QFileDialog>
@@ -42,7 +42,7 @@ QString chosenFile(const QFileDialog& dialog) {
 
 } // namespace
 
-void TForm1::E3Click() {
+void MainWindow::E3Click() {
     prepareSaveDialog(*SaveDialog1);
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;
@@ -57,7 +57,7 @@ void TForm1::E3Click() {
                           QString::number(count) + QStringLiteral("件のデータを書き込みました。"));
 }
 
-void TForm1::I2Click() {
+void MainWindow::I2Click() {
     prepareOpenDialog(*OpenDialog1);
     if (OpenDialog1->exec() == QDialog::Accepted) {
         try {

@@ -1,8 +1,8 @@
-#include "unit1.h"
+#include "main_window.h"
 
-#include "about/unit3.h"
+#include "about/about_box.h"
 #include "application.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "settings.h"
 #include "store/table_files.h"
 #include "views/measurement_grid.h"
@@ -56,7 +56,7 @@ QWidget* panel(QWidget* parent) {
 
 } // namespace
 
-TForm1::TForm1(QString settingsPath, QWidget* parent)
+MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , settingsPath_(std::move(settingsPath)) {
     setWindowTitle(kCaption);
@@ -97,14 +97,14 @@ TForm1::TForm1(QString settingsPath, QWidget* parent)
     }
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::attachDialogs(TOKBottomDlg* entryDialog, TAboutBox* aboutBox) {
-    OKBottomDlg = entryDialog;
-    AboutBox = aboutBox;
+void MainWindow::attachDialogs(EntryDialog* dialog, AboutBox* box) {
+    entryDialog = dialog;
+    aboutBox = box;
 }
 
-void TForm1::buildToolBar() {
+void MainWindow::buildToolBar() {
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(28);
     SpeedButton1 = toolButton(Panel1, QStringLiteral("朝のみ表示"), 4, 2, 70);
@@ -123,7 +123,7 @@ void TForm1::buildToolBar() {
     SpeedButton10 = toolButton(Panel1, QStringLiteral("データ削除"), 490, 2, 80);
 }
 
-void TForm1::buildBands() {
+void MainWindow::buildBands() {
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
@@ -167,7 +167,7 @@ void TForm1::buildBands() {
     Splitter1->setSizes({165, 260});
 }
 
-void TForm1::buildMenu() {
+void MainWindow::buildMenu() {
     MainMenu1 = menuBar();
     F1 = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
     I2 = F1->addAction(QStringLiteral("インポート(&I)..."));
@@ -188,7 +188,7 @@ void TForm1::buildMenu() {
     N3 = H1->addAction(QStringLiteral("バージョン情報(&A)..."));
 }
 
-void TForm1::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     StatusBar1 = statusBar();
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
@@ -201,32 +201,32 @@ void TForm1::buildStatusBar() {
     StatusBar1->addWidget(StatusPanel1);
 }
 
-void TForm1::connectHandlers() {
-    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+void MainWindow::connectHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
         connect(sender, signal, this,
                 [this, handler] { tolvi::runHandler([&] { (this->*handler)(); }); });
     };
-    on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-    on(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
-    on(SpeedButton2, &QToolButton::clicked, &TForm1::SpeedButton2Click);
-    on(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
-    on(SpeedButton4, &QToolButton::clicked, &TForm1::SpeedButton4Click);
-    on(SpeedButton5, &QToolButton::clicked, &TForm1::SpeedButton5Click);
-    on(SpeedButton6, &QToolButton::clicked, &TForm1::SpeedButton6Click);
-    on(SpeedButton7, &QToolButton::clicked, &TForm1::SpeedButton7Click);
-    on(SpeedButton8, &QToolButton::clicked, &TForm1::SpeedButton8Click);
-    on(SpeedButton9, &QToolButton::clicked, &TForm1::SpeedButton9Click);
-    on(SpeedButton10, &QToolButton::clicked, &TForm1::SpeedButton10Click);
-    on(StringGrid1, &QAbstractItemView::doubleClicked, &TForm1::StringGrid1DblClick);
-    on(I2, &QAction::triggered, &TForm1::I2Click);
-    on(E3, &QAction::triggered, &TForm1::E3Click);
-    on(G1, &QAction::triggered, &TForm1::G1Click);
-    on(X1, &QAction::triggered, &TForm1::X1Click);
-    on(N2, &QAction::triggered, &TForm1::N2Click);
-    on(I1, &QAction::triggered, &TForm1::I1Click);
-    on(E2, &QAction::triggered, &TForm1::E2Click);
-    on(D1, &QAction::triggered, &TForm1::D1Click);
-    on(N3, &QAction::triggered, &TForm1::N3Click);
+    on(Timer1, &QTimer::timeout, &MainWindow::Timer1Timer);
+    on(SpeedButton1, &QToolButton::clicked, &MainWindow::SpeedButton1Click);
+    on(SpeedButton2, &QToolButton::clicked, &MainWindow::SpeedButton2Click);
+    on(SpeedButton3, &QToolButton::clicked, &MainWindow::SpeedButton3Click);
+    on(SpeedButton4, &QToolButton::clicked, &MainWindow::SpeedButton4Click);
+    on(SpeedButton5, &QToolButton::clicked, &MainWindow::SpeedButton5Click);
+    on(SpeedButton6, &QToolButton::clicked, &MainWindow::SpeedButton6Click);
+    on(SpeedButton7, &QToolButton::clicked, &MainWindow::SpeedButton7Click);
+    on(SpeedButton8, &QToolButton::clicked, &MainWindow::SpeedButton8Click);
+    on(SpeedButton9, &QToolButton::clicked, &MainWindow::SpeedButton9Click);
+    on(SpeedButton10, &QToolButton::clicked, &MainWindow::SpeedButton10Click);
+    on(StringGrid1, &QAbstractItemView::doubleClicked, &MainWindow::StringGrid1DblClick);
+    on(I2, &QAction::triggered, &MainWindow::I2Click);
+    on(E3, &QAction::triggered, &MainWindow::E3Click);
+    on(G1, &QAction::triggered, &MainWindow::G1Click);
+    on(X1, &QAction::triggered, &MainWindow::X1Click);
+    on(N2, &QAction::triggered, &MainWindow::N2Click);
+    on(I1, &QAction::triggered, &MainWindow::I1Click);
+    on(E2, &QAction::triggered, &MainWindow::E2Click);
+    on(D1, &QAction::triggered, &MainWindow::D1Click);
+    on(N3, &QAction::triggered, &MainWindow::N3Click);
     // Only a change the user makes counts as a click; code that selects blocks the signal.
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -234,7 +234,7 @@ void TForm1::connectHandlers() {
     });
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
     LoadSettings();
     EnsureTableFiles();
@@ -252,7 +252,7 @@ void TForm1::FormCreate() {
     SetDataCommandsEnabled(true);
 }
 
-void TForm1::LoadSettings() {
+void MainWindow::LoadSettings() {
     const tolvi::TableSettings settings =
         tolvi::readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
     Table1.setDatabaseName(settings.databaseName);
@@ -261,7 +261,7 @@ void TForm1::LoadSettings() {
     setWindowTitle(windowTitle() + QLatin1Char('[') + Table1.databaseName() + QLatin1Char(']'));
 }
 
-void TForm1::SaveSettings() {
+void MainWindow::SaveSettings() {
     const QString failure = settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。");
     // Settings that could not be read at start were never in force: writing them would
     // replace the user's file with the defaults.
@@ -276,12 +276,12 @@ void TForm1::SaveSettings() {
     }
 }
 
-void TForm1::EnsureTableFiles() {
+void MainWindow::EnsureTableFiles() {
     tolvi::ensureTableFiles(Table1.databaseName(), Table1.tableName(),
                             tolvi::templateFolders(QCoreApplication::applicationDirPath()));
 }
 
-void TForm1::SetDataCommandsEnabled(bool enabled) {
+void MainWindow::SetDataCommandsEnabled(bool enabled) {
     for (QAction* item : {I1, E2, D1})
         item->setEnabled(enabled);
     for (QToolButton* button : {SpeedButton8, SpeedButton9, SpeedButton10})
@@ -289,26 +289,26 @@ void TForm1::SetDataCommandsEnabled(bool enabled) {
     G1->setEnabled(enabled);
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::Timer1Timer() {
     StatusPanel1->setText(
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
         QStringLiteral("   "));
 }
 
-void TForm1::FormClose() {
+void MainWindow::FormClose() {
     SaveSettings();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     tolvi::runHandler([this] { FormClose(); });
     event->accept();
 }
 
-void TForm1::X1Click() {
+void MainWindow::X1Click() {
     close();
 }
 
-void TForm1::N3Click() {
-    if (AboutBox)
-        AboutBox->exec();
+void MainWindow::N3Click() {
+    if (aboutBox)
+        aboutBox->exec();
 }

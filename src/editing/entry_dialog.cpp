@@ -1,4 +1,4 @@
-#include "unit2.h"
+#include "entry_dialog.h"
 
 #include "clock.h"
 #include "date_picker.h"
@@ -28,7 +28,7 @@ QFont dialogFont(int pixelHeight) {
 
 } // namespace
 
-TOKBottomDlg::TOKBottomDlg(QWidget* parent)
+EntryDialog::EntryDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("ダイアログ"));
@@ -37,12 +37,12 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent)
     placeControls();
     setFonts();
     setTabOrderOfFields();
-    connect(OKBtn, &QPushButton::clicked, this, &TOKBottomDlg::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &EntryDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }
 
-void TOKBottomDlg::createControls() {
+void EntryDialog::createControls() {
     // Created in the order the tab order starts with, so that the dialog opens with the
     // focus on OKBtn.
     OKBtn = new QPushButton(QStringLiteral("登録"), this);
@@ -103,7 +103,7 @@ void TOKBottomDlg::createControls() {
             explain);
 }
 
-void TOKBottomDlg::placeControls() {
+void EntryDialog::placeControls() {
     Bevel1->setGeometry(8, 8, 209, 297);
     Label6->setGeometry(24, 24, 32, 16);
     Edit5->setGeometry(72, 22, 121, 20);
@@ -128,7 +128,7 @@ void TOKBottomDlg::placeControls() {
     CancelBtn->setGeometry(119, 316, 75, 25);
 }
 
-void TOKBottomDlg::setFonts() {
+void EntryDialog::setFonts() {
     setFont(dialogFont(12));
     const QFont large = dialogFont(16);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, Label5,
@@ -137,20 +137,20 @@ void TOKBottomDlg::setFonts() {
         w->setFont(large);
 }
 
-void TOKBottomDlg::setTabOrderOfFields() {
+void EntryDialog::setTabOrderOfFields() {
     QWidget* const order[] = {OKBtn, CancelBtn, DateTimePicker1, Edit1, Edit2, Edit3, Edit4, Edit5};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
 
-void TOKBottomDlg::FormCreate() {
+void EntryDialog::FormCreate() {
     DateTimePicker1->setDate(tolvi::currentDateTime().date());
     UpDown1->setPosition(130);
     UpDown2->setPosition(80);
     UpDown3->setPosition(80);
 }
 
-void TOKBottomDlg::OKBtnClick() {
+void EntryDialog::OKBtnClick() {
     const QString problem =
         tolvi::firstEntryProblem(Edit5->text(), Edit1->text(), Edit2->text(), Edit3->text());
     if (!problem.isEmpty()) {
@@ -160,15 +160,15 @@ void TOKBottomDlg::OKBtnClick() {
     accept();
 }
 
-int TOKBottomDlg::timeOfDayCode() const {
+int EntryDialog::timeOfDayCode() const {
     return SpeedButton1->isChecked() ? tolvi::kMorning : tolvi::kEvening;
 }
 
-void TOKBottomDlg::pressTimeOfDay(bool morning) {
+void EntryDialog::pressTimeOfDay(bool morning) {
     (morning ? SpeedButton1 : SpeedButton2)->setChecked(true);
 }
 
-tolvi::EntryValues TOKBottomDlg::entryValues() const {
+tolvi::EntryValues EntryDialog::entryValues() const {
     return {Edit5->text(), DateTimePicker1->date(), timeOfDayCode(), Edit1->text(),
             Edit2->text(), Edit3->text(),           Edit4->text()};
 }
