@@ -2,6 +2,7 @@
 // 20,000 readings each, a morning and an evening a day), built in a temporary folder.
 #include "store/measurement.h"
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
 
 #include <QDate>
@@ -37,13 +38,8 @@ void fill(tolvi::MeasurementTable& table) {
         for (int d = 0; d < kDaysPerPerson; ++d) {
             for (const int code : {kMorning, kEvening}) {
                 table.append();
-                table.setField(field::name, name);
-                table.setField(field::date, firstDay.addDays(d));
-                table.setField(field::code, code);
-                table.setField(field::systolic, 110 + (d + p) % 40);
-                table.setField(field::diastolic, 70 + d % 20);
-                table.setField(field::pulse, 60 + d % 30);
-                table.setField(field::comment, QString());
+                setReadingFields(table, {name, firstDay.addDays(d), code, 110 + (d + p) % 40,
+                                         70 + d % 20, 60 + d % 30, QString()});
                 table.post();
             }
         }
@@ -106,9 +102,7 @@ int run() {
     });
     timed("append+post one reading (own transaction)", [&] {
         table.append();
-        table.setField(field::name, personName(1));
-        table.setField(field::date, QDate(2100, 1, 1));
-        table.setField(field::code, kMorning);
+        setReadingFields(table, {personName(1), QDate(2100, 1, 1), kMorning, 0, 0, 0, QString()});
         table.post();
         return QString();
     });

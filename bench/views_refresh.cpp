@@ -3,6 +3,7 @@
 // grid widget, the person list's names, and for comparison one backward walk over every
 // record. Run with QT_QPA_PLATFORM=offscreen.
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
 #include "views/grid_cell_store.h"
 #include "views/grid_fill.h"
@@ -44,14 +45,10 @@ QString personName(int person) {
 
 void addReading(tolvi::MeasurementTable& table, const QString& name, int index) {
     table.append();
-    table.setField(tolvi::field::name, name);
-    table.setField(tolvi::field::date, QDate(1990, 1, 1).addDays(index / 2));
-    table.setField(tolvi::field::code, index % 2 == 0 ? tolvi::kMorning : tolvi::kEvening);
-    table.setField(tolvi::field::systolic, 110 + index % 45);
-    table.setField(tolvi::field::diastolic, 65 + index % 25);
-    table.setField(tolvi::field::pulse, 58 + index % 30);
-    table.setField(tolvi::field::comment,
-                   index % 7 == 0 ? QStringLiteral("散歩のあと") : QString());
+    tolvi::setReadingFields(table, {name, QDate(1990, 1, 1).addDays(index / 2),
+                                    index % 2 == 0 ? tolvi::kMorning : tolvi::kEvening,
+                                    110 + index % 45, 65 + index % 25, 58 + index % 30,
+                                    index % 7 == 0 ? QStringLiteral("散歩のあと") : QString()});
     table.post();
 }
 

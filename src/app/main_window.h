@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/measurement_table.h"
+#include "views/grid_row.h"
 #include "views/person_list.h"
 
 #include <QMainWindow>
@@ -108,7 +109,7 @@ public:
     void ReselectCurrentName(bool afterDelete);
     void SetupGridColumns();
     void RefreshGrid();
-    void ComputeMovingAverage(int i, int sourceColumn, int destinationColumn);
+    void ComputeMovingAverage(int i, tolvi::Measure measure);
     void RebuildChart();
 
     // Editing.

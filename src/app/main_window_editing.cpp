@@ -1,11 +1,11 @@
 // MainWindow's commands that add, correct and delete readings.
 #include "editing/clock.h"
+#include "editing/entry_dialog.h"
 #include "editing/integer_text.h"
 #include "editing/reading_entry.h"
-#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
-#include "store/store_error.h"
 #include "main_window.h"
+#include "store/store_error.h"
 #include "views/grid_layout.h"
 #include "views/measurement_grid.h"
 #include "views/message_box.h"
@@ -141,8 +141,7 @@ void MainWindow::D1Click() {
                               tolvi::deletionPrompt(CurrentName, dateCell, timeCell),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (Table1.locate(CurrentName, tolvi::dateFromText(dateCell),
-                      tolvi::codeForTimeOfDayText(timeCell)))
+    if (Table1.locate(CurrentName, tolvi::dateFromText(dateCell), tolvi::timeOfDayCode(timeCell)))
         Table1.remove();
     RebuildNameList();
     ReselectCurrentName(true);

@@ -51,9 +51,9 @@ void MainWindow::RefreshGrid() {
     RebuildChart();
 }
 
-void MainWindow::ComputeMovingAverage(int i, int sourceColumn, int destinationColumn) {
+void MainWindow::ComputeMovingAverage(int i, tolvi::Measure measure) {
     StringGrid1->updateCells([&](tolvi::GridCellStore& cells) {
-        tolvi::computeMovingAverage(cells, i, sourceColumn, destinationColumn, AverageWindow);
+        tolvi::computeMovingAverage(cells, i, measure, AverageWindow);
     });
 }
 

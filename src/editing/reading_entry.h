@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/measurement_table.h"
+#include "store/time_of_day.h"
 
 #include <QDate>
 #include <QString>
@@ -11,8 +12,6 @@ inline const QString kErrorCaption = QStringLiteral("エラー");
 inline const QString kDuplicateReadingMessage =
     QStringLiteral("指定した日のデータは既に登録されています。");
 inline const QString kDeleteCaption = QStringLiteral("削除");
-inline const QString kMorningText = QStringLiteral("朝");
-inline const QString kEveningText = QStringLiteral("夜");
 
 // A reading as the entry dialog holds it after an OK close: the measures still as typed.
 struct EntryValues {
@@ -34,10 +33,6 @@ QString firstEntryProblem(const QString& name, const QString& systolic, const QS
 // the measures to integers. Throws EntryError for a measure that does not convert and
 // StoreError for a value the table refuses; catches nothing.
 void storeEntryValues(MeasurementTable& table, const EntryValues& values);
-
-// The time-of-day code a grid row's "朝/夜" cell stands for: morning for "朝", evening for
-// any other text.
-int codeForTimeOfDayText(const QString& cell);
 
 // "<date> <朝|夜> の修正"
 QString correctionCaption(const QString& dateCell, const QString& timeCell);

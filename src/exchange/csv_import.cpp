@@ -3,6 +3,7 @@
 #include "exchange_error.h"
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/store_error.h"
 #include "text_line_reader.h"
 
@@ -15,13 +16,7 @@ namespace {
 bool storeReading(MeasurementTable& table, const Measurement& reading) {
     table.append();
     try {
-        table.setField(field::name, reading.name);
-        table.setField(field::date, reading.date);
-        table.setField(field::code, reading.code);
-        table.setField(field::systolic, reading.systolic);
-        table.setField(field::diastolic, reading.diastolic);
-        table.setField(field::pulse, reading.pulse);
-        table.setField(field::comment, reading.comment);
+        setReadingFields(table, reading);
         table.post();
         return true;
     } catch (const DuplicateKeyError&) {

@@ -40,12 +40,4 @@ Qt::Alignment gridCellAlignment(int column, int row) {
     return Qt::AlignRight;
 }
 
-QString timeOfDayText(int code) {
-    if (code == kMorning)
-        return QStringLiteral("朝");
-    if (code == kEvening)
-        return QStringLiteral("夜");
-    return {};
-}
-
 } // namespace tolvi

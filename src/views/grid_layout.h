@@ -42,7 +42,4 @@ bool hasAverageCaption(int column);
 // right-aligned, date and time of day centred, comment left-aligned, numbers right-aligned.
 Qt::Alignment gridCellAlignment(int column, int row);
 
-// The time-of-day column's text for a TimeOfDayCode: "朝", "夜", or empty for other codes.
-QString timeOfDayText(int code);
-
 } // namespace tolvi

@@ -6,6 +6,7 @@
 #include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
+#include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 #include "views/grid_model.h"
@@ -34,20 +35,6 @@ namespace {
 
 const QString kDuplicate = u"指定した日のデータは既に登録されています。"_s;
 
-// A reading as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment".
-void addRecord(tolvi::MeasurementTable& table, const QString& line) {
-    const QStringList f = line.split(u'|');
-    table.append();
-    table.setField(tolvi::field::name, f[0]);
-    table.setField(tolvi::field::date, QDate::fromString(f[1], u"yyyy/MM/dd"_s));
-    table.setField(tolvi::field::code, f[2].toInt());
-    table.setField(tolvi::field::systolic, f[3].toInt());
-    table.setField(tolvi::field::diastolic, f[4].toInt());
-    table.setField(tolvi::field::pulse, f[5].toInt());
-    table.setField(tolvi::field::comment, f[6]);
-    table.post();
-}
-
 // A data folder whose table holds `readings`, the main window over it and the entry
 // dialog, created in the program's order.
 class Session {
@@ -58,8 +45,7 @@ public:
         {
             tolvi::MeasurementTable table;
             openTable(table);
-            for (const QString& line : readings)
-                addRecord(table, line);
+            tolvi::test::addReadings(table, readings);
             tablePath = table.filePath();
         }
         if (beforeStart)
@@ -187,8 +173,8 @@ ModalWatcher::Answer record(Shown& shown, std::function<void(EntryDialog&)> fill
 }
 
 std::function<void(EntryDialog&)> entering(const QString& name, const QDate& date, bool morning,
-                                            const QStringList& numbers = {},
-                                            const QString& comment = {}) {
+                                           const QStringList& numbers = {},
+                                           const QString& comment = {}) {
     return [=](EntryDialog& d) {
         if (d.Edit5->isEnabled())
             d.Edit5->setText(name);

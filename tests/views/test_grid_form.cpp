@@ -97,7 +97,7 @@ void TestGridForm::averageOfOneCellFromTheWindow() {
     QCOMPARE(form.StringGrid1->cell(6, 1), QStringLiteral("124"));
 
     form.StringGrid1->setCell(6, 1, QString());
-    form.ComputeMovingAverage(0, 3, 6);
+    form.ComputeMovingAverage(0, tolvi::Measure::Systolic);
     QCOMPARE(form.StringGrid1->cell(6, 1), QStringLiteral("124"));
     QCOMPARE(form.StringGrid1->model()->index(0, 6).data().toString(), QStringLiteral("124"));
 }
