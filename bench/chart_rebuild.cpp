@@ -2,6 +2,7 @@
 // points read from the grid's cells, the series replaced, the chart painted, a measure
 // hidden and shown, and the chart drawn onto a landscape page image. Run with
 // QT_QPA_PLATFORM=offscreen.
+#include "ui/program_font.h"
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
 #include "views/grid_cell_store.h"
@@ -66,7 +67,7 @@ tolvi::ChartPoints pointsOf(const tolvi::MeasurementGrid& grid) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    tolvi::substituteProgramFonts();
 
     tolvi::MeasurementGrid gridA;
     tolvi::MeasurementGrid gridB;

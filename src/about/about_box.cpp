@@ -1,7 +1,10 @@
 #include "about_box.h"
 
 #include "program_picture.h"
-#include "views/message_box.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "ui/program_font.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -9,10 +12,11 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+namespace tolvi {
 namespace {
 
-QLabel* label(QWidget* parent, const QString& text, QRect geometry) {
-    auto* l = new QLabel(text, parent);
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* l = named(new QLabel(text, parent), name);
     l->setGeometry(geometry);
     return l;
 }
@@ -21,52 +25,54 @@ QLabel* label(QWidget* parent, const QString& text, QRect geometry) {
 
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
-    , authorUrl(QUrl(QStringLiteral(TOLVI_AUTHOR_URL)))
-    , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    , authorUrl_(QUrl(QStringLiteral(TOLVI_AUTHOR_URL)))
+    , openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(298, 244);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(programFont(12));
 
     // The OK button comes first in the tab order, so the box opens with the focus on it.
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(111, 204, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    okButton_->setGeometry(111, 204, 75, 25);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 281, 185);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
+    panel_ = named(new QFrame(this), "panel");
+    panel_->setGeometry(8, 8, 281, 185);
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel_->setLineWidth(2);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setGeometry(8, 8, 65, 57);
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(tolvi::programPicture(61, 53));
+    programPicture_ = named(new QLabel(panel_), "programPicture");
+    programPicture_->setGeometry(8, 8, 65, 57);
+    programPicture_->setScaledContents(true);
+    programPicture_->setPixmap(programPicture(61, 53));
 
-    ProductName = label(Panel1, QStringLiteral("カルナリオ"), {88, 24, 115, 14});
+    productName_ = label(panel_, "productName", kProductName, {88, 24, 115, 14});
     // Right-aligned to the label's right edge, so the text stays inside the panel whatever
     // the font's width.
-    Version = label(Panel1, QStringLiteral("Version 1.1.10"), {143, 48, 120, 14});
-    Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Notice =
-        label(Panel1, QStringLiteral("家庭の血圧を記録するプログラムです。"), {47, 80, 200, 14});
+    version_ = label(panel_, "version", QStringLiteral("Version 1.1.10"), {143, 48, 120, 14});
+    version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    notice_ = label(panel_, "notice", QStringLiteral("家庭の血圧を記録するプログラムです。"),
+                    {47, 80, 200, 14});
 
-    Button1 = new QPushButton(QStringLiteral("作者ホームページ"), Panel1);
-    Button1->setGeometry(76, 144, 129, 25);
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    homePageButton_ =
+        named(new QPushButton(QStringLiteral("作者ホームページ"), panel_), "homePageButton");
+    homePageButton_->setGeometry(76, 144, 129, 25);
+    homePageButton_->setAutoDefault(false);
+    connect(homePageButton_, &QPushButton::clicked, this, [this] { openHomePage(); });
 
-    setTabOrder(OKButton, Button1);
+    setTabOrder(okButton_, homePageButton_);
 }
 
-void AboutBox::Button1Click() {
-    if (!openUrl(authorUrl))
-        tolvi::showMessageBox(this, QStringLiteral("カルナリオ"),
-                              QStringLiteral("実行する事が出来ませんでした。"));
+void AboutBox::setUrlOpener(UrlOpener opener) {
+    openUrl_ = std::move(opener);
+}
+
+void AboutBox::openHomePage() {
+    if (!openUrl_(authorUrl_))
+        showMessageBox(this, kProductName, QStringLiteral("実行する事が出来ませんでした。"));
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
@@ -75,10 +81,12 @@ void AboutBox::showEvent(QShowEvent* event) {
         move(lastPosition_);
     QDialog::showEvent(event);
     placed_ = true;
-    OKButton->setFocus();
+    okButton_->setFocus();
 }
 
 void AboutBox::hideEvent(QHideEvent* event) {
     lastPosition_ = pos();
     QDialog::hideEvent(event);
 }
+
+} // namespace tolvi

@@ -5,8 +5,11 @@
 #include "editing/entry_dialog.h"
 #include "settings.h"
 #include "store/table_files.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "ui/program_font.h"
 #include "views/measurement_grid.h"
-#include "views/message_box.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
 
@@ -25,33 +28,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tolvi {
 namespace {
 
 const QString kCaption = QStringLiteral("カルナリオ(Tolvi)");
-const QString kWindowFont = QStringLiteral("ＭＳ Ｐゴシック");
 
-QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QToolButton* toolButton(QWidget* parent, const QString& caption, int left, int top, int width) {
-    auto* button = new QToolButton(parent);
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width) {
+    auto* button = named(new QToolButton(parent), name);
     button->setText(caption);
     button->setGeometry(left, top, width, 22);
     button->setAutoRaise(false);
-    // Speed buttons never take the keyboard focus; it stays in the list or the grid.
+    // Tool buttons never take the keyboard focus; it stays in the list or the grid.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-QWidget* panel(QWidget* parent) {
-    auto* widget = new QWidget(parent);
+QWidget* panel(QWidget* parent, const char* name) {
+    auto* widget = named(new QWidget(parent), name);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return widget;
+}
+
+QAction* menuCommand(QMenu* menu, const char* name, const QString& caption) {
+    return named(menu->addAction(caption), name);
 }
 
 } // namespace
@@ -60,7 +62,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , settingsPath_(std::move(settingsPath)) {
     setWindowTitle(kCaption);
-    setFont(pixelFont(kWindowFont, 12));
+    setFont(programFont(12));
     setGeometry(192, 119, 696, 480);
 
     auto* central = new QWidget(this);
@@ -71,244 +73,253 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
 
     buildToolBar();
     buildBands();
-    layout->addWidget(Panel1);
-    layout->addWidget(Splitter1, 1);
+    layout->addWidget(toolBar_);
+    layout->addWidget(bandSplitter_, 1);
     buildMenu();
     buildStatusBar();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    Timer1->start();
+    clockTimer_ = named(new QTimer(this), "clockTimer");
+    clockTimer_->setInterval(1000);
+    clockTimer_->start();
 
-    SaveDialog1 = new QFileDialog(this);
-    OpenDialog1 = new QFileDialog(this);
+    exportDialog_ = named(new QFileDialog(this), "exportDialog");
+    importDialog_ = named(new QFileDialog(this), "importDialog");
 
     connectHandlers();
-    SetDataCommandsEnabled(false);
+    setDataCommandsEnabled(false);
     // The measure toggles start down, captions in their measure's colour.
-    SpeedButton4Click();
-    SpeedButton5Click();
-    SpeedButton6Click();
+    for (const Measure measure : kMeasures)
+        showMeasure(measure, true);
 
     try {
-        FormCreate();
+        startUp();
     } catch (const std::exception& e) {
-        tolvi::showExceptionBox(QString::fromUtf8(e.what()));
+        showExceptionBox(QString::fromUtf8(e.what()));
     }
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::attachDialogs(EntryDialog* dialog, AboutBox* box) {
-    entryDialog = dialog;
-    aboutBox = box;
+void MainWindow::attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox) {
+    entryDialog_ = entryDialog;
+    aboutBox_ = aboutBox;
 }
 
 void MainWindow::buildToolBar() {
-    Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(28);
-    SpeedButton1 = toolButton(Panel1, QStringLiteral("朝のみ表示"), 4, 2, 70);
-    SpeedButton2 = toolButton(Panel1, QStringLiteral("夜のみ表示"), 76, 2, 70);
-    SpeedButton3 = toolButton(Panel1, QStringLiteral("朝、夜表示"), 148, 2, 70);
-    FilterGroup = new QButtonGroup(this);
-    FilterGroup->setExclusive(true);
-    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+    toolBar_ = named(new QWidget(this), "toolBar");
+    toolBar_->setFixedHeight(28);
+    morningOnlyButton_ =
+        toolButton(toolBar_, "morningOnlyButton", QStringLiteral("朝のみ表示"), 4, 2, 70);
+    eveningOnlyButton_ =
+        toolButton(toolBar_, "eveningOnlyButton", QStringLiteral("夜のみ表示"), 76, 2, 70);
+    bothTimesButton_ =
+        toolButton(toolBar_, "bothTimesButton", QStringLiteral("朝、夜表示"), 148, 2, 70);
+    timeOfDayFilter_ = named(new QButtonGroup(this), "timeOfDayFilter");
+    timeOfDayFilter_->setExclusive(true);
+    for (QToolButton* b : {morningOnlyButton_, eveningOnlyButton_, bothTimesButton_}) {
         b->setCheckable(true);
-        FilterGroup->addButton(b);
+        timeOfDayFilter_->addButton(b);
     }
-    SpeedButton3->setChecked(true);
-    SpeedButton7 = toolButton(Panel1, QStringLiteral("名前追加"), 240, 2, 80);
-    SpeedButton8 = toolButton(Panel1, QStringLiteral("データ追加"), 330, 2, 80);
-    SpeedButton9 = toolButton(Panel1, QStringLiteral("データ修正"), 410, 2, 80);
-    SpeedButton10 = toolButton(Panel1, QStringLiteral("データ削除"), 490, 2, 80);
+    bothTimesButton_->setChecked(true);
+    addPersonButton_ =
+        toolButton(toolBar_, "addPersonButton", QStringLiteral("名前追加"), 240, 2, 80);
+    addReadingButton_ =
+        toolButton(toolBar_, "addReadingButton", QStringLiteral("データ追加"), 330, 2, 80);
+    correctReadingButton_ =
+        toolButton(toolBar_, "correctReadingButton", QStringLiteral("データ修正"), 410, 2, 80);
+    deleteReadingButton_ =
+        toolButton(toolBar_, "deleteReadingButton", QStringLiteral("データ削除"), 490, 2, 80);
 }
 
 void MainWindow::buildBands() {
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setHandleWidth(3);
-    Splitter1->setChildrenCollapsible(false);
+    bandSplitter_ = named(new QSplitter(Qt::Vertical, this), "bandSplitter");
+    bandSplitter_->setHandleWidth(3);
+    bandSplitter_->setChildrenCollapsible(false);
 
-    Panel3 = panel(Splitter1);
-    Splitter2 = new QSplitter(Qt::Horizontal, Panel3);
-    Splitter2->setHandleWidth(3);
-    Splitter2->setChildrenCollapsible(false);
-    Panel3->layout()->addWidget(Splitter2);
+    upperBand_ = panel(bandSplitter_, "upperBand");
+    listSplitter_ = named(new QSplitter(Qt::Horizontal, upperBand_), "listSplitter");
+    listSplitter_->setHandleWidth(3);
+    listSplitter_->setChildrenCollapsible(false);
+    upperBand_->layout()->addWidget(listSplitter_);
 
-    Panel4 = panel(Splitter2);
-    ListBox1 = new tolvi::PersonList(Panel4);
-    ListBox1->setFont(pixelFont(kWindowFont, 16));
-    ListBox1->setUniformItemSizes(true);
-    Panel4->layout()->addWidget(ListBox1);
+    personPanel_ = panel(listSplitter_, "personPanel");
+    personList_ = named(new PersonList(personPanel_), "personList");
+    personList_->setFont(programFont(16));
+    personList_->setUniformItemSizes(true);
+    personPanel_->layout()->addWidget(personList_);
 
-    Panel5 = panel(Splitter2);
-    StringGrid1 = new tolvi::MeasurementGrid(Panel5);
-    Panel5->layout()->addWidget(StringGrid1);
-    Splitter2->addWidget(Panel4);
-    Splitter2->addWidget(Panel5);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({100, 593});
+    gridPanel_ = panel(listSplitter_, "gridPanel");
+    grid_ = named(new MeasurementGrid(gridPanel_), "grid");
+    gridPanel_->layout()->addWidget(grid_);
+    listSplitter_->addWidget(personPanel_);
+    listSplitter_->addWidget(gridPanel_);
+    listSplitter_->setStretchFactor(1, 1);
+    listSplitter_->setSizes({100, 593});
 
-    Panel2 = panel(Splitter1);
-    Chart1 = new tolvi::TrendChart(Panel2);
-    Panel2->layout()->addWidget(Chart1);
-    const QFont toggleFont = pixelFont(kWindowFont, 12);
-    SpeedButton4 = toolButton(Chart1, QStringLiteral("最高血圧"), 2, 0, 60);
-    SpeedButton5 = toolButton(Chart1, QStringLiteral("最低血圧"), 66, 0, 60);
-    SpeedButton6 = toolButton(Chart1, QStringLiteral("脈拍数"), 130, 0, 60);
-    for (QToolButton* b : {SpeedButton4, SpeedButton5, SpeedButton6}) {
+    chartPanel_ = panel(bandSplitter_, "chartPanel");
+    chart_ = named(new TrendChart(chartPanel_), "chart");
+    chartPanel_->layout()->addWidget(chart_);
+    systolicToggle_ = toolButton(chart_, "systolicToggle", QStringLiteral("最高血圧"), 2, 0, 60);
+    diastolicToggle_ = toolButton(chart_, "diastolicToggle", QStringLiteral("最低血圧"), 66, 0, 60);
+    pulseToggle_ = toolButton(chart_, "pulseToggle", QStringLiteral("脈拍数"), 130, 0, 60);
+    for (QToolButton* b : {systolicToggle_, diastolicToggle_, pulseToggle_}) {
         b->setCheckable(true);
         b->setChecked(true);
-        b->setFont(toggleFont);
+        b->setFont(programFont(12));
     }
 
-    Splitter1->addWidget(Panel3);
-    Splitter1->addWidget(Panel2);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({165, 260});
+    bandSplitter_->addWidget(upperBand_);
+    bandSplitter_->addWidget(chartPanel_);
+    bandSplitter_->setStretchFactor(1, 1);
+    bandSplitter_->setSizes({165, 260});
 }
 
 void MainWindow::buildMenu() {
-    MainMenu1 = menuBar();
-    F1 = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
-    I2 = F1->addAction(QStringLiteral("インポート(&I)..."));
-    E3 = F1->addAction(QStringLiteral("エクスポート(&E)..."));
-    F1->addSeparator();
-    G1 = F1->addAction(QStringLiteral("グラフを印刷(&G)"));
-    F1->addSeparator();
-    X1 = F1->addAction(QStringLiteral("終了(&X)"));
+    QMenuBar* bar = named(menuBar(), "menuBar");
+    fileMenu_ = named(bar->addMenu(QStringLiteral("ファイル(&F)")), "fileMenu");
+    importAction_ = menuCommand(fileMenu_, "importAction", QStringLiteral("インポート(&I)..."));
+    exportAction_ = menuCommand(fileMenu_, "exportAction", QStringLiteral("エクスポート(&E)..."));
+    fileMenu_->addSeparator();
+    printChartAction_ =
+        menuCommand(fileMenu_, "printChartAction", QStringLiteral("グラフを印刷(&G)"));
+    fileMenu_->addSeparator();
+    quitAction_ = menuCommand(fileMenu_, "quitAction", QStringLiteral("終了(&X)"));
 
-    E1 = MainMenu1->addMenu(QStringLiteral("編集(&E)"));
-    N2 = E1->addAction(QStringLiteral("新しい名前を追加(&N)..."));
-    E1->addSeparator();
-    I1 = E1->addAction(QStringLiteral("データ追加(&I)..."));
-    E2 = E1->addAction(QStringLiteral("データ修正(&E)..."));
-    D1 = E1->addAction(QStringLiteral("データ削除(&D)..."));
+    editMenu_ = named(bar->addMenu(QStringLiteral("編集(&E)")), "editMenu");
+    addPersonAction_ =
+        menuCommand(editMenu_, "addPersonAction", QStringLiteral("新しい名前を追加(&N)..."));
+    editMenu_->addSeparator();
+    addReadingAction_ =
+        menuCommand(editMenu_, "addReadingAction", QStringLiteral("データ追加(&I)..."));
+    correctReadingAction_ =
+        menuCommand(editMenu_, "correctReadingAction", QStringLiteral("データ修正(&E)..."));
+    deleteReadingAction_ =
+        menuCommand(editMenu_, "deleteReadingAction", QStringLiteral("データ削除(&D)..."));
 
-    H1 = MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)"));
-    N3 = H1->addAction(QStringLiteral("バージョン情報(&A)..."));
+    helpMenu_ = named(bar->addMenu(QStringLiteral("ヘルプ(&H)")), "helpMenu");
+    aboutAction_ = menuCommand(helpMenu_, "aboutAction", QStringLiteral("バージョン情報(&A)..."));
 }
 
 void MainWindow::buildStatusBar() {
-    StatusBar1 = statusBar();
-    StatusBar1->setFixedHeight(19);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel0->setFixedWidth(200);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setMinimumWidth(100);
-    StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusBar1->addWidget(StatusPanel0);
-    StatusBar1->addWidget(StatusPanel1);
+    statusBar_ = named(statusBar(), "statusBar");
+    statusBar_->setFixedHeight(19);
+    statusBar_->setSizeGripEnabled(false);
+    statusLeft_ = named(new QLabel(statusBar_), "statusLeft");
+    statusLeft_->setFixedWidth(200);
+    clockLabel_ = named(new QLabel(statusBar_), "clockLabel");
+    clockLabel_->setMinimumWidth(100);
+    clockLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar_->addWidget(statusLeft_);
+    statusBar_->addWidget(clockLabel_);
 }
 
 void MainWindow::connectHandlers() {
-    const auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler] { tolvi::runHandler([&] { (this->*handler)(); }); });
+    // Every handler runs guarded: a failure it lets through reaches the exception box.
+    const auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [handler] { runHandler(handler); });
     };
-    on(Timer1, &QTimer::timeout, &MainWindow::Timer1Timer);
-    on(SpeedButton1, &QToolButton::clicked, &MainWindow::SpeedButton1Click);
-    on(SpeedButton2, &QToolButton::clicked, &MainWindow::SpeedButton2Click);
-    on(SpeedButton3, &QToolButton::clicked, &MainWindow::SpeedButton3Click);
-    on(SpeedButton4, &QToolButton::clicked, &MainWindow::SpeedButton4Click);
-    on(SpeedButton5, &QToolButton::clicked, &MainWindow::SpeedButton5Click);
-    on(SpeedButton6, &QToolButton::clicked, &MainWindow::SpeedButton6Click);
-    on(SpeedButton7, &QToolButton::clicked, &MainWindow::SpeedButton7Click);
-    on(SpeedButton8, &QToolButton::clicked, &MainWindow::SpeedButton8Click);
-    on(SpeedButton9, &QToolButton::clicked, &MainWindow::SpeedButton9Click);
-    on(SpeedButton10, &QToolButton::clicked, &MainWindow::SpeedButton10Click);
-    on(StringGrid1, &QAbstractItemView::doubleClicked, &MainWindow::StringGrid1DblClick);
-    on(I2, &QAction::triggered, &MainWindow::I2Click);
-    on(E3, &QAction::triggered, &MainWindow::E3Click);
-    on(G1, &QAction::triggered, &MainWindow::G1Click);
-    on(X1, &QAction::triggered, &MainWindow::X1Click);
-    on(N2, &QAction::triggered, &MainWindow::N2Click);
-    on(I1, &QAction::triggered, &MainWindow::I1Click);
-    on(E2, &QAction::triggered, &MainWindow::E2Click);
-    on(D1, &QAction::triggered, &MainWindow::D1Click);
-    on(N3, &QAction::triggered, &MainWindow::N3Click);
-    // Only a change the user makes counts as a click; code that selects blocks the signal.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+    on(clockTimer_, &QTimer::timeout, [this] { showClock(); });
+    on(morningOnlyButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::MorningOnly); });
+    on(eveningOnlyButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::EveningOnly); });
+    on(bothTimesButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::Both); });
+    on(systolicToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Systolic, systolicToggle_->isChecked()); });
+    on(diastolicToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Diastolic, diastolicToggle_->isChecked()); });
+    on(pulseToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Pulse, pulseToggle_->isChecked()); });
+    on(addPersonButton_, &QToolButton::clicked, [this] { addPerson(); });
+    on(addReadingButton_, &QToolButton::clicked, [this] { addReading(); });
+    on(correctReadingButton_, &QToolButton::clicked, [this] { correctReading(); });
+    on(deleteReadingButton_, &QToolButton::clicked, [this] { deleteReading(); });
+    on(grid_, &QAbstractItemView::doubleClicked, [this] { correctDoubleClickedReading(); });
+    on(importAction_, &QAction::triggered, [this] { importReadings(); });
+    on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
+    on(printChartAction_, &QAction::triggered, [this] { printChart(); });
+    on(quitAction_, &QAction::triggered, [this] { close(); });
+    on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
+    on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
+    on(correctReadingAction_, &QAction::triggered, [this] { correctReading(); });
+    on(deleteReadingAction_, &QAction::triggered, [this] { deleteReading(); });
+    on(aboutAction_, &QAction::triggered, [this] { showAbout(); });
+    // Only a change the user makes chooses a person; code that selects blocks the signal.
+    connect(personList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            tolvi::runHandler([this] { ListBox1Click(); });
+            runHandler([this] { choosePerson(); });
     });
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::startUp() {
     setWindowState(windowState() | Qt::WindowMaximized);
-    LoadSettings();
-    EnsureTableFiles();
-    Table1.open();
-    SetupGridColumns();
-    RebuildNameList();
-    if (ListBox1->count() == 0)
+    loadSettings();
+    ensureTableFiles();
+    table_.open();
+    setUpGridColumns();
+    rebuildPersonList();
+    if (personList_->count() == 0)
         return;
     {
-        const QSignalBlocker blocker(ListBox1);
-        ListBox1->setCurrentRow(0);
+        const QSignalBlocker blocker(personList_);
+        personList_->setCurrentRow(0);
     }
-    CurrentName = ListBox1->item(0)->text();
-    RefreshGrid();
-    SetDataCommandsEnabled(true);
+    currentName_ = personList_->item(0)->text();
+    refreshGrid();
+    setDataCommandsEnabled(true);
 }
 
-void MainWindow::LoadSettings() {
-    const tolvi::TableSettings settings =
-        tolvi::readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
-    Table1.setDatabaseName(settings.databaseName);
-    Table1.setTableName(settings.tableName);
+void MainWindow::loadSettings() {
+    const TableSettings settings =
+        readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
+    table_.setDatabaseName(settings.databaseName);
+    table_.setTableName(settings.tableName);
     settingsLoaded_ = true;
-    setWindowTitle(windowTitle() + QLatin1Char('[') + Table1.databaseName() + QLatin1Char(']'));
+    setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
 }
 
-void MainWindow::SaveSettings() {
+void MainWindow::saveSettings() {
     const QString failure = settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。");
     // Settings that could not be read at start were never in force: writing them would
     // replace the user's file with the defaults.
     if (!settingsLoaded_) {
-        tolvi::showMessageBox(this, tolvi::kProductName, failure);
+        showMessageBox(this, kProductName, failure);
         return;
     }
     try {
-        tolvi::writeTableSettings(settingsPath_, {Table1.databaseName(), Table1.tableName()});
+        writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
     } catch (const std::exception&) {
-        tolvi::showMessageBox(this, tolvi::kProductName, failure);
+        showMessageBox(this, kProductName, failure);
     }
 }
 
-void MainWindow::EnsureTableFiles() {
-    tolvi::ensureTableFiles(Table1.databaseName(), Table1.tableName(),
-                            tolvi::templateFolders(QCoreApplication::applicationDirPath()));
+void MainWindow::ensureTableFiles() {
+    tolvi::ensureTableFiles(table_.databaseName(), table_.tableName(),
+                            templateFolders(QCoreApplication::applicationDirPath()));
 }
 
-void MainWindow::SetDataCommandsEnabled(bool enabled) {
-    for (QAction* item : {I1, E2, D1})
-        item->setEnabled(enabled);
-    for (QToolButton* button : {SpeedButton8, SpeedButton9, SpeedButton10})
+void MainWindow::setDataCommandsEnabled(bool enabled) {
+    for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
+        command->setEnabled(enabled);
+    for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
         button->setEnabled(enabled);
-    G1->setEnabled(enabled);
+    printChartAction_->setEnabled(enabled);
 }
 
-void MainWindow::Timer1Timer() {
-    StatusPanel1->setText(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
-        QStringLiteral("   "));
-}
-
-void MainWindow::FormClose() {
-    SaveSettings();
+void MainWindow::showClock() {
+    clockLabel_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                         QStringLiteral("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    tolvi::runHandler([this] { FormClose(); });
+    runHandler([this] { saveSettings(); });
     event->accept();
 }
 
-void MainWindow::X1Click() {
-    close();
+void MainWindow::showAbout() {
+    if (aboutBox_)
+        aboutBox_->exec();
 }
 
-void MainWindow::N3Click() {
-    if (aboutBox)
-        aboutBox->exec();
-}
+} // namespace tolvi

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "store/measurement_table.h"
+#include "views/grid_fill.h"
 #include "views/grid_row.h"
-#include "views/person_list.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -13,23 +14,25 @@ class QCloseEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QSplitter;
 class QStatusBar;
 class QTimer;
 class QToolButton;
 class QWidget;
 
-class EntryDialog;
-class AboutBox;
-
 namespace tolvi {
+
+class AboutBox;
+class EntryDialog;
 class MeasurementGrid;
+class PersonList;
 class TrendChart;
-} // namespace tolvi
 
 // The main window: tool bar, person list, grid, chart and status clock over the
-// measurement table. Its construction runs the whole start-up (FormCreate).
+// measurement table. Its construction runs the whole start-up (startUp()).
+//
+// Every control is a private member whose objectName is the member's name without the
+// trailing underscore ("addReadingButton"), so tests find it with findChild.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
@@ -42,104 +45,32 @@ public:
 
     // The two dialogs are created after the main window and live as long as it does.
     void attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox);
-
-    // Shared state of views and commands.
-    QString CurrentName;
-    int AverageWindow = 5;
-
-    tolvi::MeasurementTable Table1;
-
-    // Controls, named as the program's layout names them.
-    QWidget* Panel1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QButtonGroup* FilterGroup = nullptr;
-    QToolButton* SpeedButton7 = nullptr;
-    QToolButton* SpeedButton8 = nullptr;
-    QToolButton* SpeedButton9 = nullptr;
-    QToolButton* SpeedButton10 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QSplitter* Splitter2 = nullptr;
-    QWidget* Panel4 = nullptr;
-    tolvi::PersonList* ListBox1 = nullptr;
-    QWidget* Panel5 = nullptr;
-    tolvi::MeasurementGrid* StringGrid1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    tolvi::TrendChart* Chart1 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* F1 = nullptr;
-    QAction* I2 = nullptr;
-    QAction* E3 = nullptr;
-    QAction* G1 = nullptr;
-    QAction* X1 = nullptr;
-    QMenu* E1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* I1 = nullptr;
-    QAction* E2 = nullptr;
-    QAction* D1 = nullptr;
-    QMenu* H1 = nullptr;
-    QAction* N3 = nullptr;
-
-    QTimer* Timer1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-
-    EntryDialog* entryDialog = nullptr;
-    AboutBox* aboutBox = nullptr;
+    EntryDialog* entryDialog() const { return entryDialog_; }
+    AboutBox* aboutBox() const { return aboutBox_; }
 
     QString settingsPath() const { return settingsPath_; }
+    MeasurementTable& table() { return table_; }
+    const MeasurementTable& table() const { return table_; }
 
-    // Member operations (start-up and settings).
-    void LoadSettings();
-    void SaveSettings();
-    void EnsureTableFiles();
-    void SetDataCommandsEnabled(bool enabled);
+    // The person whose readings are shown; empty when none.
+    const QString& currentName() const { return currentName_; }
+    void setCurrentName(const QString& name) { currentName_ = name; }
+    // The number of readings in a moving average.
+    int averageWindow() const { return averageWindow_; }
+
+    // Start-up and settings.
+    void loadSettings();
+    void saveSettings();
+    void ensureTableFiles();
+    void setDataCommandsEnabled(bool enabled);
 
     // Person list, grid, averages and chart.
-    void RebuildNameList();
-    void ReselectCurrentName(bool afterDelete);
-    void SetupGridColumns();
-    void RefreshGrid();
-    void ComputeMovingAverage(int i, tolvi::Measure measure);
-    void RebuildChart();
-
-    // Editing.
-    void StoreDialogValues();
-
-    // Event handlers.
-    void FormCreate();
-    void FormClose();
-    void Timer1Timer();
-    void ListBox1Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void SpeedButton9Click();
-    void SpeedButton10Click();
-    void StringGrid1DblClick();
-    void I2Click();
-    void E3Click();
-    void G1Click();
-    void X1Click();
-    void N2Click();
-    void I1Click();
-    void E2Click();
-    void D1Click();
-    void N3Click();
+    void rebuildPersonList();
+    void reselectCurrentPerson(bool afterDelete);
+    void setUpGridColumns();
+    void refreshGrid();
+    void computeMovingAverage(int i, Measure measure);
+    void rebuildChart();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +82,83 @@ private:
     void buildStatusBar();
     void connectHandlers();
 
+    void startUp();
+    void showClock();
+    TimeOfDayFilter timeOfDayFilter() const;
+
+    // Commands and the handlers the controls run.
+    void choosePerson();
+    void setTimeOfDayFilter(TimeOfDayFilter filter);
+    void showMeasure(Measure measure, bool shown);
+    void addPerson();
+    void addReading();
+    void correctReading();
+    void correctDoubleClickedReading();
+    void deleteReading();
+    void importReadings();
+    void exportReadings();
+    void printChart();
+    void showAbout();
+
+    // Assigns the entry dialog's reading, under the current person's name, to the table's
+    // pending record.
+    void storeEntry(const Measurement& entry);
+    // The guarded part of both add commands after an OK close: stores the dialog's reading
+    // as a new record, then runs afterPost. A failure is reported and the record dropped.
+    void addDialogReading(const std::function<void()>& afterPost);
+
     QString settingsPath_;
     bool settingsLoaded_ = false;
+    QString currentName_;
+    int averageWindow_ = 5;
+    MeasurementTable table_;
+
+    QWidget* toolBar_ = nullptr;
+    QToolButton* morningOnlyButton_ = nullptr;
+    QToolButton* eveningOnlyButton_ = nullptr;
+    QToolButton* bothTimesButton_ = nullptr;
+    QButtonGroup* timeOfDayFilter_ = nullptr;
+    QToolButton* addPersonButton_ = nullptr;
+    QToolButton* addReadingButton_ = nullptr;
+    QToolButton* correctReadingButton_ = nullptr;
+    QToolButton* deleteReadingButton_ = nullptr;
+
+    QSplitter* bandSplitter_ = nullptr;
+    QWidget* upperBand_ = nullptr;
+    QSplitter* listSplitter_ = nullptr;
+    QWidget* personPanel_ = nullptr;
+    PersonList* personList_ = nullptr;
+    QWidget* gridPanel_ = nullptr;
+    MeasurementGrid* grid_ = nullptr;
+    QWidget* chartPanel_ = nullptr;
+    TrendChart* chart_ = nullptr;
+    QToolButton* systolicToggle_ = nullptr;
+    QToolButton* diastolicToggle_ = nullptr;
+    QToolButton* pulseToggle_ = nullptr;
+
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusLeft_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QAction* importAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* printChartAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* addPersonAction_ = nullptr;
+    QAction* addReadingAction_ = nullptr;
+    QAction* correctReadingAction_ = nullptr;
+    QAction* deleteReadingAction_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+
+    QTimer* clockTimer_ = nullptr;
+    QFileDialog* exportDialog_ = nullptr;
+    QFileDialog* importDialog_ = nullptr;
+
+    EntryDialog* entryDialog_ = nullptr;
+    AboutBox* aboutBox_ = nullptr;
 };
+
+} // namespace tolvi

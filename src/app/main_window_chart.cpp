@@ -1,5 +1,4 @@
-// MainWindow's chart handlers: rebuilding the chart from the grid, the series toggles and
-// printing.
+// MainWindow's chart: rebuilt from the grid, the measure toggles and printing.
 #include "main_window.h"
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
@@ -8,25 +7,34 @@
 
 #include <QToolButton>
 
+namespace tolvi {
+
+namespace {
+
+// The name the print job carries in the printer's queue.
+const QString kPrintJobName = QStringLiteral("Chart1");
+
+} // namespace
+
 // Rows above the last one shown read empty, so the shown rows give every point.
-void MainWindow::RebuildChart() {
-    const tolvi::MeasurementGrid* grid = StringGrid1;
-    Chart1->setPoints(tolvi::chartPointsFromCells(
+void MainWindow::rebuildChart() {
+    const MeasurementGrid* grid = grid_;
+    chart_->setPoints(chartPointsFromCells(
         [grid](int column, int row) { return grid->cell(column, row); }, grid->rowCount() - 1));
 }
 
-void MainWindow::SpeedButton4Click() {
-    Chart1->followMeasureToggle(tolvi::Measure::Systolic, *SpeedButton4);
+void MainWindow::showMeasure(Measure measure, bool shown) {
+    QToolButton* toggle = systolicToggle_;
+    if (measure == Measure::Diastolic)
+        toggle = diastolicToggle_;
+    else if (measure == Measure::Pulse)
+        toggle = pulseToggle_;
+    toggle->setChecked(shown);
+    chart_->followMeasureToggle(measure, *toggle);
 }
 
-void MainWindow::SpeedButton5Click() {
-    Chart1->followMeasureToggle(tolvi::Measure::Diastolic, *SpeedButton5);
+void MainWindow::printChart() {
+    printChartOnDefaultPrinter(*chart_->pressureChart(), kPrintJobName);
 }
 
-void MainWindow::SpeedButton6Click() {
-    Chart1->followMeasureToggle(tolvi::Measure::Pulse, *SpeedButton6);
-}
-
-void MainWindow::G1Click() {
-    tolvi::printChartOnDefaultPrinter(*Chart1->pressureChart(), QStringLiteral("Chart1"));
-}
+} // namespace tolvi

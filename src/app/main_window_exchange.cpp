@@ -1,13 +1,14 @@
 // MainWindow's export and import commands.
-#include "editing/reading_entry.h"
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "exchange/exchange_error.h"
 #include "main_window.h"
-#include "views/message_box.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
 
 #include <QFileDialog>
 
+namespace tolvi {
 namespace {
 
 const QString kExportCaption = QStringLiteral("エクスポート");
@@ -42,39 +43,39 @@ QString chosenFile(const QFileDialog& dialog) {
 
 } // namespace
 
-void MainWindow::E3Click() {
-    prepareSaveDialog(*SaveDialog1);
-    if (SaveDialog1->exec() != QDialog::Accepted)
+void MainWindow::exportReadings() {
+    prepareSaveDialog(*exportDialog_);
+    if (exportDialog_->exec() != QDialog::Accepted)
         return;
     qint64 count = 0;
     try {
-        count = tolvi::exportTable(Table1, chosenFile(*SaveDialog1));
-    } catch (const tolvi::ExchangeError& e) {
-        tolvi::showMessageBox(this, tolvi::kErrorCaption, QString::fromUtf8(e.what()));
+        count = exportTable(table_, chosenFile(*exportDialog_));
+    } catch (const ExchangeError& e) {
+        showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
         return;
     }
-    tolvi::showMessageBox(this, kExportCaption,
-                          QString::number(count) + QStringLiteral("件のデータを書き込みました。"));
+    showMessageBox(this, kExportCaption,
+                   QString::number(count) + QStringLiteral("件のデータを書き込みました。"));
 }
 
-void MainWindow::I2Click() {
-    prepareOpenDialog(*OpenDialog1);
-    if (OpenDialog1->exec() == QDialog::Accepted) {
+void MainWindow::importReadings() {
+    prepareOpenDialog(*importDialog_);
+    if (importDialog_->exec() == QDialog::Accepted) {
         try {
-            const qint64 count = tolvi::importFile(
-                Table1, chosenFile(*OpenDialog1), [this](const tolvi::CsvRefusal& refusal) {
-                    tolvi::showMessageBox(this, tolvi::kErrorCaption,
-                                          tolvi::refusedLineMessage(refusal));
+            const qint64 count =
+                importFile(table_, chosenFile(*importDialog_), [this](const CsvRefusal& refusal) {
+                    showMessageBox(this, kErrorCaption, refusedLineMessage(refusal));
                 });
-            tolvi::showMessageBox(this, kImportCaption,
-                                  QString::number(count) +
-                                      QStringLiteral("件のデータを読み込みました。"));
-        } catch (const tolvi::ExchangeError& e) {
+            showMessageBox(this, kImportCaption,
+                           QString::number(count) + QStringLiteral("件のデータを読み込みました。"));
+        } catch (const ExchangeError& e) {
             // Lines stored before a read failure stay stored, so the views follow below.
-            tolvi::showMessageBox(this, tolvi::kErrorCaption, QString::fromUtf8(e.what()));
+            showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
         }
     }
-    RebuildNameList();
-    ReselectCurrentName(false);
-    RefreshGrid();
+    rebuildPersonList();
+    reselectCurrentPerson(false);
+    refreshGrid();
 }
+
+} // namespace tolvi

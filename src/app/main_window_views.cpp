@@ -1,79 +1,86 @@
-// MainWindow's person list, grid and averages handlers.
+// MainWindow's person list, grid and averages.
 #include "editing/entry_dialog.h"
 #include "main_window.h"
-#include "views/grid_fill.h"
 #include "views/grid_model.h"
 #include "views/measurement_grid.h"
+#include "views/person_list.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QToolButton>
 
-void MainWindow::RebuildNameList() {
-    // Filling the list from code is not a user's choice: ListBox1Click must not run.
-    const QSignalBlocker blocker(ListBox1);
-    ListBox1->clear();
-    ListBox1->addItems(Table1.distinctNames());
+namespace tolvi {
+
+void MainWindow::rebuildPersonList() {
+    // Filling the list from code is not a user's choice: choosePerson must not run.
+    const QSignalBlocker blocker(personList_);
+    personList_->clear();
+    personList_->addItems(table_.distinctNames());
 }
 
-void MainWindow::ReselectCurrentName(bool afterDelete) {
-    for (int row = 0; row < ListBox1->count(); ++row) {
-        if (ListBox1->item(row)->text() == CurrentName) {
+void MainWindow::reselectCurrentPerson(bool afterDelete) {
+    for (int row = 0; row < personList_->count(); ++row) {
+        if (personList_->item(row)->text() == currentName_) {
             {
-                const QSignalBlocker blocker(ListBox1);
-                ListBox1->setCurrentRow(row);
+                const QSignalBlocker blocker(personList_);
+                personList_->setCurrentRow(row);
             }
             if (!afterDelete)
-                SetDataCommandsEnabled(true);
+                setDataCommandsEnabled(true);
             return;
         }
     }
     if (afterDelete) {
-        SetDataCommandsEnabled(false);
-        CurrentName.clear();
+        setDataCommandsEnabled(false);
+        currentName_.clear();
     }
 }
 
-void MainWindow::SetupGridColumns() {
-    tolvi::setUpGridColumns(*StringGrid1);
+void MainWindow::setUpGridColumns() {
+    tolvi::setUpGridColumns(*grid_);
 }
 
-void MainWindow::RefreshGrid() {
-    tolvi::TimeOfDayFilter filter = tolvi::TimeOfDayFilter::Both;
-    if (SpeedButton1->isChecked())
-        filter = tolvi::TimeOfDayFilter::MorningOnly;
-    else if (SpeedButton2->isChecked())
-        filter = tolvi::TimeOfDayFilter::EveningOnly;
-    StringGrid1->updateCells([&](tolvi::GridCellStore& cells) {
-        tolvi::refreshGridCells(cells, Table1, CurrentName, filter, AverageWindow);
+TimeOfDayFilter MainWindow::timeOfDayFilter() const {
+    if (morningOnlyButton_->isChecked())
+        return TimeOfDayFilter::MorningOnly;
+    if (eveningOnlyButton_->isChecked())
+        return TimeOfDayFilter::EveningOnly;
+    return TimeOfDayFilter::Both;
+}
+
+void MainWindow::refreshGrid() {
+    const TimeOfDayFilter filter = timeOfDayFilter();
+    grid_->updateCells([&](GridCellStore& cells) {
+        refreshGridCells(cells, table_, currentName_, filter, averageWindow_);
     });
-    RebuildChart();
+    rebuildChart();
 }
 
-void MainWindow::ComputeMovingAverage(int i, tolvi::Measure measure) {
-    StringGrid1->updateCells([&](tolvi::GridCellStore& cells) {
-        tolvi::computeMovingAverage(cells, i, measure, AverageWindow);
+void MainWindow::computeMovingAverage(int i, Measure measure) {
+    grid_->updateCells([&](GridCellStore& cells) {
+        tolvi::computeMovingAverage(cells, i, measure, averageWindow_);
     });
 }
 
-void MainWindow::ListBox1Click() {
-    const QListWidgetItem* selected = ListBox1->currentItem();
+void MainWindow::choosePerson() {
+    const QListWidgetItem* selected = personList_->currentItem();
     if (!selected)
         return;
-    CurrentName = selected->text();
-    if (entryDialog)
-        entryDialog->Edit5->setText(CurrentName);
-    SetDataCommandsEnabled(true);
-    RefreshGrid();
+    currentName_ = selected->text();
+    if (entryDialog_)
+        entryDialog_->setName(currentName_);
+    setDataCommandsEnabled(true);
+    refreshGrid();
 }
 
-void MainWindow::SpeedButton1Click() {
-    RefreshGrid();
+void MainWindow::setTimeOfDayFilter(TimeOfDayFilter filter) {
+    QToolButton* button = bothTimesButton_;
+    if (filter == TimeOfDayFilter::MorningOnly)
+        button = morningOnlyButton_;
+    else if (filter == TimeOfDayFilter::EveningOnly)
+        button = eveningOnlyButton_;
+    button->setChecked(true);
+    refreshGrid();
 }
-void MainWindow::SpeedButton2Click() {
-    RefreshGrid();
-}
-void MainWindow::SpeedButton3Click() {
-    RefreshGrid();
-}
+
+} // namespace tolvi

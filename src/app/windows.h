@@ -3,11 +3,11 @@
 #include <QString>
 #include <memory>
 
-class MainWindow;
-class EntryDialog;
-class AboutBox;
-
 namespace tolvi {
+
+class AboutBox;
+class EntryDialog;
+class MainWindow;
 
 // The program's three windows, created in the program's fixed order: the main window (whose
 // construction runs the start-up), the entry dialog, the About box. Destroyed in reverse.

@@ -1,6 +1,7 @@
 #include "grid_layout.h"
 
 #include "store/measurement.h"
+#include "ui/program_font.h"
 
 namespace tolvi {
 
@@ -17,9 +18,7 @@ std::array<int, 10> gridColumnWidths() {
 }
 
 QFont gridFont() {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(21);
-    return font;
+    return programFont(21);
 }
 
 QFont averageCaptionFont(const QFont& base) {

@@ -32,7 +32,7 @@ inline constexpr int kDataRowHeight = 24;
 // Width of every column before the layout is applied.
 inline constexpr int kDefaultColumnWidth = 64;
 
-// "ＭＳ Ｐゴシック" at 21 pixels: every cell starts from it.
+// The program font at 21 pixels: every cell starts from it.
 QFont gridFont();
 // The smaller font of the two-line average captions (9 points).
 QFont averageCaptionFont(const QFont& base);

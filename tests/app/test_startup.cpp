@@ -1,6 +1,7 @@
 #include "about/about_box.h"
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "children.h"
 #include "data_commands.h"
 #include "data_folder.h"
 #include "editing/entry_dialog.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
@@ -36,9 +39,15 @@ void addReadings(const QString& folder, const QStringList& readings) {
 
 // Enabled state of the commands that are always on.
 QList<bool> otherCommands(const MainWindow& f) {
-    return {f.I2->isEnabled(),           f.E3->isEnabled(),           f.X1->isEnabled(),
-            f.N2->isEnabled(),           f.N3->isEnabled(),           f.SpeedButton7->isEnabled(),
-            f.SpeedButton1->isEnabled(), f.SpeedButton2->isEnabled(), f.SpeedButton3->isEnabled()};
+    return {child<QAction>(f, "importAction")->isEnabled(),
+            child<QAction>(f, "exportAction")->isEnabled(),
+            child<QAction>(f, "quitAction")->isEnabled(),
+            child<QAction>(f, "addPersonAction")->isEnabled(),
+            child<QAction>(f, "aboutAction")->isEnabled(),
+            child<QToolButton>(f, "addPersonButton")->isEnabled(),
+            child<QToolButton>(f, "morningOnlyButton")->isEnabled(),
+            child<QToolButton>(f, "eveningOnlyButton")->isEnabled(),
+            child<QToolButton>(f, "bothTimesButton")->isEnabled()};
 }
 
 const QList<bool> allOff(7, false);
@@ -58,18 +67,20 @@ private Q_SLOTS:
         QCOMPARE(watcher.seen.size(), 0);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
-        QVERIFY(form.Table1.isOpen());
+        QVERIFY(form.table().isOpen());
         QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
         QVERIFY(form.windowState() & Qt::WindowMaximized);
-        QCOMPARE(form.ListBox1->count(), 0);
-        QCOMPARE(form.CurrentName, QString());
-        QCOMPARE(form.AverageWindow, 5);
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
+        QCOMPARE(form.currentName(), QString());
+        QCOMPARE(form.averageWindow(), 5);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         QCOMPARE(otherCommands(form), allOn9);
-        QVERIFY(form.SpeedButton3->isChecked());
-        QVERIFY(!form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
-        QVERIFY(form.SpeedButton4->isChecked() && form.SpeedButton5->isChecked() &&
-                form.SpeedButton6->isChecked());
+        QVERIFY(child<QToolButton>(form, "bothTimesButton")->isChecked());
+        QVERIFY(!child<QToolButton>(form, "morningOnlyButton")->isChecked() &&
+                !child<QToolButton>(form, "eveningOnlyButton")->isChecked());
+        QVERIFY(child<QToolButton>(form, "systolicToggle")->isChecked() &&
+                child<QToolButton>(form, "diastolicToggle")->isChecked() &&
+                child<QToolButton>(form, "pulseToggle")->isChecked());
     }
 
     void severalPersonsSelectTheFirstInKeyOrder() {
@@ -82,10 +93,10 @@ private Q_SLOTS:
                                     QStringLiteral("佐藤|2008/01/06|9|120|80|70|"),
                                     QStringLiteral("Bob|2008/01/07|1|120|80|70|")});
         MainWindow form(settings);
-        QCOMPARE(form.ListBox1->count(), 3);
-        QCOMPARE(form.ListBox1->currentRow(), 0);
-        QCOMPARE(form.CurrentName, form.ListBox1->item(0)->text());
-        QCOMPARE(form.CurrentName, QStringLiteral("Bob"));
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 3);
+        QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 0);
+        QCOMPARE(form.currentName(), child<QListWidget>(form, "personList")->item(0)->text());
+        QCOMPARE(form.currentName(), QStringLiteral("Bob"));
         QCOMPARE(tolvi::test::dataCommandStates(form), allOn7);
     }
 
@@ -119,8 +130,8 @@ private Q_SLOTS:
         QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
         QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
         QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-        QVERIFY(!form.Table1.isOpen());
-        QCOMPARE(form.ListBox1->count(), 0);
+        QVERIFY(!form.table().isOpen());
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         if (!tableBytes.isEmpty())
             QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
@@ -129,14 +140,14 @@ private Q_SLOTS:
     void clockShowsDateAndTimeFromTheFirstTick() {
         DataFolder folder;
         MainWindow form(folder.writeSettings());
-        QCOMPARE(form.StatusPanel1->text(), QString());
-        QCOMPARE(form.StatusPanel0->text(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!form.StatusPanel1->text().isEmpty(), 3000);
+        QCOMPARE(child<QLabel>(form, "clockLabel")->text(), QString());
+        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(form, "clockLabel")->text().isEmpty(), 3000);
         static const QRegularExpression pattern(
             QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}   $"));
-        QVERIFY2(pattern.match(form.StatusPanel1->text()).hasMatch(),
-                 qPrintable(form.StatusPanel1->text()));
-        QCOMPARE(form.StatusPanel0->text(), QString());
+        QVERIFY2(pattern.match(child<QLabel>(form, "clockLabel")->text()).hasMatch(),
+                 qPrintable(child<QLabel>(form, "clockLabel")->text()));
+        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
     }
 
     void closingWritesTheSettingsBack() {
@@ -151,7 +162,7 @@ private Q_SLOTS:
         {
             MainWindow form(ini);
             form.show();
-            form.X1->trigger();
+            child<QAction>(form, "quitAction")->trigger();
             QVERIFY(!form.isVisible());
         }
         QCOMPARE(tolvi::test::fileBytes(ini),
@@ -222,8 +233,8 @@ private Q_SLOTS:
             QCOMPARE(watcher.seen.size(), 1);
             QCOMPARE(watcher.seen[0].text,
                      ini + QStringLiteral("ファイルの読み込みに失敗しました。"));
-            QVERIFY(!form.Table1.isOpen());
-            QCOMPARE(form.ListBox1->count(), 0);
+            QVERIFY(!form.table().isOpen());
+            QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
             QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
             form.show();
             form.close();
@@ -259,7 +270,7 @@ private Q_SLOTS:
             MainWindow form(ini);
             QCOMPARE(form.windowTitle(),
                      QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-            QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+            QCOMPARE(form.currentName(), QStringLiteral("山田"));
             form.show();
             form.close();
         }
@@ -271,11 +282,11 @@ private Q_SLOTS:
         DataFolder folder;
         tolvi::Windows windows = tolvi::createWindows(folder.writeSettings());
         QVERIFY(windows.mainWindow && windows.entryDialog && windows.aboutBox);
-        QCOMPARE(windows.mainWindow->entryDialog, windows.entryDialog.get());
-        QCOMPARE(windows.mainWindow->aboutBox, windows.aboutBox.get());
+        QCOMPARE(windows.mainWindow->entryDialog(), windows.entryDialog.get());
+        QCOMPARE(windows.mainWindow->aboutBox(), windows.aboutBox.get());
         QVERIFY(!windows.entryDialog->isVisible());
         ModalWatcher watcher;
-        windows.mainWindow->N3->trigger();
+        child<QAction>(*windows.mainWindow, "aboutAction")->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].caption, QStringLiteral("バージョン情報"));
     }

@@ -1,6 +1,7 @@
 // The export and import commands of the main window: dialogs, messages and the person
 // list and views afterwards.
 #include "app/main_window.h"
+#include "children.h"
 #include "data_folder.h"
 #include "exchange/csv_format.h"
 #include "exchange_fixture.h"
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
@@ -98,14 +101,14 @@ private Q_SLOTS:
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     DataFolder folder;
     MainWindow form(folder.writeSettings());
-    tolvi::test::addReadings(form.Table1, {
-                                              u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
-                                              u"A|2008/01/30|1|130|80|72|"_qs,
-                                          });
+    tolvi::test::addReadings(form.table(), {
+                                               u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+                                               u"A|2008/01/30|1|130|80|72|"_qs,
+                                           });
     ModalWatcher watcher;
     watcher.queue(chooseFile(folder.file(u"out"_qs)));
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
 
     QCOMPARE(modalsSeen(watcher),
              QStringList({u"(file dialog)"_qs, u"エクスポート: 2件のデータを書き込みました。"_qs}));
@@ -114,7 +117,7 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
              tolvi::CsvFormat::headerLine() + "A,2008/01/30,1,130,80,72,\r\nB,2007/12/31,1,-5,0," +
                  "2147483647," + QByteArray::fromHex("944e96968160") + "\r\n");
 
-    QFileDialog& dialog = *form.SaveDialog1;
+    QFileDialog& dialog = *child<QFileDialog>(form, "exportDialog");
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), u"csv"_qs);
     QCOMPARE(dialog.nameFilters(),
@@ -127,7 +130,7 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     watcher.queue(chooseFile(written, &offered));
     watcher.queue(pressYes());
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(offered, written);
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 2件のデータを書き込みました。"_qs);
 }
@@ -142,7 +145,7 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.pressButton(u"&No"_qs);
     watcher.queue(cancelDialog());
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 3);
     QCOMPARE(watcher.seen[1].className, u"QMessageBox"_qs);
     QVERIFY2(watcher.seen[1].text.contains(u"old.csv"_qs), qPrintable(watcher.seen[1].text));
@@ -152,7 +155,7 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.queue(pressYes());
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 0件のデータを書き込みました。"_qs);
     QCOMPARE(tolvi::test::fileBytes(path), tolvi::CsvFormat::headerLine());
 }
@@ -164,7 +167,7 @@ void TestExchangeCommands::exportFailureIsReportedAsAnError() {
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -175,7 +178,7 @@ void TestExchangeCommands::cancelledExportDoesNothing() {
     MainWindow form(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
 }
 
@@ -184,12 +187,12 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     const QString settings = folder.writeSettings();
     {
         MainWindow first(settings);
-        tolvi::test::addReadings(first.Table1, {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
-                                                u"C|2008/01/01|9|1|2|3|"_qs});
+        tolvi::test::addReadings(first.table(), {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+                                                 u"C|2008/01/01|9|1|2|3|"_qs});
     }
     MainWindow form(settings);
-    form.ListBox1->setCurrentRow(0); // the user picks B, the first person
-    QCOMPARE(form.CurrentName, u"B"_qs);
+    child<QListWidget>(form, "personList")->setCurrentRow(0); // the user picks B, the first person
+    QCOMPARE(form.currentName(), u"B"_qs);
 
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, tolvi::test::fileBytes(tolvi::test::fixturePath(kFixtureName)) +
@@ -199,7 +202,7 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     watcher.pressOk();
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
 
     QCOMPARE(modalsSeen(watcher),
              QStringList({
@@ -208,12 +211,12 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
                  u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5"_qs,
                  u"インポート: 5件のデータを読み込みました。"_qs,
              }));
-    QCOMPARE(listItems(*form.ListBox1),
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
-    QCOMPARE(form.ListBox1->currentRow(), 1);
-    QCOMPARE(form.CurrentName, u"B"_qs);
-    QVERIFY(form.I1->isEnabled());
-    QCOMPARE(form.StringGrid1->cell(1, 1), u"2007/12/31"_qs);
+    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 1);
+    QCOMPARE(form.currentName(), u"B"_qs);
+    QVERIFY(child<QAction>(form, "addReadingAction")->isEnabled());
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), u"2007/12/31"_qs);
 }
 
 void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
@@ -222,12 +225,12 @@ void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
     ModalWatcher watcher;
     watcher.queue(chooseFile(tolvi::test::fixturePath(kFixtureName)));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"インポート: 6件のデータを読み込みました。"_qs);
-    QCOMPARE(form.ListBox1->count(), 4);
-    QCOMPARE(form.ListBox1->currentRow(), -1);
-    QCOMPARE(form.CurrentName, QString());
-    QVERIFY(!form.I1->isEnabled());
+    QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
+    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), -1);
+    QCOMPARE(form.currentName(), QString());
+    QVERIFY(!child<QAction>(form, "addReadingAction")->isEnabled());
 }
 
 void TestExchangeCommands::importOfAMissingFileIsAnError() {
@@ -237,7 +240,7 @@ void TestExchangeCommands::importOfAMissingFileIsAnError() {
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -246,12 +249,12 @@ void TestExchangeCommands::importOfAMissingFileIsAnError() {
 void TestExchangeCommands::cancelledImportStillRefreshesTheList() {
     DataFolder folder;
     MainWindow form(folder.writeSettings());
-    tolvi::test::addReadings(form.Table1, {u"A|2008/01/30|1|130|80|72|"_qs});
+    tolvi::test::addReadings(form.table(), {u"A|2008/01/30|1|130|80|72|"_qs});
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
-    QCOMPARE(listItems(*form.ListBox1), QStringList{u"A"_qs});
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
 }
 
 QTEST_MAIN(TestExchangeCommands)
