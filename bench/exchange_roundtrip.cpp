@@ -7,24 +7,21 @@
 #include "store/measurement_table.h"
 #include "store/reading_fields.h"
 #include "store/table_files.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tolvi::bench::Clock;
+using tolvi::bench::millisecondsSince;
 constexpr int kPersons = 20;
 constexpr int kDaysPerPerson = 2'500; // morning and evening: 5,000 readings a person
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void openEmptyTable(tolvi::MeasurementTable& table, const QString& folder) {
     tolvi::createEmptyTable(folder + QStringLiteral("/") + tolvi::kDefaultTableName);

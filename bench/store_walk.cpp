@@ -4,22 +4,17 @@
 #include "store/measurement_table.h"
 #include "store/reading_fields.h"
 #include "store/table_files.h"
+#include "timing.h"
 
 #include <QDate>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 template <typename Work> void timed(const char* what, Work work) {
-    const auto start = Clock::now();
-    const QString result = work();
-    const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-    std::printf("%-44s %10.1f ms   %s\n", what, elapsed.count(), qPrintable(result));
+    tolvi::bench::timeOnce(what, work);
 }
 
 QString personName(int i) {
