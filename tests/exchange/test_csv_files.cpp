@@ -17,29 +17,46 @@ using tolvi::test::EmptyTable;
 
 namespace {
 
-// The readings behind fixtures/export.csv, added out of key order.
+// The readings behind fixtures/export.csv, added out of key order. The fixture, written
+// before names beginning with "#" were refused, also holds the line of "#先頭", which the
+// import skips as a comment line.
 const QStringList kFixtureReadings = {
     u"山田花子|2008/02/01|9|118|76|64|ｶﾀｶﾅ と 漢字"_qs,
     u"A|2008/01/30|9|128|79|70|夜、少し高め"_qs,
     u"Ａ|2008/02/01|1|140|90|80|全角"_qs,
     u"A|2008/01/30|1|130|80|72|"_qs,
-    u"#先頭|2008/01/05|1|120|80|60|"_qs,
     u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
     u"A|2008/01/29|9|125|75|66|a,b"_qs,
 };
+
+QByteArray fixtureWithoutHashName() {
+    QByteArray bytes = tolvi::test::fileBytes(tolvi::test::fixturePath(u"export.csv"_qs));
+    const QByteArray hashLine =
+        "#" + QByteArray::fromHex("90e693aa") + ",2008/01/05,1,120,80,60,\r\n";
+    if (!bytes.contains(hashLine))
+        return "(fixture without the line of #先頭)";
+    return bytes.replace(hashLine, "");
+}
 
 struct ImportResult {
     qint64 count = 0;
     QStringList refused; // "name|date text|code text" of each refused line
     QList<int> reasons;
+    QList<qint64> lineNumbers;
 };
 
 ImportResult importInto(tolvi::MeasurementTable& table, const QString& path) {
     ImportResult result;
-    result.count = tolvi::importFile(table, path, [&](const CsvRefusal& r) {
+    const tolvi::ImportCounts counts = tolvi::importFile(table, path, [&](const CsvRefusal& r) {
         result.refused.append(QStringList{r.name, r.dateText, r.codeText}.join(u'|'));
         result.reasons.append(r.reason);
+        result.lineNumbers.append(r.lineNumber);
+        return tolvi::AfterRefusal::HandOverNext;
     });
+    result.count = counts.stored;
+    if (counts.refused != result.refused.size())
+        qWarning("%lld lines refused, %lld handed over", counts.refused,
+                 qint64(result.refused.size()));
     return result;
 }
 
@@ -87,8 +104,7 @@ void TestCsvFiles::exportWritesKeyOrderInCp932WithCrLf() {
     tolvi::test::addReadings(t.table, kFixtureReadings);
     const QString path = t.folder.file(u"out.csv"_qs);
     QCOMPARE(tolvi::exportTable(t.table, path), kFixtureReadings.size());
-    QCOMPARE(tolvi::test::fileBytes(path),
-             tolvi::test::fileBytes(tolvi::test::fixturePath(u"export.csv"_qs)));
+    QCOMPARE(tolvi::test::fileBytes(path), fixtureWithoutHashName());
 }
 
 void TestCsvFiles::exportReplacesAnExistingFileEntirely() {

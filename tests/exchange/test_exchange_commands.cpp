@@ -201,13 +201,16 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     form.I2->trigger();
 
-    QCOMPARE(modalsSeen(watcher),
-             QStringList({
-                 u"(file dialog)"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5"_qs,
-                 u"インポート: 5件のデータを読み込みました。"_qs,
-             }));
+    QCOMPARE(
+        modalsSeen(watcher),
+        QStringList({
+            u"(file dialog)"_qs,
+            u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1\n"
+            u"行番号:6\n理由:既に登録されています"_qs,
+            u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5\n"
+            u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
+            u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。"_qs,
+        }));
     QCOMPARE(listItems(*form.ListBox1),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
     QCOMPARE(form.ListBox1->currentRow(), 1);
