@@ -91,6 +91,9 @@ private Q_SLOTS:
     void importStoresWhatItCanAndReportsTheRest_data();
     void importStoresWhatItCanAndReportsTheRest();
     void secondImportRefusesEveryLine();
+    void sampleFixtureIsTheProgramsExport();
+    void spreadsheetSavedFilesImport_data();
+    void spreadsheetSavedFilesImport();
     void importOfAFileThatCannotBeReadFails_data();
     void importOfAFileThatCannotBeReadFails();
     void exportThatCannotCreateTheFileFails();
@@ -220,6 +223,52 @@ void TestCsvFiles::secondImportRefusesEveryLine() {
                                           u"山田花子|2008/02/01|9"_qs, u"Ａ|2008/02/01|1"_qs}));
     QCOMPARE(second.reasons, QList<int>(6, CsvRefusal::DuplicateKey));
     QCOMPARE(tolvi::test::allReadings(t.table), before);
+}
+
+void TestCsvFiles::sampleFixtureIsTheProgramsExport() {
+    EmptyTable t;
+    const QStringList sample = tolvi::test::sampleReadings();
+    tolvi::test::addReadings(t.table, sample);
+    const QString path = t.folder.file(u"sample.csv"_qs);
+    QCOMPARE(tolvi::exportTable(t.table, path), sample.size());
+    QCOMPARE(tolvi::test::fileBytes(path),
+             tolvi::test::fileBytes(tolvi::test::fixturePath(u"spreadsheet/sample.csv"_qs)));
+}
+
+void TestCsvFiles::spreadsheetSavedFilesImport_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withYears");
+
+    QTest::newRow("the program's own export") << u"sample.csv"_qs << true;
+    QTest::newRow("Calc, default settings") << u"calc-default.csv"_qs << true;
+    QTest::newRow("Calc, quote all text cells") << u"calc-quote-all.csv"_qs << true;
+    QTest::newRow("Calc, through .xlsx") << u"calc-via-xlsx.csv"_qs << true;
+    QTest::newRow("Calc, days recognised: no years") << u"calc-dates.csv"_qs << false;
+    QTest::newRow("Calc, days recognised, through .xlsx: no years")
+        << u"calc-dates-via-xlsx.csv"_qs << false;
+}
+
+void TestCsvFiles::spreadsheetSavedFilesImport() {
+    QFETCH(QString, file);
+    QFETCH(bool, withYears);
+    EmptyTable sample;
+    tolvi::test::addReadings(sample.table, tolvi::test::sampleReadings());
+    const QStringList sampleReadings = tolvi::test::allReadings(sample.table);
+
+    EmptyTable t;
+    const ImportResult result =
+        importInto(t.table, tolvi::test::fixturePath(u"spreadsheet/"_qs + file));
+    if (withYears) {
+        QCOMPARE(result.refused, QStringList());
+        QCOMPARE(result.count, sampleReadings.size());
+        QCOMPARE(tolvi::test::allReadings(t.table), sampleReadings);
+    } else {
+        QCOMPARE(result.count, 0);
+        QCOMPARE(result.refused.size(), sampleReadings.size());
+        QCOMPARE(result.reasons, QList<int>(sampleReadings.size(), CsvRefusal::NoYear));
+        QCOMPARE(result.lineNumbers.first(), 2);
+        QCOMPARE(result.lineNumbers.last(), sampleReadings.size() + 1);
+    }
 }
 
 void TestCsvFiles::importOfAFileThatCannotBeReadFails_data() {
