@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -99,6 +100,9 @@ private Q_SLOTS:
     void exportThatCannotCreateTheFileFails();
     void exportToReadOnlyPlacesKeepsTheOldFile();
     void exportToAFullDeviceFails();
+    void exportRefusesARecordItCouldNotReadBack_data();
+    void exportRefusesARecordItCouldNotReadBack();
+    void valuesTheTableRefusesRefuseOnlyTheirLine();
     void exportOnAFullDiskKeepsTheOldFile();
 };
 
@@ -190,6 +194,11 @@ void TestCsvFiles::importStoresWhatItCanAndReportsTheRest_data() {
     QTest::newRow("line of 3000 bytes stored whole")
         << (a + QByteArray(3000, 'y') + "\r\n") << QStringList{ab[0] + QString(3000, u'y')}
         << QStringList{};
+    QTest::newRow("empty name refused, the rest stored")
+        << (a + "\r\n,2008/01/30,1,130,80,72,x\r\n" + b) << ab << QStringList{u"|2008/01/30|1"_qs};
+    QTest::newRow("minus sign before the year refused, the rest stored")
+        << (a + "\r\nX,-1990/01/04,1,130,80,72,\r\n" + b) << ab
+        << QStringList{u"X|-1990/01/04|1"_qs};
     QTest::newRow("line over 1 MiB refused as one line")
         << (a + "\r\nZ,2008/01/30,1,1,1,1," + QByteArray(tolvi::kMaxCsvLineBytes, 'z') + "\r\n" + b)
         << ab << QStringList{u"Z|2008/01/30|1"_qs};
@@ -354,6 +363,64 @@ void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile() {
     QVERIFY2(failure.contains(path), qPrintable(failure));
     QCOMPARE(tolvi::test::fileBytes(path), old);
     QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), filesBefore);
+}
+
+void TestCsvFiles::exportRefusesARecordItCouldNotReadBack_data() {
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("named"); // how the message names the reading
+
+    QTest::newRow("line break in the comment")
+        << u"B|2008/01/31|9|1|2|3|a\r\nb"_qs << u"名前「B」年月日「2008/01/31」朝/夜「9」"_qs;
+    QTest::newRow("line break in the name")
+        << u"AB\nCD|2008/01/31|1|1|2|3|"_qs << u"名前「AB CD」年月日「2008/01/31」"_qs;
+    QTest::newRow("comma in the name")
+        << u"山田,花子|2008/01/31|1|1|2|3|"_qs << u"名前「山田,花子」"_qs;
+    QTest::newRow("name beginning with #") << u"#B|2008/01/31|1|1|2|3|"_qs << u"名前「#B」"_qs;
+    QTest::newRow("character CP932 has no glyph for")
+        << u"B|2008/01/31|1|1|2|3|😀"_qs << u"名前「B」年月日「2008/01/31」"_qs;
+}
+
+void TestCsvFiles::exportRefusesARecordItCouldNotReadBack() {
+    QFETCH(QString, reading);
+    QFETCH(QString, named);
+    EmptyTable t;
+    tolvi::test::addReadings(
+        t.table, {u"A|2008/01/30|1|130|80|72|"_qs, reading, u"C|2008/02/01|1|130|80|72|"_qs});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    const QByteArray old = "old content\r\n";
+    tolvi::test::writeFile(path, old);
+
+    const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    QVERIFY2(failure.contains(path) && failure.contains(named), qPrintable(failure));
+    QCOMPARE(tolvi::test::fileBytes(path), old);
+    QCOMPARE(QDir(t.folder.path()).entryList({u"out*"_qs}, QDir::Files),
+             QStringList{u"out.csv"_qs});
+}
+
+void TestCsvFiles::valuesTheTableRefusesRefuseOnlyTheirLine() {
+    // A table that refuses some values of its own accord, as a table made by another
+    // program may.
+    EmptyTable t;
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(t.table.filePath().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc =
+            sqlite3_exec(db,
+                         "CREATE TRIGGER refuse_high BEFORE INSERT ON 血圧表 "
+                         "WHEN NEW.最高血圧 >= 300 BEGIN SELECT RAISE(ABORT, 'too high'); END",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    const QString path = t.folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,\r\nB,2008/01/30,1,300,80,72,\r\n"
+                                 "C,2008/01/30,1,140,80,72,\r\n");
+    const ImportResult result = importInto(t.table, path);
+    QCOMPARE(result.refused, QStringList{u"B|2008/01/30|1"_qs});
+    QCOMPARE(result.reasons, QList<int>{CsvRefusal::RefusedByTable});
+    QCOMPARE(result.count, 2);
+    QCOMPARE(tolvi::test::allReadings(t.table),
+             QStringList({u"A|2008/01/30|1|130|80|72|"_qs, u"C|2008/01/30|1|140|80|72|"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestCsvFiles)
