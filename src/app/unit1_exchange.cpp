@@ -7,6 +7,8 @@
 #include "views/message_box.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -40,6 +42,21 @@ QString chosenFile(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
 
+// The box for one refused line. Its second button spares the user the boxes of the
+// remaining refused lines of this import; they are still counted.
+tolvi::AfterRefusal showRefusal(QWidget* parent, const tolvi::CsvRefusal& refusal) {
+    QMessageBox box(QMessageBox::NoIcon, tolvi::kErrorCaption, tolvi::refusedLineMessage(refusal),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* quiet =
+        box.addButton(QStringLiteral("以降のエラーを表示しない"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == quiet ? tolvi::AfterRefusal::CountOnly
+                                        : tolvi::AfterRefusal::HandOverNext;
+}
+
 } // namespace
 
 void TForm1::E3Click() {
@@ -61,16 +78,12 @@ void TForm1::I2Click() {
     prepareOpenDialog(*OpenDialog1);
     if (OpenDialog1->exec() == QDialog::Accepted) {
         try {
-            const qint64 count = tolvi::importFile(
-                Table1, chosenFile(*OpenDialog1), [this](const tolvi::CsvRefusal& refusal) {
-                    tolvi::showMessageBox(this, tolvi::kErrorCaption,
-                                          tolvi::refusedLineMessage(refusal));
-                });
-            tolvi::showMessageBox(this, kImportCaption,
-                                  QString::number(count) +
-                                      QStringLiteral("件のデータを読み込みました。"));
+            const tolvi::ImportCounts counts = tolvi::importFile(
+                Table1, chosenFile(*OpenDialog1),
+                [this](const tolvi::CsvRefusal& refusal) { return showRefusal(this, refusal); });
+            tolvi::showMessageBox(this, kImportCaption, tolvi::importedMessage(counts));
         } catch (const tolvi::ExchangeError& e) {
-            // Lines stored before a read failure stay stored, so the views follow below.
+            // Lines stored before a failure stay stored, so the views follow below.
             tolvi::showMessageBox(this, tolvi::kErrorCaption, QString::fromUtf8(e.what()));
         }
     }

@@ -268,6 +268,10 @@ struct MeasurementTable::Impl {
         throw StoreError((path() + QStringLiteral(": ") + what).toStdString());
     }
 
+    [[noreturn]] void refuseValue(const QString& what) const {
+        throw RecordRefusedError((path() + QStringLiteral(": ") + what).toStdString());
+    }
+
     void requireOpen() const {
         if (!db)
             throw StoreError(
@@ -550,7 +554,7 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         }
         const QDate date = QDate::fromString(text, kDateFormat);
         if (!date.isValid())
-            d->fail(QStringLiteral("「%1」は日付ではありません。").arg(text));
+            d->refuseValue(QStringLiteral("「%1」は日付ではありません。").arg(text));
         setField(fieldName, date);
         return;
     }
@@ -563,8 +567,9 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         bool ok = false;
         const int value = trimmed.toInt(&ok);
         if (!ok)
-            d->fail(QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
-                        .arg(fieldName, text));
+            d->refuseValue(
+                QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
+                    .arg(fieldName, text));
         v = value;
         return;
     }
@@ -579,7 +584,8 @@ void MeasurementTable::setField(const QString& fieldName, const QDate& date) {
         return;
     }
     if (date.year() < 1 || date.year() > 9999)
-        d->fail(QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+        d->refuseValue(
+            QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
     switch (kindOf(f)) {
     case Kind::Day:
         v = isoText(date);

@@ -51,6 +51,8 @@ std::string messageFor(const QString& path, const QString& context, int extended
     const std::string message = messageFor(path, context, extendedCode, sqliteMessage);
     if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw DuplicateKeyError(message);
+    if ((extendedCode & 0xff) == SQLITE_CONSTRAINT)
+        throw RecordRefusedError(message);
     throw StoreError(message);
 }
 
@@ -89,10 +91,12 @@ void Database::exec(const char* sql, const QString& context) {
     if (rc != SQLITE_OK) {
         const std::string message = messageFor(path_, context, sqlite3_extended_errcode(db_),
                                                error != nullptr ? error : sqlite3_errmsg(db_));
-        const bool duplicate = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY;
+        const int code = sqlite3_extended_errcode(db_);
         sqlite3_free(error);
-        if (duplicate)
+        if (code == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw DuplicateKeyError(message);
+        if ((code & 0xff) == SQLITE_CONSTRAINT)
+            throw RecordRefusedError(message);
         throw StoreError(message);
     }
 }
