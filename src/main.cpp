@@ -2,10 +2,12 @@
 #include "app/settings.h"
 #include "app/unit1.h"
 #include "app/windows.h"
+#include "store/file_size_limit.h"
 
 #include <exception>
 
 int main(int argc, char** argv) {
+    tolvi::letWritesFailAtFileSizeLimit();
     tolvi::TolviApplication app(argc, argv);
     try {
         QStringList arguments = QCoreApplication::arguments();
