@@ -3,6 +3,8 @@
 TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n"
 TOLVI_TEST_PACKAGES="poppler-utils"
 TOLVI_RUN_PACKAGES="xvfb xauth"
+# clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.
+TOLVI_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 
 tolvi_install_missing() {
   local missing=""
