@@ -295,6 +295,7 @@ private Q_SLOTS:
         QVERIFY2(report.size() == 3 && report[0].startsWith("stored "), end.report.constData());
         const int stored = report[0].mid(7).toInt();
         QVERIFY2(stored > 10, end.report.constData());
+        qInfo("the file-size limit stopped the table after %d readings", stored);
         for (const QByteArray& refusal : {report[1], report[2]})
             QVERIFY2(refusal.contains("ファイルの大きさの上限に達した"), end.report.constData());
 
