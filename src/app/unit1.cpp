@@ -239,6 +239,9 @@ void TForm1::FormCreate() {
     LoadSettings();
     EnsureTableFiles();
     Table1.open();
+    // A log moved aside, a damaged or read-only table: said once, then the readings show.
+    for (const QString& notice : Table1.openNotices())
+        tolvi::showMessageBox(this, tolvi::kProductName, notice);
     SetupGridColumns();
     RebuildNameList();
     if (ListBox1->count() == 0)
