@@ -77,20 +77,21 @@ int main(int argc, char** argv) {
 
     tolvi::MeasurementTable copy;
     openEmptyTable(copy, target.path());
-    qint64 refusals = 0;
+    // Refused lines are counted, not handed over one by one, as after the refusal box's
+    // "show no more" button.
+    const auto countOnly = [](const tolvi::CsvRefusal&) {
+        return tolvi::AfterRefusal::CountOnly;
+    };
     start = Clock::now();
-    const qint64 read =
-        tolvi::importFile(copy, file, [&](const tolvi::CsvRefusal&) { ++refusals; });
+    const tolvi::ImportCounts read = tolvi::importFile(copy, file, countOnly);
     const double importMs = millisecondsSince(start);
-    if (read != readings || refusals != 0 || copy.recordCount() != readings)
+    if (read.stored != readings || read.refused != 0 || copy.recordCount() != readings)
         fail("the import did not store every reading");
 
-    refusals = 0;
     start = Clock::now();
-    const qint64 again =
-        tolvi::importFile(copy, file, [&](const tolvi::CsvRefusal&) { ++refusals; });
+    const tolvi::ImportCounts again = tolvi::importFile(copy, file, countOnly);
     const double refusedMs = millisecondsSince(start);
-    if (again != 0 || refusals != readings)
+    if (again.stored != 0 || again.refused != readings)
         fail("the second import did not refuse every line");
 
     std::printf("readings: %lld, file: %lld bytes\n", static_cast<long long>(readings),

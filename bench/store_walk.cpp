@@ -1,5 +1,6 @@
-// Times the measurement table's reads on a table of 1,000,000 readings (50 persons with
-// 20,000 readings each, a morning and an evening a day), built in a temporary folder.
+// Times the measurement table's reads, and its open with the file check, on a table of 1,000,000
+// readings (50 persons with 20,000 readings each, a morning and an evening a day), built in a
+// temporary folder.
 #include "store/measurement.h"
 #include "store/measurement_table.h"
 #include "store/reading_fields.h"
@@ -100,6 +101,12 @@ int run() {
         setReadingFields(table, {personName(1), QDate(2100, 1, 1), kMorning, 0, 0, 0, QString()});
         table.post();
         return QString();
+    });
+    // Opening runs PRAGMA quick_check over the whole file before the first reading shows.
+    table.close();
+    timed("open after a clean close (quick_check included)", [&] {
+        table.open();
+        return table.isReadOnly() ? QStringLiteral("read-only") : QStringLiteral("writable");
     });
     return 0;
 }

@@ -13,3 +13,10 @@ if(TOLVI_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tolvi_config INTERFACE -fsanitize=address,undefined)
 endif()
+if(TOLVI_FUZZ)
+  # Every library is instrumented for libFuzzer; the targets link its main themselves.
+  target_compile_options(tolvi_config INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(tolvi_config INTERFACE -fsanitize=address,undefined)
+endif()

@@ -8,6 +8,10 @@ TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream $TOLVI_PACKAGE_P
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"
+# Only tests/tools/make_spreadsheet_fixtures needs these; the tests read its committed output.
+TOLVI_FIXTURE_PACKAGES="libreoffice-calc-nogui"
+# clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.
+TOLVI_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 
 tolvi_install_missing() {
   local missing=""

@@ -1,9 +1,10 @@
 #include "about/program_picture.h"
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/settings.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/windows.h"
+#include "store/file_size_limit.h"
 
 #include <QIcon>
 #include <cstdio>
@@ -25,6 +26,7 @@ void print(std::FILE* stream, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tolvi::letWritesFailAtFileSizeLimit();
     tolvi::CommandLine commandLine;
     // Help and version are answered before the window system is reached, so they work
     // without a display.

@@ -257,6 +257,9 @@ void MainWindow::startUp() {
     loadSettings();
     ensureTableFiles();
     table_.open();
+    // A log moved aside, a damaged or read-only table: said once, then the readings show.
+    for (const QString& notice : table_.openNotices())
+        showMessageBox(this, kProductName, notice);
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)

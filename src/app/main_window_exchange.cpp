@@ -7,6 +7,8 @@
 #include "ui/message_box.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace tolvi {
 namespace {
@@ -41,6 +43,20 @@ QString chosenFile(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
 
+// The box for one refused line. Its second button spares the user the boxes of the
+// remaining refused lines of this import; they are still counted.
+AfterRefusal showRefusal(QWidget* parent, const CsvRefusal& refusal) {
+    QMessageBox box(QMessageBox::NoIcon, kErrorCaption, refusedLineMessage(refusal),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* quiet =
+        box.addButton(QStringLiteral("以降のエラーを表示しない"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == quiet ? AfterRefusal::CountOnly : AfterRefusal::HandOverNext;
+}
+
 } // namespace
 
 void MainWindow::exportReadings() {
@@ -62,14 +78,13 @@ void MainWindow::importReadings() {
     prepareOpenDialog(*importDialog_);
     if (importDialog_->exec() == QDialog::Accepted) {
         try {
-            const qint64 count =
+            const ImportCounts counts =
                 importFile(table_, chosenFile(*importDialog_), [this](const CsvRefusal& refusal) {
-                    showMessageBox(this, kErrorCaption, refusedLineMessage(refusal));
+                    return showRefusal(this, refusal);
                 });
-            showMessageBox(this, kImportCaption,
-                           QString::number(count) + QStringLiteral("件のデータを読み込みました。"));
+            showMessageBox(this, kImportCaption, importedMessage(counts));
         } catch (const ExchangeError& e) {
-            // Lines stored before a read failure stay stored, so the views follow below.
+            // Lines stored before a failure stay stored, so the views follow below.
             showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
         }
     }

@@ -2,11 +2,39 @@
 
 #include "exchange_error.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace tolvi {
 namespace {
 
 const char* const kCodecName = "windows-31j";
 constexpr auto kFlags = QStringConverter::Flag::Stateless;
+
+// Glyphs that JIS and Microsoft map to different code points: text from a JIS source
+// (a Mac, a web page) holds the first, CP932 has a byte pair only for the second.
+constexpr std::array<std::pair<char16_t, char16_t>, 7> kJisToMicrosoft = {{
+    {u'\u301C', u'\uFF5E'}, // wave dash
+    {u'\u2014', u'\u2015'}, // em dash
+    {u'\u2016', u'\u2225'}, // double vertical line
+    {u'\u2212', u'\uFF0D'}, // minus sign
+    {u'\u00A2', u'\uFFE0'}, // cent sign
+    {u'\u00A3', u'\uFFE1'}, // pound sign
+    {u'\u00AC', u'\uFFE2'}, // not sign
+}};
+
+bool isJisOnly(QChar c) {
+    return std::any_of(kJisToMicrosoft.begin(), kJisToMicrosoft.end(),
+                       [c](const auto& pair) { return c == pair.first; });
+}
+
+QString withMicrosoftGlyphs(QStringView text) {
+    QString result = text.toString();
+    for (const auto& [jis, microsoft] : kJisToMicrosoft)
+        result.replace(QChar(jis), QChar(microsoft));
+    return result;
+}
 
 } // namespace
 
@@ -22,7 +50,11 @@ Cp932Codec::Cp932Codec() {
 // place: a converter move-assigned over it no longer reports errors in Qt 6.4.
 
 std::optional<QByteArray> Cp932Codec::encode(QStringView text) {
-    QByteArray bytes = encoder_->encode(text);
+    QByteArray bytes;
+    if (std::any_of(text.begin(), text.end(), isJisOnly))
+        bytes = encoder_->encode(withMicrosoftGlyphs(text));
+    else
+        bytes = encoder_->encode(text);
     if (encoder_->hasError()) {
         encoder_.emplace(kCodecName, kFlags);
         return std::nullopt;

@@ -11,14 +11,16 @@
 namespace tolvi {
 
 // Conversion between program text and the CP932 ("windows-31j") bytes of the exchange
-// file. 0x8160 is U+FF5E, as on Windows. Each call converts one complete piece of text:
-// a lead byte at the end of the input is an error, not something kept for the next call.
+// file. 0x8160 is U+FF5E, as on Windows; the JIS code points of the few glyphs that
+// Microsoft maps elsewhere (U+301C wave dash and six more) are written as the same glyph. Each call
+// converts one complete piece of text: a lead byte at the end of the input is an error, not
+// something kept for the next call.
 class Cp932Codec {
 public:
     // Throws ExchangeError when this Qt cannot convert CP932 at all.
     Cp932Codec();
 
-    // nullopt when the text holds a character CP932 cannot write.
+    // nullopt when the text holds a character CP932 has no glyph for.
     std::optional<QByteArray> encode(QStringView text);
     // nullopt when the bytes are not valid CP932.
     std::optional<QString> decode(QByteArrayView bytes);

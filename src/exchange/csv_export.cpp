@@ -30,9 +30,19 @@ CsvFieldTexts currentFieldTexts(const MeasurementTable& table) {
     return texts;
 }
 
-QString unwritableReading(const CsvFieldTexts& fields) {
-    return QStringLiteral("名前「%1」年月日「%2」のデータにCP932で書けない文字があります。")
-        .arg(fields[0], fields[1]);
+// A text shown in a message on one line: control characters become spaces.
+QString shownOnOneLine(QString text) {
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text;
+}
+
+QString unwritableReading(const CsvFieldTexts& fields, CsvUnwritable why) {
+    return QStringLiteral("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
+               .arg(shownOnOneLine(fields[0]), fields[1], fields[2]) +
+           u'\n' + unwritableReasonText(why);
 }
 
 // Devices and pipes cannot be replaced by renaming; they are written directly.
@@ -54,10 +64,10 @@ qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString&
     qint64 count = 0;
     for (table.first(); !table.eof(); table.next()) {
         const CsvFieldTexts fields = currentFieldTexts(table);
-        const std::optional<QByteArray> line = format.recordLine(fields);
-        if (!line)
-            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(fields)));
-        pending += *line;
+        const auto line = format.recordLine(fields);
+        if (const auto* why = std::get_if<CsvUnwritable>(&line))
+            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(fields, *why)));
+        pending += std::get<QByteArray>(line);
         ++count;
         if (pending.size() >= kFlushSize) {
             writeAll(out, pending, fileName);

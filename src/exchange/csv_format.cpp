@@ -1,46 +1,27 @@
 #include "csv_format.h"
 
-#include <array>
-#include <cstring>
+#include "csv_fields.h"
+
+#include <QStringList>
 #include <limits>
 
 namespace tolvi {
 namespace {
 
-constexpr int kFieldCount = 7;
-
-// Positions 1 to 7 of a record line: split at the first six commas, every comma counts
-// and an empty field keeps its place; the seventh piece is the rest of the line. In CP932
-// no second byte of a double-byte character is a comma, so splitting bytes cuts no
-// character.
-struct Pieces {
-    std::array<QByteArrayView, kFieldCount> at;
-    int count = 0;
-};
-
-Pieces splitLine(QByteArrayView line) {
-    Pieces pieces;
-    const char* begin = line.data();
-    const char* end = begin + line.size();
-    const char* start = begin;
-    while (pieces.count < kFieldCount - 1) {
-        const auto* comma = static_cast<const char*>(
-            start == end ? nullptr : std::memchr(start, ',', static_cast<size_t>(end - start)));
-        if (!comma)
-            break;
-        pieces.at[pieces.count++] = QByteArrayView(start, comma - start);
-        start = comma + 1;
-    }
-    pieces.at[pieces.count++] = QByteArrayView(start, end - start);
-    return pieces;
-}
+using csv::kRecordFields;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+enum class NumberRead { Ok, NotANumber, TooLarge };
+
 // A whole decimal number with an optional sign and blanks around it, that fits 32 bits.
-std::optional<int> parseWholeNumber(QByteArrayView text) {
+NumberRead parseWholeNumber(QByteArrayView text, int& number) {
     qsizetype i = 0;
     qsizetype end = text.size();
     while (i < end && isBlank(text[i]))
@@ -53,24 +34,78 @@ std::optional<int> parseWholeNumber(QByteArrayView text) {
         ++i;
     }
     if (i == end)
-        return std::nullopt;
+        return NumberRead::NotANumber;
     const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min())
                                   : qint64(std::numeric_limits<int>::max());
     qint64 value = 0;
+    bool tooLarge = false;
     for (; i < end; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > limit)
-            return std::nullopt;
+            return NumberRead::NotANumber;
+        if (!tooLarge) {
+            value = value * 10 + (c - '0');
+            tooLarge = value > limit;
+        }
     }
-    return static_cast<int>(negative ? -value : value);
+    if (tooLarge)
+        return NumberRead::TooLarge;
+    number = static_cast<int>(negative ? -value : value);
+    return NumberRead::Ok;
 }
 
+// Reads from minDigits to maxDigits digits at `pos`; false when there are fewer, or more.
+bool readDigits(const QString& text, qsizetype& pos, int minDigits, int maxDigits, int& value) {
+    value = 0;
+    int digits = 0;
+    while (pos < text.size() && digits < maxDigits && isDigit(text[pos])) {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++digits;
+    }
+    return digits >= minDigits && (pos == text.size() || !isDigit(text[pos]));
+}
+
+// "yyyy/M/d" or "yyyy-M-d": a four-digit year from 0001 to 9999, no sign, no blanks. The
+// export writes "yyyy/MM/dd"; a spreadsheet may give the ISO form back.
 QDate parseDate(const QString& text) {
-    // "yyyy/M/d" reads the two-digit form the export writes as well as one-digit ones.
-    return QDate::fromString(text, u"yyyy/M/d");
+    qsizetype pos = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!readDigits(text, pos, 4, 4, year) || pos == text.size())
+        return {};
+    const QChar separator = text[pos++];
+    if (separator != u'/' && separator != u'-')
+        return {};
+    if (!readDigits(text, pos, 1, 2, month) || pos == text.size() || text[pos++] != separator)
+        return {};
+    if (!readDigits(text, pos, 1, 2, day) || pos != text.size() || year < 1)
+        return {};
+    return QDate(year, month, day);
+}
+
+// A month and day without a year, as spreadsheets show a day they recognised: "4/1",
+// "4-1" or "4月1日".
+bool isDayWithoutYear(const QString& text) {
+    qsizetype pos = 0;
+    int month = 0;
+    int day = 0;
+    if (!readDigits(text, pos, 1, 2, month) || pos == text.size())
+        return false;
+    const QChar separator = text[pos++];
+    if (separator == u'/' || separator == u'-')
+        return readDigits(text, pos, 1, 2, day) && pos == text.size();
+    return separator == u'月' && readDigits(text, pos, 1, 2, day) && pos + 1 == text.size() &&
+           text[pos] == u'日';
+}
+
+bool holdsLineBreak(const QString& text) {
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0x1A))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,19 +113,43 @@ QDate parseDate(const QString& text) {
 QString CsvRefusal::reasonText() const {
     switch (reason) {
     case InvalidBytes:
-        return QStringLiteral("CP932の文字として読めないバイトがあります。");
+        return QStringLiteral("Shift_JIS で読めない文字があります");
     case LineTooLong:
-        return QStringLiteral("行が1MiBを超えています。");
+        return QStringLiteral("行が長すぎます");
     case MissingField:
-        return QStringLiteral("項目が足りないか、空の項目があります。");
+        return QStringLiteral("項目が足りません");
+    case EmptyName:
+        return QStringLiteral("名前がありません");
+    case EmptyField:
+        return QStringLiteral("空の項目があります");
     case BadDate:
-        return QStringLiteral("年月日が日付ではありません。");
-    case BadNumber:
-        return QStringLiteral("朝/夜、最高血圧、最低血圧、脈拍数のいずれかが整数ではありません。");
+        return QStringLiteral("日付が正しくありません");
+    case NoYear:
+        return QStringLiteral("年がありません");
+    case NotANumber:
+        return QStringLiteral("数値でない項目があります");
+    case NumberTooLarge:
+        return QStringLiteral("数値が大きすぎます");
     case BadCode:
-        return QStringLiteral("朝/夜が1(朝)でも9(夜)でもありません。");
+        return QStringLiteral("朝/夜は 1 か 9 です");
     case DuplicateKey:
-        return QStringLiteral("指定した日のデータは既に登録されています。");
+        return QStringLiteral("既に登録されています");
+    case RefusedByTable:
+        return QStringLiteral("データベースが受け付けない値があります");
+    }
+    return {};
+}
+
+QString unwritableReasonText(CsvUnwritable why) {
+    switch (why) {
+    case CsvUnwritable::OutsideCp932:
+        return QStringLiteral("Shift_JIS で書けない文字があります。");
+    case CsvUnwritable::LineBreak:
+        return QStringLiteral("名前かコメントに改行があります。");
+    case CsvUnwritable::CommaInName:
+        return QStringLiteral("名前に「,」があります。");
+    case CsvUnwritable::HashAtName:
+        return QStringLiteral("名前が「#」で始まっています。");
     }
     return {};
 }
@@ -102,28 +161,65 @@ QByteArray CsvFormat::headerLine() {
     return header;
 }
 
-bool CsvFormat::isCommentLine(QByteArrayView line) {
-    return line.startsWith('#');
+void CsvFormat::takeFirstLine(QByteArrayView line) {
+    static const QByteArrayList labels = headerLine().chopped(2).split(',');
+    const QByteArrayList fields = csv::splitAll(line);
+    padding_ = 0;
+    if (fields.size() <= labels.size() || fields.mid(0, labels.size()) != labels)
+        return;
+    for (qsizetype i = labels.size(); i < fields.size(); ++i) {
+        if (!fields[i].isEmpty())
+            return;
+    }
+    padding_ = fields.size() - labels.size();
 }
 
-std::optional<QByteArray> CsvFormat::recordLine(const CsvFieldTexts& fields) {
-    qsizetype size = 2 + qsizetype(fields.size());
-    for (const QString& text : fields)
-        size += text.size();
-    QString line;
-    line.reserve(size);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += u',';
-        line += fields[i];
+bool CsvFormat::isCommentLine(QByteArrayView line) {
+    if (line.startsWith('#'))
+        return true;
+    // A quoted first field: its content begins right after the opening quote.
+    return line.startsWith("\"#") && csv::splitAll(line).constFirst().startsWith('#');
+}
+
+QByteArrayView CsvFormat::withoutPadding(QByteArrayView line) const {
+    qsizetype dropped = 0;
+    while (dropped < padding_ && line.endsWith(',')) {
+        line.chop(1);
+        ++dropped;
     }
-    line += u"\r\n";
-    return codec_.encode(line);
+    return line;
+}
+
+std::variant<QByteArray, CsvUnwritable> CsvFormat::recordLine(const CsvFieldTexts& fields) {
+    const QString& name = fields[0];
+    for (const QString& text : fields) {
+        if (holdsLineBreak(text))
+            return CsvUnwritable::LineBreak;
+    }
+    if (name.contains(u','))
+        return CsvUnwritable::CommaInName;
+    if (name.startsWith(u'#'))
+        return CsvUnwritable::HashAtName;
+
+    QByteArray line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::optional<QByteArray> bytes = codec_.encode(fields[i]);
+        if (!bytes)
+            return CsvUnwritable::OutsideCp932;
+        const bool needsQuotes = i == 0                   ? csv::nameNeedsQuotes(*bytes)
+                                 : i == fields.size() - 1 ? csv::commentNeedsQuotes(*bytes)
+                                                          : false;
+        if (i > 0)
+            line += ',';
+        line += needsQuotes ? csv::quoted(*bytes) : *bytes;
+    }
+    line += "\r\n";
+    return line;
 }
 
 CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
-    const Pieces pieces = splitLine(line);
-    std::array<QString, kFieldCount> texts;
+    const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
+    std::array<QString, kRecordFields> texts;
     for (int i = 0; i < pieces.count; ++i) {
         std::optional<QString> text = codec_.decode(pieces.at[i]);
         if (!text)
@@ -131,25 +227,31 @@ CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
         texts[i] = std::move(*text);
     }
 
-    if (pieces.count < kFieldCount - 1)
+    if (pieces.count < kRecordFields - 1)
         return refusal(line, CsvRefusal::MissingField);
-    for (int i = 1; i < kFieldCount - 1; ++i) {
+    if (pieces.at[0].isEmpty())
+        return refusal(line, CsvRefusal::EmptyName);
+    for (int i = 1; i < kRecordFields - 1; ++i) {
         if (pieces.at[i].isEmpty())
-            return refusal(line, CsvRefusal::MissingField);
+            return refusal(line, CsvRefusal::EmptyField);
     }
 
     Measurement reading;
     reading.name = texts[0];
     reading.date = parseDate(texts[1]);
     if (!reading.date.isValid())
-        return refusal(line, CsvRefusal::BadDate);
+        return refusal(line, isDayWithoutYear(texts[1]) ? CsvRefusal::NoYear : CsvRefusal::BadDate);
 
     std::array<int, 4> numbers{};
     for (int i = 0; i < 4; ++i) {
-        const std::optional<int> number = parseWholeNumber(pieces.at[2 + i]);
-        if (!number)
-            return refusal(line, CsvRefusal::BadNumber);
-        numbers[i] = *number;
+        switch (parseWholeNumber(pieces.at[2 + i], numbers[i])) {
+        case NumberRead::Ok:
+            break;
+        case NumberRead::NotANumber:
+            return refusal(line, CsvRefusal::NotANumber);
+        case NumberRead::TooLarge:
+            return refusal(line, CsvRefusal::NumberTooLarge);
+        }
     }
     reading.code = numbers[0];
     if (reading.code != kMorning && reading.code != kEvening)
@@ -162,7 +264,7 @@ CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
 }
 
 CsvRefusal CsvFormat::refusal(QByteArrayView line, CsvRefusal::Reason reason) {
-    const Pieces pieces = splitLine(line);
+    const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
     CsvRefusal refused;
     refused.reason = reason;
     refused.name = codec_.decodeForDisplay(pieces.at[0]);

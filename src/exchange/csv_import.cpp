@@ -8,24 +8,82 @@
 #include "text_line_reader.h"
 
 #include <QFile>
+#include <optional>
 
 namespace tolvi {
 namespace {
 
-// True when stored; false when the table already holds the reading's key.
-bool storeReading(MeasurementTable& table, const Measurement& reading) {
+constexpr qint64 kReadingsPerCommit = 10'000;
+
+// Stores the reading; nullopt when stored, else why the table refused it. A failure of
+// the table itself is let through.
+std::optional<CsvRefusal::Reason> storeReading(MeasurementTable& table,
+                                               const Measurement& reading) {
     table.append();
     try {
         setReadingFields(table, reading);
         table.post();
-        return true;
+        return std::nullopt;
     } catch (const DuplicateKeyError&) {
         table.cancel();
-        return false;
+        return CsvRefusal::DuplicateKey;
+    } catch (const RecordRefusedError&) {
+        table.cancel();
+        return CsvRefusal::RefusedByTable;
     } catch (...) {
         table.cancel();
         throw;
     }
+}
+
+// The readings stored since the last commit, in one transaction that is opened by the
+// first of them. Many posts per transaction keep a large import fast.
+class ImportBatch {
+public:
+    explicit ImportBatch(MeasurementTable& table)
+        : table_(table) {}
+
+    void open() {
+        if (!transaction_)
+            transaction_.emplace(table_);
+    }
+
+    void stored() {
+        if (++uncommitted_ >= kReadingsPerCommit)
+            commit();
+    }
+
+    void commit() {
+        if (transaction_) {
+            transaction_->commit();
+            transaction_.reset();
+        }
+        committed_ += uncommitted_;
+        uncommitted_ = 0;
+    }
+
+    // After a failure: commits what the table still takes, else undoes the open batch.
+    // The failure that brought the import here is the one reported.
+    void keepWhatCanBeKept() {
+        try {
+            commit();
+        } catch (const StoreError&) {
+            transaction_.reset(); // rolls back; a failed rollback is logged by the transaction
+            uncommitted_ = 0;
+        }
+    }
+
+    qint64 committed() const { return committed_; }
+
+private:
+    MeasurementTable& table_;
+    std::optional<TableTransaction> transaction_;
+    qint64 uncommitted_ = 0;
+    qint64 committed_ = 0;
+};
+
+QString storedUntilStopped(qint64 count) {
+    return QStringLiteral("中断するまでに%1件のデータを読み込みました。").arg(count);
 }
 
 // A piece of a refused line longer than this is shortened in its message.
@@ -39,51 +97,77 @@ QString shown(const QString& piece) {
 
 } // namespace
 
-qint64 importFile(MeasurementTable& table, const QString& path,
-                  const RefusedLineHandler& onRefused) {
+ImportCounts importFile(MeasurementTable& table, const QString& path,
+                        const RefusedLineHandler& onRefused) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));
 
     TextLineReader reader(file, path, kMaxCsvLineBytes);
     CsvFormat format;
-    qint64 count = 0;
-    // One transaction makes a large import fast; each failed post undoes only itself.
-    TableTransaction transaction(table);
+    ImportBatch batch(table);
+    ImportCounts counts;
+    bool handOver = true;
     try {
         TextLine line;
         while (reader.readLine(line)) {
+            if (line.number == 1)
+                format.takeFirstLine(line.bytes);
             if (CsvFormat::isCommentLine(line.bytes))
                 continue;
             CsvLine parsed = line.tooLong
                                  ? CsvLine(format.refusal(line.bytes, CsvRefusal::LineTooLong))
                                  : format.readRecordLine(line.bytes);
             if (const auto* reading = std::get_if<Measurement>(&parsed)) {
-                if (storeReading(table, *reading)) {
-                    ++count;
+                batch.open();
+                const auto refused = storeReading(table, *reading);
+                if (!refused) {
+                    batch.stored();
                     continue;
                 }
-                parsed = format.refusal(line.bytes, CsvRefusal::DuplicateKey);
+                parsed = format.refusal(line.bytes, *refused);
             }
-            onRefused(std::get<CsvRefusal>(parsed));
+            ++counts.refused;
+            if (!handOver)
+                continue;
+            batch.commit();
+            auto& refusal = std::get<CsvRefusal>(parsed);
+            refusal.lineNumber = line.number;
+            handOver = onRefused(refusal) == AfterRefusal::HandOverNext;
         }
+        batch.commit();
     } catch (const ExchangeError& e) {
         // A read failure keeps what was stored before it, as a refused line would.
-        transaction.commit();
-        if (count == 0)
+        batch.keepWhatCanBeKept();
+        if (batch.committed() == 0)
             throw;
+        throw ExchangeError(QString::fromUtf8(e.what()) + u'\n' +
+                            storedUntilStopped(batch.committed()));
+    } catch (const StoreError& e) {
+        batch.keepWhatCanBeKept();
         throw ExchangeError(
-            QString::fromUtf8(e.what()) + u'\n' +
-            QStringLiteral("中断するまでに%1件のデータを読み込みました。").arg(count));
+            QStringLiteral("データベースに書き込めないため、インポートを中断しました。\n") +
+            QString::fromUtf8(e.what()) + u'\n' + storedUntilStopped(batch.committed()));
     }
-    transaction.commit();
-    return count;
+    counts.stored = batch.committed();
+    return counts;
 }
 
 QString refusedLineMessage(const CsvRefusal& refusal) {
-    return QStringLiteral("以下のデータを追加できません。\n名前:") + shown(refusal.name) +
-           QStringLiteral("\n年月日:") + shown(refusal.dateText) + QStringLiteral("\n回数:") +
-           shown(refusal.codeText);
+    QString text = QStringLiteral("以下のデータを追加できません。\n名前:") + shown(refusal.name) +
+                   QStringLiteral("\n年月日:") + shown(refusal.dateText) +
+                   QStringLiteral("\n回数:") + shown(refusal.codeText);
+    if (refusal.lineNumber > 0)
+        text += QStringLiteral("\n行番号:") + QString::number(refusal.lineNumber);
+    return text + QStringLiteral("\n理由:") + refusal.reasonText();
+}
+
+QString importedMessage(const ImportCounts& counts) {
+    QString text = QString::number(counts.stored) + QStringLiteral("件のデータを読み込みました。");
+    if (counts.refused > 0)
+        text += u'\n' + QString::number(counts.refused) +
+                QStringLiteral("行のデータを追加できませんでした。");
+    return text;
 }
 
 } // namespace tolvi

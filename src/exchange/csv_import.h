@@ -9,19 +9,41 @@ namespace tolvi {
 
 class MeasurementTable;
 
-// Called for each record line the import cannot store, in file order; the import goes on
-// with the next line when it returns.
-using RefusedLineHandler = std::function<void(const CsvRefusal&)>;
+// What the import does after handing over a refused line.
+enum class AfterRefusal {
+    HandOverNext, // hand over the next refused line too
+    CountOnly,    // only count the refused lines from now on
+};
 
-// Stores every record line of the exchange file at `path` as a new reading and returns
-// how many were stored. Comment lines are skipped; a refused line is handed to `onRefused`
-// and never undoes the lines stored before it. Throws ExchangeError naming the file when it
-// cannot be opened or read (the lines stored until then stay stored), and lets a
-// StoreError other than a duplicate key through, with nothing of this import kept.
-qint64 importFile(MeasurementTable& table, const QString& path,
-                  const RefusedLineHandler& onRefused);
+// Called for each record line the import cannot store, in file order, until it answers
+// CountOnly; the import goes on with the next line when it returns. Everything stored
+// before the line is committed first, so a handler that waits for the user holds no
+// lock on the table and a program killed meanwhile keeps those readings.
+using RefusedLineHandler = std::function<AfterRefusal(const CsvRefusal&)>;
 
-// The text shown for a refused line: its name, date text and code text.
+struct ImportCounts {
+    qint64 stored = 0;
+    qint64 refused = 0;
+};
+
+// Stores every record line of the exchange file at `path` as a new reading. Comment lines
+// are skipped; a refused line (bad text, key exists, values the table refuses) is handed
+// to `onRefused` and never undoes the lines stored before it. What is stored is committed
+// at least every 10,000 readings, so an interrupted import keeps a prefix of the file's
+// good lines.
+//
+// Throws ExchangeError naming the file when it cannot be opened or read, and when the
+// table fails for a reason other than the line (disk full, I/O error, lock): the import
+// stops there, keeps what was stored before, and the message says how many readings
+// were stored.
+ImportCounts importFile(MeasurementTable& table, const QString& path,
+                        const RefusedLineHandler& onRefused);
+
+// The text shown for a refused line: its name, date text and code text, its line number
+// and the reason.
 QString refusedLineMessage(const CsvRefusal& refusal);
+
+// The closing message: the count of readings stored and, when any, of lines refused.
+QString importedMessage(const ImportCounts& counts);
 
 } // namespace tolvi

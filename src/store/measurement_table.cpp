@@ -1,17 +1,23 @@
 #include "measurement_table.h"
 
+#include "log_owner.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "table_files.h"
 #include "table_schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace tolvi {
@@ -192,9 +198,18 @@ struct MeasurementTable::Impl {
     QString folder;
     QString tableName;
 
-    // Statements go before the connection they were prepared on.
+    // Statements go before the connection they were prepared on, and the connection goes
+    // before the private copy it may have been opened on.
+    std::unique_ptr<QTemporaryDir> privateCopy;
     std::unique_ptr<sqlite::Database> db;
     std::unique_ptr<Statements> sql;
+
+    // Set when the table was opened for reading only; the reason is part of every refusal.
+    QString readOnlyReason;
+    // What the open found and did that the user should hear about.
+    QStringList notices;
+    // The table path whose log this connection writes and vouches for in the owner file.
+    QString ownedLog;
 
     std::optional<Row> current;
     bool eof = true;
@@ -268,10 +283,19 @@ struct MeasurementTable::Impl {
         throw StoreError((path() + QStringLiteral(": ") + what).toStdString());
     }
 
+    [[noreturn]] void refuseValue(const QString& what) const {
+        throw RecordRefusedError((path() + QStringLiteral(": ") + what).toStdString());
+    }
+
     void requireOpen() const {
         if (!db)
             throw StoreError(
                 (folder + QStringLiteral(": テーブルが開いていません。")).toStdString());
+    }
+
+    void requireWritable() const {
+        if (!readOnlyReason.isEmpty())
+            fail(QStringLiteral("変更を保存できません。") + readOnlyReason);
     }
 
     void requireBrowsing() const {
@@ -390,6 +414,104 @@ void verifySchema(sqlite::Database& db) {
 
 } // namespace
 
+namespace {
+
+const QString kCannotOpen = QStringLiteral("テーブルを開けません。");
+
+bool canWrite(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+QString immutableUri(const QString& path) {
+    return QStringLiteral("file:") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+           QStringLiteral("?immutable=1");
+}
+
+// "ok", or the first problem PRAGMA quick_check finds (a page it cannot read included).
+QString quickCheck(sqlite::Database& db) {
+    try {
+        sqlite::Statement check(db, "PRAGMA quick_check(1)", kCannotOpen);
+        sqlite::StatementScope scope(check);
+        return check.step() ? check.columnText(0) : QStringLiteral("ok");
+    } catch (const StoreError& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+bool isHealthy(sqlite::Database& db) {
+    return quickCheck(db) == QLatin1String("ok");
+}
+
+// A shared-memory index that a read-only open once created carries the table file's
+// read-only rights and would keep the table read-only after the file is made writable.
+void makeIndexWritable(const QString& tablePath) {
+    const QString index = tablePath + QStringLiteral("-shm");
+    if (QFileInfo::exists(index) && !canWrite(index))
+        QFile::setPermissions(index, QFile::permissions(tablePath) | QFileDevice::WriteOwner);
+}
+
+QString movedAsideNotice(const QString& tablePath, const QString& aside) {
+    return tablePath +
+           QStringLiteral(
+               ": このテーブルのものではない古い変更記録（%1）が残っていました。"
+               "テーブルには適用せず、「%2」に移しました。テーブルの記録はそのままです。")
+               .arg(QFileInfo(log_owner::logPath(tablePath)).fileName(),
+                    QFileInfo(aside).fileName());
+}
+
+// The empty log and index that opening a table in WAL mode creates; a check that refuses
+// the table removes them again, so a refused open leaves the folder as it was.
+class LeftByCheck {
+public:
+    explicit LeftByCheck(const QString& tablePath)
+        : log_(log_owner::logPath(tablePath))
+        , index_(tablePath + QStringLiteral("-shm"))
+        , hadLog_(QFileInfo::exists(log_))
+        , hadIndex_(QFileInfo::exists(index_)) {}
+    ~LeftByCheck() { remove(); }
+    LeftByCheck(const LeftByCheck&) = delete;
+    LeftByCheck& operator=(const LeftByCheck&) = delete;
+
+    void keep() { kept_ = true; }
+    // Only once the connection is closed.
+    void remove() {
+        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0)
+            return;
+        QFile::remove(log_);
+        if (!hadIndex_)
+            QFile::remove(index_);
+        kept_ = true;
+    }
+
+private:
+    QString log_;
+    QString index_;
+    bool hadLog_;
+    bool hadIndex_;
+    bool kept_ = false;
+};
+
+// Called by SQLite after each commit, with the write lock released. Takes over from the
+// automatic checkpoint so that the owner file says what a checkpoint is doing.
+int checkpointWhenLogIsLong(void* tablePath, sqlite3* db, const char* schemaName, int frames) {
+    constexpr int kFramesBeforeCheckpoint = 1000;
+    if (frames < kFramesBeforeCheckpoint)
+        return SQLITE_OK;
+    const QString& path = *static_cast<const QString*>(tablePath);
+    try {
+        log_owner::recordCheckpointing(path);
+        sqlite3_wal_checkpoint_v2(db, schemaName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        log_owner::recordSettled(path);
+    } catch (const StoreError& e) {
+        // Without the owner file's word no checkpoint runs; the log keeps the readings.
+        qWarning("%s", e.what());
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
 void MeasurementTable::open() {
     if (isOpen())
         return;
@@ -405,14 +527,35 @@ void MeasurementTable::open() {
     if (info.isDir())
         refuseOpen(path, QStringLiteral("ファイルではなくフォルダです。"));
 
-    // READWRITE without CREATE: a missing file is an error, never a new empty table. A file
-    // that may only be read opens read-only, and writes to it then fail.
-    auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
-    verifySchema(*db);
-    if (!db->isReadOnly())
-        db->exec("PRAGMA journal_mode = WAL", QStringLiteral("テーブルを開けません。"));
-    // Every post reaches the disk before it returns: a reading is never lost.
-    db->exec("PRAGMA synchronous = FULL", QStringLiteral("テーブルを開けません。"));
+    d->notices.clear();
+    d->readOnlyReason.clear();
+    const bool folderWritable = canWrite(info.absolutePath());
+    // The log is judged before SQLite sees it: SQLite would replay it on the first read.
+    bool foreignLogKept = false;
+    if (log_owner::judgeLog(path) == log_owner::Verdict::Foreign) {
+        if (folderWritable)
+            d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
+        else
+            foreignLogKept = true;
+    }
+
+    std::unique_ptr<sqlite::Database> db;
+    if (canWrite(path) && folderWritable && !foreignLogKept)
+        db = openForWriting(path);
+    if (!db) {
+        const bool damaged = !d->readOnlyReason.isEmpty();
+        db = openForReading(path, foreignLogKept);
+        if (foreignLogKept)
+            d->notices.append(
+                path + QStringLiteral(": このテーブルのものではない古い変更記録（%1）があります。"
+                                      "フォルダに書き込めないため、そのままにして無視しました。")
+                           .arg(QFileInfo(log_owner::logPath(path)).fileName()));
+        if (!damaged) {
+            d->readOnlyReason = QStringLiteral("ファイルまたはフォルダが読み取り専用です。");
+            d->notices.append(path + QStringLiteral(": 書き込めないファイルです。"
+                                                    "記録は表示しますが、変更は保存できません。"));
+        }
+    }
     auto statements = std::make_unique<Statements>(*db);
 
     d->db = std::move(db);
@@ -422,14 +565,116 @@ void MeasurementTable::open() {
     first();
 }
 
+std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString& path) {
+    makeIndexWritable(path);
+    const bool unknownLog = log_owner::judgeLog(path) == log_owner::Verdict::Unknown;
+    // READWRITE without CREATE: a missing file is an error, never a new empty table. Until
+    // the checks pass, closing must not copy the log into the file.
+    LeftByCheck companions(path);
+    auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
+    db->setCheckpointOnClose(false);
+    verifySchema(*db);
+    if (!isHealthy(*db)) {
+        db.reset();
+        companions.remove();
+        if (unknownLog && fileAloneIsHealthy(path)) {
+            // The file alone is sound; it was the log that did not fit it.
+            d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
+            return openForWriting(path);
+        }
+        d->readOnlyReason = QStringLiteral("ファイルが壊れています。");
+        d->notices.append(path + QStringLiteral(": ファイルが壊れています。このファイルには何も"
+                                                "書き込んでいません。読める記録だけを表示します。"
+                                                "変更は保存できません。"));
+        return nullptr;
+    }
+    if (db->isReadOnly())
+        return nullptr;
+    db->exec("PRAGMA journal_mode = WAL", kCannotOpen);
+    // Every post reaches the disk before it returns: a reading is never lost.
+    db->exec("PRAGMA synchronous = FULL", kCannotOpen);
+    d->ownedLog = path;
+    sqlite3_wal_hook(db->handle(), checkpointWhenLogIsLong, &d->ownedLog);
+    log_owner::recordSettled(path);
+    db->setCheckpointOnClose(true);
+    companions.keep();
+    return db;
+}
+
+bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
+    try {
+        return isHealthy(*openForReading(path, true));
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString& path,
+                                                                   bool ignoreLog) {
+    d->privateCopy.reset();
+    const bool liveLog = !ignoreLog && log_owner::judgeLog(path) != log_owner::Verdict::NoLog;
+    std::unique_ptr<sqlite::Database> db;
+    if (!liveLog) {
+        // Nothing is locked, created or written beside a file opened as immutable.
+        db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                                immutableUri(path));
+    } else {
+        // The log holds readings, and reading it in place would need files beside the
+        // table that cannot be written, or would leave them read-only; a private copy of
+        // the pair is read instead.
+        auto copy = std::make_unique<QTemporaryDir>();
+        const QString copyPath = copy->filePath(QStringLiteral("table.db"));
+        if (!copy->isValid() || !QFile::copy(path, copyPath) ||
+            !QFile::copy(log_owner::logPath(path), log_owner::logPath(copyPath)))
+            refuseOpen(path, QStringLiteral("読み取り用の写しを作れません。"));
+        for (const QString& file : {copyPath, log_owner::logPath(copyPath)})
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE, copyPath);
+        d->privateCopy = std::move(copy);
+    }
+    db->setCheckpointOnClose(false);
+    verifySchema(*db);
+    return db;
+}
+
 void MeasurementTable::close() {
+    const QString owned = std::exchange(d->ownedLog, QString());
+    if (d->db && !owned.isEmpty()) {
+        // Closing the last connection copies the log into the table file.
+        try {
+            log_owner::recordCheckpointing(owned);
+        } catch (const StoreError& e) {
+            qWarning("%s", e.what());
+            d->db->setCheckpointOnClose(false);
+        }
+    }
     d->sql.reset();
     d->db.reset();
+    d->privateCopy.reset();
+    if (!owned.isEmpty()) {
+        try {
+            if (QFileInfo::exists(log_owner::logPath(owned)))
+                log_owner::recordSettled(owned);
+            else
+                log_owner::forget(owned);
+        } catch (const StoreError& e) {
+            qWarning("%s", e.what());
+        }
+    }
+    d->readOnlyReason.clear();
     d->current.reset();
     d->pending = Row{};
     d->mode = Impl::Mode::Browse;
     d->eof = d->bof = true;
     d->tableChanged();
+}
+
+bool MeasurementTable::isReadOnly() const {
+    return isOpen() && !d->readOnlyReason.isEmpty();
+}
+
+QStringList MeasurementTable::openNotices() const {
+    return d->notices;
 }
 
 bool MeasurementTable::isOpen() const {
@@ -550,7 +795,7 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         }
         const QDate date = QDate::fromString(text, kDateFormat);
         if (!date.isValid())
-            d->fail(QStringLiteral("「%1」は日付ではありません。").arg(text));
+            d->refuseValue(QStringLiteral("「%1」は日付ではありません。").arg(text));
         setField(fieldName, date);
         return;
     }
@@ -563,8 +808,9 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         bool ok = false;
         const int value = trimmed.toInt(&ok);
         if (!ok)
-            d->fail(QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
-                        .arg(fieldName, text));
+            d->refuseValue(
+                QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
+                    .arg(fieldName, text));
         v = value;
         return;
     }
@@ -579,7 +825,8 @@ void MeasurementTable::setField(const QString& fieldName, const QDate& date) {
         return;
     }
     if (date.year() < 1 || date.year() > 9999)
-        d->fail(QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+        d->refuseValue(
+            QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
     switch (kindOf(f)) {
     case Kind::Day:
         v = isoText(date);
@@ -627,6 +874,7 @@ void MeasurementTable::post() {
     d->requireOpen();
     if (d->mode == Impl::Mode::Browse)
         d->fail(QStringLiteral("保存する記録がありません。"));
+    d->requireWritable();
     Statements& sql = *d->sql;
     sqlite::Statement& s = d->mode == Impl::Mode::Append ? sql.insert : sql.update;
     for (int i = 0; i < kFieldCount; ++i)
@@ -651,6 +899,7 @@ void MeasurementTable::remove() {
     d->requireBrowsing();
     if (!d->current)
         d->fail(QStringLiteral("削除する記録がありません。"));
+    d->requireWritable();
     const Row removed = *d->current;
     bindKey(d->sql->remove, 1, removed);
     const int changed = change(*d->db, d->sql->remove);
@@ -719,6 +968,7 @@ std::optional<Measurement> MeasurementTable::currentRecord() const {
 
 void MeasurementTable::beginTransaction() {
     d->requireOpen();
+    d->requireWritable();
     runOnce(d->sql->begin);
 }
 

@@ -11,6 +11,10 @@
 
 namespace tolvi {
 
+namespace sqlite {
+class Database;
+}
+
 // The keyed table of readings in one SQLite file: a cursor over the records in key order
 // (name, day, time-of-day code), one pending record for append/edit, and a few indexed
 // reads that the views use instead of walking every record.
@@ -39,10 +43,19 @@ public:
     // to letter case, or folder + "/" + table name when there is none.
     QString filePath() const;
 
-    // Opens an existing table file; never creates or repairs one.
+    // Opens an existing table file; never creates or repairs one. A table that cannot be
+    // written (read-only file or folder) or that fails SQLite's quick check opens for
+    // reading only, and nothing is written into it. A log ("-wal") left beside the file by
+    // another table file is moved aside, never replayed. Throws StoreError when the file
+    // holds no readable measurement table.
     void open();
     void close();
     bool isOpen() const;
+    // True when the open table refuses every change (see open()).
+    bool isReadOnly() const;
+    // What the last open found and did that the user should be told, each a whole message
+    // naming the file: a foreign log moved aside, a damaged or read-only table.
+    QStringList openNotices() const;
 
     void first();
     void next();
@@ -83,6 +96,10 @@ public:
     void rollback();
 
 private:
+    std::unique_ptr<sqlite::Database> openForWriting(const QString& path);
+    std::unique_ptr<sqlite::Database> openForReading(const QString& path, bool ignoreLog);
+    bool fileAloneIsHealthy(const QString& path);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -3,13 +3,27 @@
 #include "store_error.h"
 
 #include <QByteArray>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace tolvi::sqlite {
 namespace {
 
 // Plain words for the failures a user can do something about; SQLite's own message follows.
-QString reasonFor(int extendedCode) {
+QString reasonFor(int extendedCode, int systemErrno) {
+    // A write past the process's file-size limit (ulimit -f) fails like a full disk.
+    // SQLite keeps the system's error only loosely, so a finite limit counts as a cause.
+    const int primary = extendedCode & 0xff;
+    if (extendedCode == SQLITE_IOERR_WRITE || primary == SQLITE_FULL) {
+        rlimit limit{};
+        if (systemErrno == EFBIG ||
+            (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY))
+            return QStringLiteral("ファイルの大きさの上限に達したか、ディスクがいっぱいのため、"
+                                  "書き込めません。");
+        if (systemErrno == ENOSPC)
+            return QStringLiteral("ディスクがいっぱいです。");
+    }
     if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
         return QStringLiteral("同じ氏名、年月日、回数の記録が既にあります。");
     if (extendedCode == SQLITE_CONSTRAINT_NOTNULL)
@@ -27,7 +41,8 @@ QString reasonFor(int extendedCode) {
         return QStringLiteral("ディスクがいっぱいです。");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("ほかのプログラムが使用中です。");
+        return QStringLiteral("ほかのプログラム（もう一つのカルナリオなど）が使用中です。"
+                              "しばらくしてからやり直してください。");
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("ファイルを使う権限がありません。");
@@ -39,26 +54,28 @@ QString reasonFor(int extendedCode) {
 }
 
 std::string messageFor(const QString& path, const QString& context, int extendedCode,
-                       const char* sqliteMessage) {
-    QString text = path + QStringLiteral(": ") + context + reasonFor(extendedCode);
+                       const char* sqliteMessage, int systemErrno = 0) {
+    QString text = path + QStringLiteral(": ") + context + reasonFor(extendedCode, systemErrno);
     if (sqliteMessage != nullptr && *sqliteMessage != '\0')
         text += QStringLiteral(" (") + QString::fromUtf8(sqliteMessage) + QLatin1Char(')');
     return text.toStdString();
 }
 
 [[noreturn]] void throwFor(const QString& path, const QString& context, int extendedCode,
-                           const char* sqliteMessage) {
-    const std::string message = messageFor(path, context, extendedCode, sqliteMessage);
+                           const char* sqliteMessage, int systemErrno) {
+    const std::string message = messageFor(path, context, extendedCode, sqliteMessage, systemErrno);
     if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw DuplicateKeyError(message);
+    if ((extendedCode & 0xff) == SQLITE_CONSTRAINT)
+        throw RecordRefusedError(message);
     throw StoreError(message);
 }
 
 } // namespace
 
-Database::Database(const QString& path, int flags)
+Database::Database(const QString& path, int flags, const QString& openAs)
     : path_(path) {
-    const QByteArray file = path.toUtf8();
+    const QByteArray file = (openAs.isEmpty() ? path : openAs).toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
@@ -83,23 +100,31 @@ bool Database::isReadOnly() const {
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
+void Database::setCheckpointOnClose(bool on) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
 void Database::exec(const char* sql, const QString& context) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const std::string message = messageFor(path_, context, sqlite3_extended_errcode(db_),
-                                               error != nullptr ? error : sqlite3_errmsg(db_));
-        const bool duplicate = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY;
+        const int code = sqlite3_extended_errcode(db_);
+        const std::string message =
+            messageFor(path_, context, code, error != nullptr ? error : sqlite3_errmsg(db_),
+                       sqlite3_system_errno(db_));
         sqlite3_free(error);
-        if (duplicate)
+        if (code == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw DuplicateKeyError(message);
+        if ((code & 0xff) == SQLITE_CONSTRAINT)
+            throw RecordRefusedError(message);
         throw StoreError(message);
     }
 }
 
 void Database::fail(int rc, const QString& context) const {
     const int code = sqlite3_extended_errcode(db_);
-    throwFor(path_, context, code != SQLITE_OK ? code : rc, sqlite3_errmsg(db_));
+    throwFor(path_, context, code != SQLITE_OK ? code : rc, sqlite3_errmsg(db_),
+             sqlite3_system_errno(db_));
 }
 
 Statement::Statement(Database& db, const char* sql, const QString& context)
@@ -143,8 +168,9 @@ bool Statement::step() {
     // Read the error before the reset, which would otherwise keep only the primary code.
     const int code = sqlite3_extended_errcode(db_.handle());
     const QByteArray message = sqlite3_errmsg(db_.handle());
+    const int systemErrno = sqlite3_system_errno(db_.handle());
     sqlite3_reset(stmt_);
-    throwFor(db_.path(), context_, code != SQLITE_OK ? code : rc, message.constData());
+    throwFor(db_.path(), context_, code != SQLITE_OK ? code : rc, message.constData(), systemErrno);
 }
 
 void Statement::reset() {

@@ -12,7 +12,9 @@ namespace tolvi::sqlite {
 class Database {
 public:
     // Opens with the given sqlite3_open_v2 flags; throws StoreError when that fails.
-    Database(const QString& path, int flags);
+    // `openAs`, when given, is the name handed to SQLite instead of `path` (a URI, or a
+    // private copy of the file); messages still name `path`.
+    Database(const QString& path, int flags, const QString& openAs = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -20,6 +22,9 @@ public:
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool isReadOnly() const;
+    // Whether closing the last connection copies the log into the file; on by default.
+    // Off while the file is only being checked, so a refused file is never written.
+    void setCheckpointOnClose(bool on);
 
     // Runs SQL text fixed in the program (never outside input), statement by statement.
     void exec(const char* sql, const QString& context);

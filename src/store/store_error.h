@@ -11,10 +11,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A post refused because a record with the same name, day and time of day exists.
-class DuplicateKeyError : public StoreError {
+// One record refused for its own values (a value the table cannot hold, a broken
+// constraint); the table itself is unharmed and takes other records as before.
+class RecordRefusedError : public StoreError {
 public:
     using StoreError::StoreError;
+};
+
+// A post refused because a record with the same name, day and time of day exists.
+class DuplicateKeyError : public RecordRefusedError {
+public:
+    using RecordRefusedError::RecordRefusedError;
 };
 
 } // namespace tolvi

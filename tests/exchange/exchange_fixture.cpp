@@ -30,4 +30,33 @@ QString fixturePath(const QString& name) {
     return QStringLiteral(TOLVI_EXCHANGE_FIXTURES "/") + name;
 }
 
+QStringList sampleReadings() {
+    const QStringList names = {u"Ａ"_qs, u"山田太郎"_qs, u"山田花子"_qs};
+    const QStringList comments = {
+        QString(),       u"ｺｰﾋｰ2杯"_qs,    u"医師に\"様子見\"と言われた"_qs,
+        u"散歩30分"_qs,  u"\"様子見\""_qs, u"頭痛、薬を飲んだ"_qs,
+        u"朝～夜"_qs,    u" 寝不足 "_qs,   QString(),
+        u"①測り直し"_qs,
+    };
+    const QDate firstDay(2024, 4, 1);
+    QStringList readings;
+    int n = 0;
+    for (const QString& name : names) {
+        for (int day = 0; day < 60; ++day) {
+            for (const int code : {kMorning, kEvening}) {
+                // One comment holds a comma, so a spreadsheet pads every other row.
+                const QString comment =
+                    n == 100 ? u"血圧計を交換,新しい方で測定"_qs : comments[n % comments.size()];
+                readings.append(QStringList{
+                    name, firstDay.addDays(day).toString(kDateFormat), QString::number(code),
+                    QString::number(110 + n * 7 % 40), QString::number(65 + n * 5 % 25),
+                    QString::number(58 + n * 3 % 30), comment}
+                                    .join(u'|'));
+                ++n;
+            }
+        }
+    }
+    return readings;
+}
+
 } // namespace tolvi::test

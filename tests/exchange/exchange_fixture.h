@@ -24,4 +24,9 @@ QStringList allReadings(MeasurementTable& table);
 // The committed fixture of this folder with that name.
 QString fixturePath(const QString& name);
 
+// The sample table of the spreadsheet fixtures: three persons, sixty days from
+// 2024/04/01, morning and evening, with the comments a family writes (quotes, a comma,
+// half-width kana, a wave dash, blanks, a circled digit).
+QStringList sampleReadings();
+
 } // namespace tolvi::test

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,29 +18,46 @@ using tolvi::test::EmptyTable;
 
 namespace {
 
-// The readings behind fixtures/export.csv, added out of key order.
+// The readings behind fixtures/export.csv, added out of key order. The fixture, written
+// before names beginning with "#" were refused, also holds the line of "#先頭", which the
+// import skips as a comment line.
 const QStringList kFixtureReadings = {
     u"山田花子|2008/02/01|9|118|76|64|ｶﾀｶﾅ と 漢字"_qs,
     u"A|2008/01/30|9|128|79|70|夜、少し高め"_qs,
     u"Ａ|2008/02/01|1|140|90|80|全角"_qs,
     u"A|2008/01/30|1|130|80|72|"_qs,
-    u"#先頭|2008/01/05|1|120|80|60|"_qs,
     u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
     u"A|2008/01/29|9|125|75|66|a,b"_qs,
 };
+
+QByteArray fixtureWithoutHashName() {
+    QByteArray bytes = tolvi::test::fileBytes(tolvi::test::fixturePath(u"export.csv"_qs));
+    const QByteArray hashLine =
+        "#" + QByteArray::fromHex("90e693aa") + ",2008/01/05,1,120,80,60,\r\n";
+    if (!bytes.contains(hashLine))
+        return "(fixture without the line of #先頭)";
+    return bytes.replace(hashLine, "");
+}
 
 struct ImportResult {
     qint64 count = 0;
     QStringList refused; // "name|date text|code text" of each refused line
     QList<int> reasons;
+    QList<qint64> lineNumbers;
 };
 
 ImportResult importInto(tolvi::MeasurementTable& table, const QString& path) {
     ImportResult result;
-    result.count = tolvi::importFile(table, path, [&](const CsvRefusal& r) {
+    const tolvi::ImportCounts counts = tolvi::importFile(table, path, [&](const CsvRefusal& r) {
         result.refused.append(QStringList{r.name, r.dateText, r.codeText}.join(u'|'));
         result.reasons.append(r.reason);
+        result.lineNumbers.append(r.lineNumber);
+        return tolvi::AfterRefusal::HandOverNext;
     });
+    result.count = counts.stored;
+    if (counts.refused != result.refused.size())
+        qWarning("%lld lines refused, %lld handed over", counts.refused,
+                 qint64(result.refused.size()));
     return result;
 }
 
@@ -74,11 +92,17 @@ private Q_SLOTS:
     void importStoresWhatItCanAndReportsTheRest_data();
     void importStoresWhatItCanAndReportsTheRest();
     void secondImportRefusesEveryLine();
+    void sampleFixtureIsTheProgramsExport();
+    void spreadsheetSavedFilesImport_data();
+    void spreadsheetSavedFilesImport();
     void importOfAFileThatCannotBeReadFails_data();
     void importOfAFileThatCannotBeReadFails();
     void exportThatCannotCreateTheFileFails();
     void exportToReadOnlyPlacesKeepsTheOldFile();
     void exportToAFullDeviceFails();
+    void exportRefusesARecordItCouldNotReadBack_data();
+    void exportRefusesARecordItCouldNotReadBack();
+    void valuesTheTableRefusesRefuseOnlyTheirLine();
     void exportOnAFullDiskKeepsTheOldFile();
 };
 
@@ -87,8 +111,7 @@ void TestCsvFiles::exportWritesKeyOrderInCp932WithCrLf() {
     tolvi::test::addReadings(t.table, kFixtureReadings);
     const QString path = t.folder.file(u"out.csv"_qs);
     QCOMPARE(tolvi::exportTable(t.table, path), kFixtureReadings.size());
-    QCOMPARE(tolvi::test::fileBytes(path),
-             tolvi::test::fileBytes(tolvi::test::fixturePath(u"export.csv"_qs)));
+    QCOMPARE(tolvi::test::fileBytes(path), fixtureWithoutHashName());
 }
 
 void TestCsvFiles::exportReplacesAnExistingFileEntirely() {
@@ -171,6 +194,11 @@ void TestCsvFiles::importStoresWhatItCanAndReportsTheRest_data() {
     QTest::newRow("line of 3000 bytes stored whole")
         << (a + QByteArray(3000, 'y') + "\r\n") << QStringList{ab[0] + QString(3000, u'y')}
         << QStringList{};
+    QTest::newRow("empty name refused, the rest stored")
+        << (a + "\r\n,2008/01/30,1,130,80,72,x\r\n" + b) << ab << QStringList{u"|2008/01/30|1"_qs};
+    QTest::newRow("minus sign before the year refused, the rest stored")
+        << (a + "\r\nX,-1990/01/04,1,130,80,72,\r\n" + b) << ab
+        << QStringList{u"X|-1990/01/04|1"_qs};
     QTest::newRow("line over 1 MiB refused as one line")
         << (a + "\r\nZ,2008/01/30,1,1,1,1," + QByteArray(tolvi::kMaxCsvLineBytes, 'z') + "\r\n" + b)
         << ab << QStringList{u"Z|2008/01/30|1"_qs};
@@ -204,6 +232,52 @@ void TestCsvFiles::secondImportRefusesEveryLine() {
                                           u"山田花子|2008/02/01|9"_qs, u"Ａ|2008/02/01|1"_qs}));
     QCOMPARE(second.reasons, QList<int>(6, CsvRefusal::DuplicateKey));
     QCOMPARE(tolvi::test::allReadings(t.table), before);
+}
+
+void TestCsvFiles::sampleFixtureIsTheProgramsExport() {
+    EmptyTable t;
+    const QStringList sample = tolvi::test::sampleReadings();
+    tolvi::test::addReadings(t.table, sample);
+    const QString path = t.folder.file(u"sample.csv"_qs);
+    QCOMPARE(tolvi::exportTable(t.table, path), sample.size());
+    QCOMPARE(tolvi::test::fileBytes(path),
+             tolvi::test::fileBytes(tolvi::test::fixturePath(u"spreadsheet/sample.csv"_qs)));
+}
+
+void TestCsvFiles::spreadsheetSavedFilesImport_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withYears");
+
+    QTest::newRow("the program's own export") << u"sample.csv"_qs << true;
+    QTest::newRow("Calc, default settings") << u"calc-default.csv"_qs << true;
+    QTest::newRow("Calc, quote all text cells") << u"calc-quote-all.csv"_qs << true;
+    QTest::newRow("Calc, through .xlsx") << u"calc-via-xlsx.csv"_qs << true;
+    QTest::newRow("Calc, days recognised: no years") << u"calc-dates.csv"_qs << false;
+    QTest::newRow("Calc, days recognised, through .xlsx: no years")
+        << u"calc-dates-via-xlsx.csv"_qs << false;
+}
+
+void TestCsvFiles::spreadsheetSavedFilesImport() {
+    QFETCH(QString, file);
+    QFETCH(bool, withYears);
+    EmptyTable sample;
+    tolvi::test::addReadings(sample.table, tolvi::test::sampleReadings());
+    const QStringList sampleReadings = tolvi::test::allReadings(sample.table);
+
+    EmptyTable t;
+    const ImportResult result =
+        importInto(t.table, tolvi::test::fixturePath(u"spreadsheet/"_qs + file));
+    if (withYears) {
+        QCOMPARE(result.refused, QStringList());
+        QCOMPARE(result.count, sampleReadings.size());
+        QCOMPARE(tolvi::test::allReadings(t.table), sampleReadings);
+    } else {
+        QCOMPARE(result.count, 0);
+        QCOMPARE(result.refused.size(), sampleReadings.size());
+        QCOMPARE(result.reasons, QList<int>(sampleReadings.size(), CsvRefusal::NoYear));
+        QCOMPARE(result.lineNumbers.first(), 2);
+        QCOMPARE(result.lineNumbers.last(), sampleReadings.size() + 1);
+    }
 }
 
 void TestCsvFiles::importOfAFileThatCannotBeReadFails_data() {
@@ -289,6 +363,64 @@ void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile() {
     QVERIFY2(failure.contains(path), qPrintable(failure));
     QCOMPARE(tolvi::test::fileBytes(path), old);
     QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files), filesBefore);
+}
+
+void TestCsvFiles::exportRefusesARecordItCouldNotReadBack_data() {
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("named"); // how the message names the reading
+
+    QTest::newRow("line break in the comment")
+        << u"B|2008/01/31|9|1|2|3|a\r\nb"_qs << u"名前「B」年月日「2008/01/31」朝/夜「9」"_qs;
+    QTest::newRow("line break in the name")
+        << u"AB\nCD|2008/01/31|1|1|2|3|"_qs << u"名前「AB CD」年月日「2008/01/31」"_qs;
+    QTest::newRow("comma in the name")
+        << u"山田,花子|2008/01/31|1|1|2|3|"_qs << u"名前「山田,花子」"_qs;
+    QTest::newRow("name beginning with #") << u"#B|2008/01/31|1|1|2|3|"_qs << u"名前「#B」"_qs;
+    QTest::newRow("character CP932 has no glyph for")
+        << u"B|2008/01/31|1|1|2|3|😀"_qs << u"名前「B」年月日「2008/01/31」"_qs;
+}
+
+void TestCsvFiles::exportRefusesARecordItCouldNotReadBack() {
+    QFETCH(QString, reading);
+    QFETCH(QString, named);
+    EmptyTable t;
+    tolvi::test::addReadings(
+        t.table, {u"A|2008/01/30|1|130|80|72|"_qs, reading, u"C|2008/02/01|1|130|80|72|"_qs});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    const QByteArray old = "old content\r\n";
+    tolvi::test::writeFile(path, old);
+
+    const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    QVERIFY2(failure.contains(path) && failure.contains(named), qPrintable(failure));
+    QCOMPARE(tolvi::test::fileBytes(path), old);
+    QCOMPARE(QDir(t.folder.path()).entryList({u"out*"_qs}, QDir::Files),
+             QStringList{u"out.csv"_qs});
+}
+
+void TestCsvFiles::valuesTheTableRefusesRefuseOnlyTheirLine() {
+    // A table that refuses some values of its own accord, as a table made by another
+    // program may.
+    EmptyTable t;
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(t.table.filePath().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc =
+            sqlite3_exec(db,
+                         "CREATE TRIGGER refuse_high BEFORE INSERT ON 血圧表 "
+                         "WHEN NEW.最高血圧 >= 300 BEGIN SELECT RAISE(ABORT, 'too high'); END",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    const QString path = t.folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,\r\nB,2008/01/30,1,300,80,72,\r\n"
+                                 "C,2008/01/30,1,140,80,72,\r\n");
+    const ImportResult result = importInto(t.table, path);
+    QCOMPARE(result.refused, QStringList{u"B|2008/01/30|1"_qs});
+    QCOMPARE(result.reasons, QList<int>{CsvRefusal::RefusedByTable});
+    QCOMPARE(result.count, 2);
+    QCOMPARE(tolvi::test::allReadings(t.table),
+             QStringList({u"A|2008/01/30|1|130|80|72|"_qs, u"C|2008/01/30|1|140|80|72|"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestCsvFiles)

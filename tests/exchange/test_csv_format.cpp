@@ -29,6 +29,26 @@ QByteArray sjis(const char* hex) {
     return QByteArray::fromHex(hex);
 }
 
+CsvFieldTexts fieldTexts(const QStringList& fields) {
+    CsvFieldTexts texts;
+    std::copy(fields.begin(), fields.end(), texts.begin());
+    return texts;
+}
+
+// The record's bytes, or "(not written: reason)".
+QByteArray written(CsvFormat& format, const CsvFieldTexts& texts) {
+    const auto line = format.recordLine(texts);
+    if (const auto* why = std::get_if<tolvi::CsvUnwritable>(&line))
+        return "(not written: " + tolvi::unwritableReasonText(*why).toUtf8() + ")";
+    return std::get<QByteArray>(line);
+}
+
+QString describe(const tolvi::CsvLine& parsed) {
+    if (const auto* refused = std::get_if<CsvRefusal>(&parsed))
+        return u"(refused: "_qs + refused->reasonText() + u')';
+    return describe(std::get<Measurement>(parsed));
+}
+
 } // namespace
 
 class TestCsvFormat : public QObject {
@@ -38,7 +58,12 @@ private Q_SLOTS:
     void headerLineIsFixedCp932Text();
     void recordLineBytes_data();
     void recordLineBytes();
-    void recordLineRefusesTextOutsideCp932();
+    void recordLineRefusesWhatCannotBeReadBack_data();
+    void recordLineRefusesWhatCannotBeReadBack();
+    void ownRecordLinesReadBackExactly_data();
+    void ownRecordLinesReadBackExactly();
+    void dropsTheSpreadsheetsPadding_data();
+    void dropsTheSpreadsheetsPadding();
     void storesRecordLine_data();
     void storesRecordLine();
     void refusesRecordLine_data();
@@ -77,28 +102,149 @@ void TestCsvFormat::recordLineBytes_data() {
     QTest::newRow("a field without value stays an empty field")
         << QStringList{u"C"_qs, u"2008/01/30"_qs, u"1"_qs, {}, u"80"_qs, {}, u"x"_qs}
         << QByteArray("C,2008/01/30,1,,80,,x\r\n");
+    QTest::newRow("quotes inside a comment written plainly")
+        << QStringList{u"D"_qs,
+                       u"2008/01/30"_qs,
+                       u"1"_qs,
+                       u"1"_qs,
+                       u"2"_qs,
+                       u"3"_qs,
+                       u"医師に\"様子見\"と言われた"_qs}
+        << (QByteArray("D,2008/01/30,1,1,2,3,") +
+            sjis("88e38e7482c922976c8e718ca92282c68cbe82ed82ea82bd") + "\r\n");
+    QTest::newRow("a comment that reads as a quoted field is quoted")
+        << QStringList{u"E"_qs, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"\"x\""_qs}
+        << QByteArray("E,2008/01/30,1,1,2,3,\"\"\"x\"\"\"\r\n");
+    QTest::newRow("a name that reads as a quoted field is quoted")
+        << QStringList{u"\"F\""_qs, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"2"_qs, u"3"_qs, {}}
+        << QByteArray("\"\"\"F\"\"\",2008/01/30,1,1,2,3,\r\n");
+    QTest::newRow("a name with a quote not at its end stays plain")
+        << QStringList{u"\"F\"G"_qs, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"2"_qs, u"3"_qs, {}}
+        << QByteArray("\"F\"G,2008/01/30,1,1,2,3,\r\n");
+    QTest::newRow("JIS wave dash and minus written as CP932's glyphs")
+        << QStringList{u"G"_qs,
+                       u"2008/01/30"_qs,
+                       u"1"_qs,
+                       u"1"_qs,
+                       u"2"_qs,
+                       u"3"_qs,
+                       u"\u301C\u2212\u2016\u00A2\u00A3\u00AC\u2014"_qs}
+        << (QByteArray("G,2008/01/30,1,1,2,3,") + sjis("8160 817c 8161 8191 8192 81ca 815c") +
+            "\r\n");
 }
 
 void TestCsvFormat::recordLineBytes() {
     QFETCH(QStringList, fields);
     QFETCH(QByteArray, bytes);
-    CsvFieldTexts texts;
-    std::copy(fields.begin(), fields.end(), texts.begin());
     CsvFormat format;
-    QCOMPARE(format.recordLine(texts).value_or("(not written)"), bytes);
+    QCOMPARE(written(format, fieldTexts(fields)), bytes);
 }
 
-void TestCsvFormat::recordLineRefusesTextOutsideCp932() {
+void TestCsvFormat::recordLineRefusesWhatCannotBeReadBack_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("why");
+
+    const int outside = int(tolvi::CsvUnwritable::OutsideCp932);
+    const int lineBreak = int(tolvi::CsvUnwritable::LineBreak);
+    QTest::newRow("emoji") << u"A"_qs << u"😀"_qs << outside;
+    // CP932 has only the backslash at 0x5C.
+    QTest::newRow("yen sign in the name") << u"\u00A5"_qs << QString() << outside;
+    QTest::newRow("LF in the comment") << u"A"_qs << u"a\nb"_qs << lineBreak;
+    QTest::newRow("CR in the comment") << u"A"_qs << u"a\rb"_qs << lineBreak;
+    QTest::newRow("LF in the name") << u"AB\nCD"_qs << QString() << lineBreak;
+    QTest::newRow("end-of-input byte") << u"A"_qs << u"a\u001Ab"_qs << lineBreak;
+    QTest::newRow("comma in the name")
+        << u"山田,花子"_qs << QString() << int(tolvi::CsvUnwritable::CommaInName);
+    QTest::newRow("name beginning with #")
+        << u"#A"_qs << QString() << int(tolvi::CsvUnwritable::HashAtName);
+}
+
+void TestCsvFormat::recordLineRefusesWhatCannotBeReadBack() {
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    QFETCH(int, why);
     CsvFormat format;
-    CsvFieldTexts texts{u"A"_qs, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"😀"_qs};
-    QVERIFY(!format.recordLine(texts).has_value());
-    texts[0] = u"\u00A5"_qs; // the yen sign: CP932 has only the backslash at 0x5C
-    QVERIFY(!format.recordLine(texts).has_value());
-    // A failure does not stick to the next line.
-    texts[0] = u"A"_qs;
-    texts[6] = u"ok"_qs;
-    QCOMPARE(format.recordLine(texts).value_or("(not written)"),
+    const CsvFieldTexts texts{name, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, comment};
+    QCOMPARE(written(format, texts),
+             "(not written: " + tolvi::unwritableReasonText(tolvi::CsvUnwritable(why)).toUtf8() +
+                 ")");
+    // A refusal does not stick to the next line.
+    QCOMPARE(written(format, fieldTexts({u"A"_qs, u"2008/01/30"_qs, u"1"_qs, u"1"_qs, u"1"_qs,
+                                         u"1"_qs, u"ok"_qs})),
              QByteArray("A,2008/01/30,1,1,1,1,ok\r\n"));
+}
+
+void TestCsvFormat::ownRecordLinesReadBackExactly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+
+    QTest::newRow("plain") << u"山田"_qs << u"ｺｰﾋｰ2杯"_qs;
+    QTest::newRow("comment in quotes") << u"A"_qs << u"\"様子見\""_qs;
+    QTest::newRow("quotes inside the comment") << u"A"_qs << u"医師に\"様子見\"と言われた"_qs;
+    QTest::newRow("comment of quoted pieces") << u"A"_qs << u"\"a\",\"b\""_qs;
+    QTest::newRow("quoted piece after a comma") << u"A"_qs << u"x,\"y\""_qs;
+    QTest::newRow("a quote alone") << u"\""_qs << u"\""_qs;
+    QTest::newRow("two quotes") << u"\"\""_qs << u"\"\""_qs;
+    QTest::newRow("unclosed quote in the name, closing one in the comment")
+        << u"\"A"_qs << u"b\""_qs;
+    QTest::newRow("doubled quotes") << u"\"a\"\"b\""_qs << u"\"a\"\"b\""_qs;
+    QTest::newRow("commas only") << u"A"_qs << u",,"_qs;
+    QTest::newRow("blanks around quotes") << u" \"A\" "_qs << u" \"c\" "_qs;
+    QTest::newRow("quoted # name is no comment line") << u"\"#A\""_qs << QString();
+}
+
+void TestCsvFormat::ownRecordLinesReadBackExactly() {
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    CsvFormat writer;
+    const QByteArray line = written(writer, fieldTexts({name, u"2008/01/30"_qs, u"9"_qs, u"130"_qs,
+                                                        u"80"_qs, u"72"_qs, comment}));
+    QVERIFY2(line.endsWith("\r\n"), line.constData());
+    QVERIFY(!CsvFormat::isCommentLine(line));
+    CsvFormat reader;
+    reader.takeFirstLine(CsvFormat::headerLine().chopped(2));
+    QCOMPARE(describe(reader.readRecordLine(line.chopped(2))),
+             QStringList({name, u"2008/01/30|9|130|80|72"_qs, comment}).join(u'|'));
+}
+
+void TestCsvFormat::dropsTheSpreadsheetsPadding_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reading");
+
+    const QByteArray header = CsvFormat::headerLine().chopped(2);
+    const QByteArray quotedHeader = "\"" + header.split(',').join("\",\"") + "\"";
+    QTest::newRow("own header: a trailing comma is the comment")
+        << header << QByteArray("A,2008/01/30,1,130,80,72,x,") << u"A|2008/01/30|1|130|80|72|x,"_qs;
+    QTest::newRow("one comma of padding")
+        << (header + ",") << QByteArray("A,2008/01/30,1,130,80,72,x,")
+        << u"A|2008/01/30|1|130|80|72|x"_qs;
+    QTest::newRow("padding after an empty comment")
+        << (header + ",") << QByteArray("A,2008/01/30,1,130,80,72,,")
+        << u"A|2008/01/30|1|130|80|72|"_qs;
+    QTest::newRow("the widest row has no padding")
+        << (header + ",") << QByteArray("A,2008/01/30,1,130,80,72,a,b")
+        << u"A|2008/01/30|1|130|80|72|a,b"_qs;
+    QTest::newRow("at most k commas dropped")
+        << (header + ",,") << QByteArray("A,2008/01/30,1,130,80,72,x,,,")
+        << u"A|2008/01/30|1|130|80|72|x,"_qs;
+    QTest::newRow("quoted header, quoted comment")
+        << (quotedHeader + ",") << QByteArray("\"A\",2008/01/30,1,130,80,72,\"\"\"x\"\" y\",")
+        << u"A|2008/01/30|1|130|80|72|\"x\" y"_qs;
+    QTest::newRow("header with something after it is no header")
+        << (header + ",z") << QByteArray("A,2008/01/30,1,130,80,72,x,")
+        << u"A|2008/01/30|1|130|80|72|x,"_qs;
+}
+
+void TestCsvFormat::dropsTheSpreadsheetsPadding() {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reading);
+    CsvFormat format;
+    QVERIFY(CsvFormat::isCommentLine(header));
+    format.takeFirstLine(header);
+    QCOMPARE(describe(format.readRecordLine(line)), reading);
 }
 
 void TestCsvFormat::storesRecordLine_data() {
@@ -120,8 +266,28 @@ void TestCsvFormat::storesRecordLine_data() {
         << QByteArray("A,2008/01/30, 9 ,+130,\t-80\t,0072,") << u"A|2008/01/30|9|130|-80|72|"_qs;
     QTest::newRow("32-bit limits") << QByteArray("A,2008/01/30,1,2147483647,-2147483648,0,")
                                    << u"A|2008/01/30|1|2147483647|-2147483648|0|"_qs;
-    QTest::newRow("empty name is a name")
-        << QByteArray(",2008/01/30,1,130,80,72,x") << u"|2008/01/30|1|130|80|72|x"_qs;
+    QTest::newRow("ISO date") << QByteArray("A,2024-05-01,1,130,80,72,")
+                              << u"A|2024/05/01|1|130|80|72|"_qs;
+    QTest::newRow("ISO date, one-digit month and day")
+        << QByteArray("A,2024-5-1,1,130,80,72,") << u"A|2024/05/01|1|130|80|72|"_qs;
+    QTest::newRow("first and last possible years")
+        << QByteArray("A,0001/01/01,1,130,80,72,") << u"A|0001/01/01|1|130|80|72|"_qs;
+    QTest::newRow("every field quoted")
+        << QByteArray("\"A\",\"2008/01/30\",\"1\",\"130\",\"80\",\"72\",\"x\"")
+        << u"A|2008/01/30|1|130|80|72|x"_qs;
+    QTest::newRow("quoted name holding a comma and quotes")
+        << QByteArray("\"a,\"\"b\"\"\",2008/01/30,1,130,80,72,")
+        << u"a,\"b\"|2008/01/30|1|130|80|72|"_qs;
+    QTest::newRow("quoted comment with doubled quotes")
+        << (QByteArray("A,2008/01/30,1,130,80,72,\"") + sjis("88e38e7482c92222") + "x" +
+            sjis("2222") + "\"")
+        << u"A|2008/01/30|1|130|80|72|医師に\"x\""_qs;
+    QTest::newRow("comment split into quoted pieces is joined")
+        << QByteArray("A,2008/01/30,1,130,80,72,\"a\",\"b\"") << u"A|2008/01/30|1|130|80|72|a,b"_qs;
+    QTest::newRow("quote not closing before a comma: plain text")
+        << QByteArray("A,2008/01/30,1,130,80,72,\"a\"b") << u"A|2008/01/30|1|130|80|72|\"a\"b"_qs;
+    QTest::newRow("quotes inside a plain comment stay")
+        << QByteArray("A,2008/01/30,1,130,80,72,x\"y\"") << u"A|2008/01/30|1|130|80|72|x\"y\""_qs;
     QTest::newRow("line longer than 1000 bytes")
         << QByteArray("A,2008/01/30,1,130,80,72," + QByteArray(1500, 'c'))
         << u"A|2008/01/30|1|130|80|72|"_qs + QString(1500, u'c');
@@ -144,30 +310,53 @@ void TestCsvFormat::refusesRecordLine_data() {
     QTest::addColumn<QString>("pieces"); // name|date text|code text as the line holds them
 
     QTest::newRow("empty line") << QByteArray() << int(CsvRefusal::MissingField) << u"||"_qs;
-    QTest::newRow("commas only") << QByteArray(",,,,,,") << int(CsvRefusal::MissingField)
-                                 << u"||"_qs;
+    QTest::newRow("commas only") << QByteArray(",,,,,,") << int(CsvRefusal::EmptyName) << u"||"_qs;
+    QTest::newRow("empty name") << QByteArray(",2008/01/30,1,130,80,72,x")
+                                << int(CsvRefusal::EmptyName) << u"|2008/01/30|1"_qs;
+    QTest::newRow("empty quoted name") << QByteArray("\"\",2008/01/30,1,130,80,72,x")
+                                       << int(CsvRefusal::EmptyName) << u"|2008/01/30|1"_qs;
     QTest::newRow("five fields") << QByteArray("A,2008/01/30,1,130,80")
                                  << int(CsvRefusal::MissingField) << u"A|2008/01/30|1"_qs;
     QTest::newRow("empty field keeps its place, does not shift the next")
-        << QByteArray("A,2008/01/30,1,,80,72,") << int(CsvRefusal::MissingField)
+        << QByteArray("A,2008/01/30,1,,80,72,") << int(CsvRefusal::EmptyField)
         << u"A|2008/01/30|1"_qs;
-    QTest::newRow("empty date") << QByteArray("A,,1,130,80,72,") << int(CsvRefusal::MissingField)
+    QTest::newRow("empty date") << QByteArray("A,,1,130,80,72,") << int(CsvRefusal::EmptyField)
                                 << u"A||1"_qs;
     QTest::newRow("no such day") << QByteArray("A,2008/02/30,1,130,80,72,")
                                  << int(CsvRefusal::BadDate) << u"A|2008/02/30|1"_qs;
-    QTest::newRow("date in another form") << QByteArray("A,2008-01-30,1,130,80,72,")
-                                          << int(CsvRefusal::BadDate) << u"A|2008-01-30|1"_qs;
+    QTest::newRow("day first") << QByteArray("A,30/01/2008,1,130,80,72,")
+                               << int(CsvRefusal::BadDate) << u"A|30/01/2008|1"_qs;
+    QTest::newRow("minus sign before the year")
+        << QByteArray("A,-1990/01/04,1,130,80,72,") << int(CsvRefusal::BadDate)
+        << u"A|-1990/01/04|1"_qs;
+    QTest::newRow("year 0") << QByteArray("A,0000/01/04,1,130,80,72,") << int(CsvRefusal::BadDate)
+                            << u"A|0000/01/04|1"_qs;
+    QTest::newRow("five-digit year") << QByteArray("A,10000/01/04,1,130,80,72,")
+                                     << int(CsvRefusal::BadDate) << u"A|10000/01/04|1"_qs;
+    QTest::newRow("two-digit year")
+        << QByteArray("A,08/01/30,1,130,80,72,") << int(CsvRefusal::BadDate) << u"A|08/01/30|1"_qs;
+    QTest::newRow("mixed separators") << QByteArray("A,2008/01-30,1,130,80,72,")
+                                      << int(CsvRefusal::BadDate) << u"A|2008/01-30|1"_qs;
+    QTest::newRow("blank after the date") << QByteArray("A,2008/01/30 ,1,130,80,72,")
+                                          << int(CsvRefusal::BadDate) << u"A|2008/01/30 |1"_qs;
+    QTest::newRow("spreadsheet's day without year")
+        << (QByteArray("A,4") + sjis("8c8e") + "1" + sjis("93fa") + ",1,130,80,72,")
+        << int(CsvRefusal::NoYear) << u"A|4月1日|1"_qs;
+    QTest::newRow("month/day without year")
+        << QByteArray("A,4/1,1,130,80,72,") << int(CsvRefusal::NoYear) << u"A|4/1|1"_qs;
     QTest::newRow("word 朝 in position 3")
-        << QByteArray("A,2008/01/30," + sjis("92a9") + ",130,80,72,") << int(CsvRefusal::BadNumber)
+        << QByteArray("A,2008/01/30," + sjis("92a9") + ",130,80,72,") << int(CsvRefusal::NotANumber)
         << u"A|2008/01/30|朝"_qs;
     QTest::newRow("digits followed by text") << QByteArray("A,2008/01/30,1,130mm,80,72,")
-                                             << int(CsvRefusal::BadNumber) << u"A|2008/01/30|1"_qs;
+                                             << int(CsvRefusal::NotANumber) << u"A|2008/01/30|1"_qs;
     QTest::newRow("blanks only") << QByteArray("A,2008/01/30,1,130,  ,72,")
-                                 << int(CsvRefusal::BadNumber) << u"A|2008/01/30|1"_qs;
-    QTest::newRow("too large for 32 bits") << QByteArray("A,2008/01/30,1,130,80,2147483648,")
-                                           << int(CsvRefusal::BadNumber) << u"A|2008/01/30|1"_qs;
-    QTest::newRow("too small for 32 bits") << QByteArray("A,2008/01/30,1,-2147483649,80,72,")
-                                           << int(CsvRefusal::BadNumber) << u"A|2008/01/30|1"_qs;
+                                 << int(CsvRefusal::NotANumber) << u"A|2008/01/30|1"_qs;
+    QTest::newRow("too large for 32 bits")
+        << QByteArray("A,2008/01/30,1,130,80,2147483648,") << int(CsvRefusal::NumberTooLarge)
+        << u"A|2008/01/30|1"_qs;
+    QTest::newRow("too small for 32 bits")
+        << QByteArray("A,2008/01/30,1,-2147483649,80,72,") << int(CsvRefusal::NumberTooLarge)
+        << u"A|2008/01/30|1"_qs;
     QTest::newRow("code 5") << QByteArray("A,2008/01/30,5,130,80,72,") << int(CsvRefusal::BadCode)
                             << u"A|2008/01/30|5"_qs;
     QTest::newRow("code 0") << QByteArray("A,2008/01/30,0,130,80,72,") << int(CsvRefusal::BadCode)
@@ -203,6 +392,10 @@ void TestCsvFormat::commentLines_data() {
     QTest::newRow("name beginning with #") << QByteArray("#A,2008/01/30,1,130,80,72,") << true;
     QTest::newRow("# later in the line") << QByteArray("A#,2008/01/30,1,130,80,72,#") << false;
     QTest::newRow("blank before #") << QByteArray(" #") << false;
+    QTest::newRow("quoted first field beginning with #")
+        << QByteArray("\"#A\",\"2008/01/30\",1,130,80,72,") << true;
+    QTest::newRow("unclosed quote before #") << QByteArray("\"#A,2008/01/30,1,130,80,72,") << false;
+    QTest::newRow("quoted first field with # later") << QByteArray("\"A#\",x") << false;
     QTest::newRow("empty line") << QByteArray() << false;
 }
 
@@ -230,13 +423,17 @@ void TestCsvFormat::refusedLineMessageNamesTheLine() {
     refusal.name = u"山田"_qs;
     refusal.dateText = u"2008/01/30"_qs;
     refusal.codeText = u"9"_qs;
+    refusal.lineNumber = 12;
+    refusal.reason = CsvRefusal::BadCode;
     QCOMPARE(tolvi::refusedLineMessage(refusal),
-             u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:9"_qs);
+             u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:9\n"
+             u"行番号:12\n理由:朝/夜は 1 か 9 です"_qs);
     // A refused line of a megabyte shows the start of its pieces, not a megabyte of text.
     refusal.name = QString(300, u'x');
-    QCOMPARE(tolvi::refusedLineMessage(refusal), u"以下のデータを追加できません。\n名前:"_qs +
-                                                     QString(200, u'x') +
-                                                     u"…\n年月日:2008/01/30\n回数:9"_qs);
+    refusal.reason = CsvRefusal::DuplicateKey;
+    QCOMPARE(tolvi::refusedLineMessage(refusal),
+             u"以下のデータを追加できません。\n名前:"_qs + QString(200, u'x') +
+                 u"…\n年月日:2008/01/30\n回数:9\n行番号:12\n理由:既に登録されています"_qs);
 }
 
 void TestCsvFormat::readsLinesInTextMode_data() {

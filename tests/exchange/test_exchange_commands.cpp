@@ -15,6 +15,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 using tolvi::MainWindow;
 using tolvi::test::child;
@@ -82,6 +86,38 @@ QStringList listItems(const QListWidget& list) {
 
 const QString kFixtureName = u"export.csv"_qs;
 
+// Answers a refusal box with its second button.
+ModalWatcher::Answer showNoMoreErrors() {
+    return [](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        const QList<QAbstractButton*> buttons = box ? box->buttons() : QList<QAbstractButton*>{};
+        for (QAbstractButton* b : buttons) {
+            if (b->text() == u"以降のエラーを表示しない") {
+                b->click();
+                return;
+            }
+        }
+        w->close();
+    };
+}
+
+// Presses OK on a message box after running `action`.
+ModalWatcher::Answer pressOkAfter(std::function<void()> action) {
+    return [action](QWidget* w) {
+        action();
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->button(QMessageBox::Ok))
+            box->button(QMessageBox::Ok)->click();
+    };
+}
+
+QString refusalText(const QString& pieces, int line, const QString& reason) {
+    const QStringList p = pieces.split(u'|');
+    return u"エラー: 以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n行番号:%4\n理由:%5"_qs
+        .arg(p[0], p[1], p[2])
+        .arg(line)
+        .arg(reason);
+}
+
 } // namespace
 
 class TestExchangeCommands : public QObject {
@@ -96,6 +132,9 @@ private Q_SLOTS:
     void importWithNobodySelectedSelectsNobody();
     void importOfAMissingFileIsAnError();
     void cancelledImportStillRefreshesTheList();
+    void refusalBoxesCanBeSkippedAndAreCounted();
+    void anOpenRefusalBoxLeavesTheTableToOthers();
+    void tableFailureStopsTheImportAndKeepsWhatWasStored();
 };
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
@@ -204,13 +243,16 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     child<QAction>(form, "importAction")->trigger();
 
-    QCOMPARE(modalsSeen(watcher),
-             QStringList({
-                 u"(file dialog)"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5"_qs,
-                 u"インポート: 5件のデータを読み込みました。"_qs,
-             }));
+    QCOMPARE(
+        modalsSeen(watcher),
+        QStringList({
+            u"(file dialog)"_qs,
+            u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1\n"
+            u"行番号:6\n理由:既に登録されています"_qs,
+            u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5\n"
+            u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
+            u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。"_qs,
+        }));
     QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
     QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 1);
@@ -255,6 +297,115 @@ void TestExchangeCommands::cancelledImportStillRefreshesTheList() {
     child<QAction>(form, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
     QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
+}
+
+void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    const QString path = folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, tolvi::CsvFormat::headerLine() +
+                                     "A,2008/01/30,1,130,80,72,\r\n"
+                                     "B,2008/13/30,1,130,80,72,\r\n"
+                                     ",2008/01/30,1,130,80,72,\r\n"
+                                     "C,2008/01/30,1,130,80,99999999999,\r\n"
+                                     "D,2008/01/30,1,130,80,72,\r\n");
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    QStringList buttons;
+    watcher.queue([&buttons](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            for (QAbstractButton* b : box->buttons())
+                buttons.append(b->text());
+        }
+        showNoMoreErrors()(w);
+    });
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+
+    QCOMPARE(
+        modalsSeen(watcher),
+        QStringList({
+            u"(file dialog)"_qs,
+            refusalText(u"B|2008/13/30|1"_qs, 3, u"日付が正しくありません"_qs),
+            u"インポート: 2件のデータを読み込みました。\n3行のデータを追加できませんでした。"_qs,
+        }));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({u"OK"_qs, u"以降のエラーを表示しない"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList({u"A"_qs, u"D"_qs}));
+}
+
+void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
+    // While the box waits for the user, a second copy of the program on the same folder
+    // sees what was stored so far and can store a reading of its own.
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    const QString path = folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,\r\n"
+                                 "B,2008/01/30,5,130,80,72,\r\n"
+                                 "C,2008/01/30,1,130,80,72,\r\n");
+    QStringList seenBySecond;
+    QString secondFailure;
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queue(pressOkAfter([&] {
+        try {
+            tolvi::MeasurementTable second;
+            second.setDatabaseName(form.table().databaseName());
+            second.setTableName(form.table().tableName());
+            second.open();
+            seenBySecond = tolvi::test::allReadings(second);
+            tolvi::test::addReadings(second, {u"Z|2008/01/30|9|1|2|3|second"_qs});
+        } catch (const std::exception& e) {
+            secondFailure = QString::fromUtf8(e.what());
+        }
+    }));
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+
+    QCOMPARE(secondFailure, QString());
+    QCOMPARE(seenBySecond, QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+    QCOMPARE(modalsSeen(watcher).last(),
+             u"インポート: 2件のデータを読み込みました。\n1行のデータを追加できませんでした。"_qs);
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
+             QStringList({u"A"_qs, u"C"_qs, u"Z"_qs}));
+}
+
+void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    const QString tablePath = form.table().filePath();
+    QByteArray file = "A,2008/01/30,1,130,80,72,\r\nX,2008/01/30,5,1,1,1,\r\n";
+    for (int day = 0; day < 10'050; ++day)
+        file += "B," + QDate(1990, 1, 1).addDays(day).toString(tolvi::kDateFormat).toLatin1() +
+                ",1,130,80,72,\r\n";
+    file += "Y,2008/01/30,5,1,1,1,\r\n";
+    const QString path = folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, file);
+
+    // From the first refusal on, the table's files cannot grow, as on a full disk.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queue(pressOkAfter([&] {
+        rlimit full = saved;
+        full.rlim_cur =
+            std::max(QFileInfo(tablePath).size(), QFileInfo(tablePath + u"-wal"_qs).size());
+        setrlimit(RLIMIT_FSIZE, &full);
+    }));
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    const QStringList seen = modalsSeen(watcher);
+    QCOMPARE(seen.size(), 3); // the file dialog, the one refusal, the failure
+    QVERIFY2(seen[2].startsWith(u"エラー: "_qs) && seen[2].contains(tablePath) &&
+                 seen[2].endsWith(u"中断するまでに1件のデータを読み込みました。"_qs),
+             qPrintable(seen[2]));
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
+    QCOMPARE(tolvi::test::allReadings(form.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
 }
 
 QTEST_MAIN(TestExchangeCommands)

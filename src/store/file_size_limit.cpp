@@ -1,0 +1,13 @@
+#include "file_size_limit.h"
+
+#include <csignal>
+
+namespace tolvi {
+
+void letWritesFailAtFileSizeLimit() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+} // namespace tolvi
