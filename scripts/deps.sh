@@ -1,6 +1,6 @@
 # Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
-TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n"
+TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n qt6-l10n-tools qt6-tools-dev"
 # The test packages include the validators of the desktop entry and the AppStream metadata
 # and what the package test needs (dpkg-shlibdeps for CPack's dependencies).
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"

@@ -5,10 +5,13 @@
 #include "app/settings.h"
 #include "app/windows.h"
 #include "store/file_size_limit.h"
+#include "translation/language.h"
 
 #include <QIcon>
+#include <QLocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -51,7 +54,11 @@ int main(int argc, char** argv) {
         print(stderr, commandLine.errorText() + QLatin1Char('\n') + commandLine.helpText());
         return 1;
     }
+    // Lives past the windows, so that a failure's box speaks the chosen language too.
+    std::optional<tolvi::ProgramTranslations> translations;
     try {
+        translations.emplace(
+            commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
         const QString settingsPath = tolvi::settingsFilePath(
             commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
         if (settingsPath == tolvi::userSettingsFilePath())

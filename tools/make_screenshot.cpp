@@ -8,6 +8,7 @@
 #include "exchange/csv_import.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "translation/language.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     }
     tolvi::TolviApplication app(argc, argv);
     try {
+        // The README shows the program in its own language.
+        const tolvi::ProgramTranslations translations(tolvi::Language::Japanese);
         const QString sample = QString::fromLocal8Bit(argv[1]);
         const QString out = QString::fromLocal8Bit(argv[2]);
         const QTemporaryDir folder;

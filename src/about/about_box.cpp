@@ -2,6 +2,7 @@
 
 #include "program_picture.h"
 #include "ui/captions.h"
+#include "ui/fitted_geometry.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
@@ -27,14 +28,14 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
     , authorUrl_(QUrl(QStringLiteral(TOLVI_AUTHOR_URL)))
     , openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(298, 244);
     setFont(programFont(12));
 
     // The OK button comes first in the tab order, so the box opens with the focus on it.
-    okButton_ = named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    okButton_ = named(new QPushButton(tr("OK"), this), "okButton");
     okButton_->setGeometry(111, 204, 75, 25);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -49,20 +50,22 @@ AboutBox::AboutBox(QWidget* parent)
     programPicture_->setScaledContents(true);
     programPicture_->setPixmap(programPicture(61, 53));
 
-    productName_ = label(panel_, "productName", kProductName, {88, 24, 115, 14});
+    productName_ = label(panel_, "productName", productName(), {88, 24, 115, 14});
     // Right-aligned to the label's right edge, so the text stays inside the panel whatever
     // the font's width.
     version_ = label(panel_, "version", QStringLiteral("Version 1.1.10"), {143, 48, 120, 14});
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    notice_ = label(panel_, "notice", QStringLiteral("家庭の血圧を記録するプログラムです。"),
-                    {47, 80, 200, 14});
+    notice_ =
+        label(panel_, "notice", tr("家庭の血圧を記録するプログラムです。"), {47, 80, 200, 14});
 
-    homePageButton_ =
-        named(new QPushButton(QStringLiteral("作者ホームページ"), panel_), "homePageButton");
+    homePageButton_ = named(new QPushButton(tr("作者ホームページ"), panel_), "homePageButton");
     homePageButton_->setGeometry(76, 144, 129, 25);
     homePageButton_->setAutoDefault(false);
     connect(homePageButton_, &QPushButton::clicked, this, [this] { openHomePage(); });
 
+    // A longer caption (a translation) widens its control rather than being cut.
+    for (QWidget* control : std::initializer_list<QWidget*>{productName_, notice_, homePageButton_})
+        widenToFit(*control);
     setTabOrder(okButton_, homePageButton_);
 }
 
@@ -72,7 +75,7 @@ void AboutBox::setUrlOpener(UrlOpener opener) {
 
 void AboutBox::openHomePage() {
     if (!openUrl_(authorUrl_))
-        showMessageBox(this, kProductName, QStringLiteral("実行する事が出来ませんでした。"));
+        showMessageBox(this, productName(), tr("実行する事が出来ませんでした。"));
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

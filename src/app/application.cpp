@@ -2,9 +2,7 @@
 
 #include "ui/program_font.h"
 
-#include <QLibraryInfo>
 #include <QProxyStyle>
-#include <QTranslator>
 #include <exception>
 
 namespace tolvi {
@@ -44,16 +42,8 @@ void setUpApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tolvi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVI_VERSION));
     substituteProgramFonts();
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         app->setStyle(new PlainButtonStyle);
-        // The program speaks Japanese whatever the locale, Qt's own dialogs included.
-        auto* translator = new QTranslator(app);
-        if (translator->load(QStringLiteral("qtbase_ja"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
 }
 
 } // namespace tolvi

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "translation/language.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
 namespace tolvi {
 
-// The program's command line: --help, --version and an optional settings file.
+// The program's command line: --help, --version, --lang and an optional settings file.
 class CommandLine final {
 public:
     enum class Request { Run, Help, Version, Refused };
@@ -15,8 +17,12 @@ public:
     Q_DISABLE_COPY_MOVE(CommandLine)
 
     // Reads `arguments` (the program first). Help wins over version, both over a refusal,
-    // so that they are answered even beside options that only the window system knows.
+    // so that they are answered even beside options that only the window system knows. A
+    // --lang naming a language the program does not speak is refused.
     Request parse(const QStringList& arguments);
+
+    // The language asked for with --lang; nothing when the system's language is to be used.
+    std::optional<Language> language() const;
 
     // The arguments that are not options; the first names the settings file.
     QStringList settingsArguments() const;
@@ -31,6 +37,8 @@ private:
     QCommandLineParser parser_;
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
+    QCommandLineOption languageOption_;
+    QString refusal_;
 };
 
 } // namespace tolvi

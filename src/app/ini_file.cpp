@@ -1,5 +1,6 @@
 #include "ini_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -44,7 +45,9 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 } // namespace
 
 QString readFailureMessage(const QString& path) {
-    return path + QStringLiteral("ファイルの読み込みに失敗しました。");
+    //: The settings file's path comes first, with no blank after it.
+    return QCoreApplication::translate("Settings", "%1ファイルの読み込みに失敗しました。")
+        .arg(path);
 }
 
 IniFile::IniFile(QString path)

@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "store/table_files.h"
 #include "ui/captions.h"
+#include "ui/fitted_geometry.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
@@ -30,8 +31,6 @@
 
 namespace tolvi {
 namespace {
-
-const QString kCaption = QStringLiteral("カルナリオ(Tolvi)");
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width) {
@@ -61,7 +60,7 @@ QAction* menuCommand(QMenu* menu, const char* name, const QString& caption) {
 MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , settingsPath_(std::move(settingsPath)) {
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("カルナリオ(Tolvi)"));
     setFont(programFont(12));
     setGeometry(192, 119, 696, 480);
 
@@ -108,12 +107,9 @@ void MainWindow::attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox) {
 void MainWindow::buildToolBar() {
     toolBar_ = named(new QWidget(this), "toolBar");
     toolBar_->setFixedHeight(28);
-    morningOnlyButton_ =
-        toolButton(toolBar_, "morningOnlyButton", QStringLiteral("朝のみ表示"), 4, 2, 70);
-    eveningOnlyButton_ =
-        toolButton(toolBar_, "eveningOnlyButton", QStringLiteral("夜のみ表示"), 76, 2, 70);
-    bothTimesButton_ =
-        toolButton(toolBar_, "bothTimesButton", QStringLiteral("朝、夜表示"), 148, 2, 70);
+    morningOnlyButton_ = toolButton(toolBar_, "morningOnlyButton", tr("朝のみ表示"), 4, 2, 70);
+    eveningOnlyButton_ = toolButton(toolBar_, "eveningOnlyButton", tr("夜のみ表示"), 76, 2, 70);
+    bothTimesButton_ = toolButton(toolBar_, "bothTimesButton", tr("朝、夜表示"), 148, 2, 70);
     timeOfDayFilter_ = named(new QButtonGroup(this), "timeOfDayFilter");
     timeOfDayFilter_->setExclusive(true);
     for (QToolButton* b : {morningOnlyButton_, eveningOnlyButton_, bothTimesButton_}) {
@@ -121,14 +117,14 @@ void MainWindow::buildToolBar() {
         timeOfDayFilter_->addButton(b);
     }
     bothTimesButton_->setChecked(true);
-    addPersonButton_ =
-        toolButton(toolBar_, "addPersonButton", QStringLiteral("名前追加"), 240, 2, 80);
-    addReadingButton_ =
-        toolButton(toolBar_, "addReadingButton", QStringLiteral("データ追加"), 330, 2, 80);
+    addPersonButton_ = toolButton(toolBar_, "addPersonButton", tr("名前追加"), 240, 2, 80);
+    addReadingButton_ = toolButton(toolBar_, "addReadingButton", tr("データ追加"), 330, 2, 80);
     correctReadingButton_ =
-        toolButton(toolBar_, "correctReadingButton", QStringLiteral("データ修正"), 410, 2, 80);
+        toolButton(toolBar_, "correctReadingButton", tr("データ修正"), 410, 2, 80);
     deleteReadingButton_ =
-        toolButton(toolBar_, "deleteReadingButton", QStringLiteral("データ削除"), 490, 2, 80);
+        toolButton(toolBar_, "deleteReadingButton", tr("データ削除"), 490, 2, 80);
+    widenRowToFit({morningOnlyButton_, eveningOnlyButton_, bothTimesButton_, addPersonButton_,
+                   addReadingButton_, correctReadingButton_, deleteReadingButton_});
 }
 
 void MainWindow::buildBands() {
@@ -159,14 +155,15 @@ void MainWindow::buildBands() {
     chartPanel_ = panel(bandSplitter_, "chartPanel");
     chart_ = named(new TrendChart(chartPanel_), "chart");
     chartPanel_->layout()->addWidget(chart_);
-    systolicToggle_ = toolButton(chart_, "systolicToggle", QStringLiteral("最高血圧"), 2, 0, 60);
-    diastolicToggle_ = toolButton(chart_, "diastolicToggle", QStringLiteral("最低血圧"), 66, 0, 60);
-    pulseToggle_ = toolButton(chart_, "pulseToggle", QStringLiteral("脈拍数"), 130, 0, 60);
+    systolicToggle_ = toolButton(chart_, "systolicToggle", tr("最高血圧"), 2, 0, 60);
+    diastolicToggle_ = toolButton(chart_, "diastolicToggle", tr("最低血圧"), 66, 0, 60);
+    pulseToggle_ = toolButton(chart_, "pulseToggle", tr("脈拍数"), 130, 0, 60);
     for (QToolButton* b : {systolicToggle_, diastolicToggle_, pulseToggle_}) {
         b->setCheckable(true);
         b->setChecked(true);
         b->setFont(programFont(12));
     }
+    widenRowToFit({systolicToggle_, diastolicToggle_, pulseToggle_});
 
     bandSplitter_->addWidget(upperBand_);
     bandSplitter_->addWidget(chartPanel_);
@@ -176,28 +173,23 @@ void MainWindow::buildBands() {
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = named(menuBar(), "menuBar");
-    fileMenu_ = named(bar->addMenu(QStringLiteral("ファイル(&F)")), "fileMenu");
-    importAction_ = menuCommand(fileMenu_, "importAction", QStringLiteral("インポート(&I)..."));
-    exportAction_ = menuCommand(fileMenu_, "exportAction", QStringLiteral("エクスポート(&E)..."));
+    fileMenu_ = named(bar->addMenu(tr("ファイル(&F)")), "fileMenu");
+    importAction_ = menuCommand(fileMenu_, "importAction", tr("インポート(&I)..."));
+    exportAction_ = menuCommand(fileMenu_, "exportAction", tr("エクスポート(&E)..."));
     fileMenu_->addSeparator();
-    printChartAction_ =
-        menuCommand(fileMenu_, "printChartAction", QStringLiteral("グラフを印刷(&G)"));
+    printChartAction_ = menuCommand(fileMenu_, "printChartAction", tr("グラフを印刷(&G)"));
     fileMenu_->addSeparator();
-    quitAction_ = menuCommand(fileMenu_, "quitAction", QStringLiteral("終了(&X)"));
+    quitAction_ = menuCommand(fileMenu_, "quitAction", tr("終了(&X)"));
 
-    editMenu_ = named(bar->addMenu(QStringLiteral("編集(&E)")), "editMenu");
-    addPersonAction_ =
-        menuCommand(editMenu_, "addPersonAction", QStringLiteral("新しい名前を追加(&N)..."));
+    editMenu_ = named(bar->addMenu(tr("編集(&E)")), "editMenu");
+    addPersonAction_ = menuCommand(editMenu_, "addPersonAction", tr("新しい名前を追加(&N)..."));
     editMenu_->addSeparator();
-    addReadingAction_ =
-        menuCommand(editMenu_, "addReadingAction", QStringLiteral("データ追加(&I)..."));
-    correctReadingAction_ =
-        menuCommand(editMenu_, "correctReadingAction", QStringLiteral("データ修正(&E)..."));
-    deleteReadingAction_ =
-        menuCommand(editMenu_, "deleteReadingAction", QStringLiteral("データ削除(&D)..."));
+    addReadingAction_ = menuCommand(editMenu_, "addReadingAction", tr("データ追加(&I)..."));
+    correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
+    deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
 
-    helpMenu_ = named(bar->addMenu(QStringLiteral("ヘルプ(&H)")), "helpMenu");
-    aboutAction_ = menuCommand(helpMenu_, "aboutAction", QStringLiteral("バージョン情報(&A)..."));
+    helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
+    aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
 }
 
 void MainWindow::buildStatusBar() {
@@ -259,7 +251,7 @@ void MainWindow::startUp() {
     table_.open();
     // A log moved aside, a damaged or read-only table: said once, then the readings show.
     for (const QString& notice : table_.openNotices())
-        showMessageBox(this, kProductName, notice);
+        showMessageBox(this, productName(), notice);
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)
@@ -283,17 +275,18 @@ void MainWindow::loadSettings() {
 }
 
 void MainWindow::saveSettings() {
-    const QString failure = settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。");
+    //: The settings file's path comes first, with no blank after it.
+    const QString failure = tr("%1ファイルの書き込みに失敗しました。").arg(settingsPath_);
     // Settings that could not be read at start were never in force: writing them would
     // replace the user's file with the defaults.
     if (!settingsLoaded_) {
-        showMessageBox(this, kProductName, failure);
+        showMessageBox(this, productName(), failure);
         return;
     }
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
     } catch (const std::exception&) {
-        showMessageBox(this, kProductName, failure);
+        showMessageBox(this, productName(), failure);
     }
 }
 

@@ -31,17 +31,17 @@ void MainWindow::addDialogReading(const std::function<void()>& afterPost) {
         afterPost();
         return;
     } catch (const DuplicateKeyError&) {
-        failure = kDuplicateReadingMessage;
+        failure = duplicateReadingMessage();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    showMessageBox(this, kErrorCaption, failure);
+    showMessageBox(this, errorCaption(), failure);
     table_.cancel();
 }
 
 void MainWindow::addReading() {
     EntryDialog& dialog = *entryDialog_;
-    dialog.setWindowTitle(QStringLiteral("データ追加"));
+    dialog.setWindowTitle(tr("データ追加"));
     dialog.presetNewReading(currentName_, currentDateTime());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -52,7 +52,7 @@ void MainWindow::addPerson() {
     EntryDialog& dialog = *entryDialog_;
     dialog.setNameEditable(true);
     const auto lockName = qScopeGuard([&dialog] { dialog.setNameEditable(false); });
-    dialog.setWindowTitle(QStringLiteral("新しい名前を追加"));
+    dialog.setWindowTitle(tr("新しい名前を追加"));
     dialog.presetNewReading(QString(), currentDateTime());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -79,7 +79,7 @@ void MainWindow::correctReading() {
     if (!table_.locate(currentName_, entry.date, entry.code)) {
         // Gone since the grid was filled (a second copy of the program on the same folder):
         // say so, and show what the table holds now, as a deletion does.
-        showMessageBox(this, kErrorCaption,
+        showMessageBox(this, errorCaption(),
                        vanishedReadingMessage(row.dateText, row.timeOfDayText));
         rebuildPersonList();
         reselectCurrentPerson(true);
@@ -106,7 +106,7 @@ void MainWindow::correctDoubleClickedReading() {
 
 void MainWindow::deleteReading() {
     const GridRow row = grid_->readRow(grid_->currentRow());
-    if (showMessageBox(this, kDeleteCaption,
+    if (showMessageBox(this, deleteCaption(),
                        deletionPrompt(currentName_, row.dateText, row.timeOfDayText),
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;

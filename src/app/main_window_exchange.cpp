@@ -13,9 +13,6 @@
 namespace tolvi {
 namespace {
 
-const QString kExportCaption = QStringLiteral("エクスポート");
-const QString kImportCaption = QStringLiteral("インポート");
-
 // The two file dialogs are set up on their first use and keep their state, the name
 // chosen last included, for the window's lifetime.
 void prepareSaveDialog(QFileDialog& dialog) {
@@ -26,7 +23,7 @@ void prepareSaveDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setNameFilters(
-        {QStringLiteral("csvファイル (*.csv)"), QStringLiteral("全てのファイル (*)")});
+        {MainWindow::tr("csvファイル (*.csv)"), MainWindow::tr("全てのファイル (*)")});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
 }
 
@@ -46,11 +43,11 @@ QString chosenFile(const QFileDialog& dialog) {
 // The box for one refused line. Its second button spares the user the boxes of the
 // remaining refused lines of this import; they are still counted.
 AfterRefusal showRefusal(QWidget* parent, const CsvRefusal& refusal) {
-    QMessageBox box(QMessageBox::NoIcon, kErrorCaption, refusedLineMessage(refusal),
+    QMessageBox box(QMessageBox::NoIcon, errorCaption(), refusedLineMessage(refusal),
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* quiet =
-        box.addButton(QStringLiteral("以降のエラーを表示しない"), QMessageBox::ActionRole);
+        box.addButton(MainWindow::tr("以降のエラーを表示しない"), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -67,11 +64,10 @@ void MainWindow::exportReadings() {
     try {
         count = exportTable(table_, chosenFile(*exportDialog_));
     } catch (const ExchangeError& e) {
-        showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
+        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    showMessageBox(this, kExportCaption,
-                   QString::number(count) + QStringLiteral("件のデータを書き込みました。"));
+    showMessageBox(this, tr("エクスポート"), exportedMessage(count));
 }
 
 void MainWindow::importReadings() {
@@ -82,10 +78,10 @@ void MainWindow::importReadings() {
                 importFile(table_, chosenFile(*importDialog_), [this](const CsvRefusal& refusal) {
                     return showRefusal(this, refusal);
                 });
-            showMessageBox(this, kImportCaption, importedMessage(counts));
+            showMessageBox(this, tr("インポート"), importedMessage(counts));
         } catch (const ExchangeError& e) {
             // Lines stored before a failure stay stored, so the views follow below.
-            showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
+            showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         }
     }
     rebuildPersonList();

@@ -3,6 +3,7 @@
 #include "ini_file.h"
 #include "store/table_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,7 +30,9 @@ QString inUserFolder(QStandardPaths::StandardLocation location, const QString& n
 
 void makeFolder(const QString& path) {
     if (!QDir().mkpath(path))
-        throw std::runtime_error((path + QStringLiteral(": フォルダを作れません。")).toStdString());
+        throw std::runtime_error((path + QStringLiteral(": ") +
+                                  QCoreApplication::translate("Settings", "フォルダを作れません。"))
+                                     .toStdString());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "store/time_of_day.h"
 #include "typing_validator.h"
 #include "ui/captions.h"
+#include "ui/fitted_geometry.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
@@ -36,11 +37,15 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
 EntryDialog::EntryDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("ダイアログ"));
+    setWindowTitle(tr("ダイアログ"));
     setFixedSize(227, 356);
     createControls();
     placeControls();
     setFonts();
+    // A longer caption widens its label to the right, into the room before the box beside it.
+    for (QLabel* caption :
+         {nameLabel_, dateLabel_, systolicLabel_, diastolicLabel_, pulseLabel_, commentLabel_})
+        widenToFit(*caption);
     setTabOrderOfFields();
     connect(okButton_, &QPushButton::clicked, this, &EntryDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,9 +55,9 @@ EntryDialog::EntryDialog(QWidget* parent)
 void EntryDialog::createControls() {
     // Created in the order the tab order starts with, so that the dialog opens with the
     // focus on the OK button.
-    okButton_ = named(new QPushButton(QStringLiteral("登録"), this), "okButton");
+    okButton_ = named(new QPushButton(tr("登録"), this), "okButton");
     okButton_->setDefault(true);
-    cancelButton_ = named(new QPushButton(QStringLiteral("中止"), this), "cancelButton");
+    cancelButton_ = named(new QPushButton(tr("中止"), this), "cancelButton");
 
     frame_ = named(new QFrame(this), "frame");
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -61,9 +66,9 @@ void EntryDialog::createControls() {
     dateEdit_ = named(new DatePicker(this), "dateEdit");
 
     morningButton_ = named(new QToolButton(this), "morningButton");
-    morningButton_->setText(kMorningText);
+    morningButton_->setText(morningText());
     eveningButton_ = named(new QToolButton(this), "eveningButton");
-    eveningButton_->setText(kEveningText);
+    eveningButton_->setText(eveningText());
     timeOfDayGroup_ = named(new QButtonGroup(this), "timeOfDayGroup");
     timeOfDayGroup_->setExclusive(true);
     for (QToolButton* button : {morningButton_, eveningButton_}) {
@@ -73,19 +78,19 @@ void EntryDialog::createControls() {
     }
     morningButton_->setChecked(true);
 
-    dateLabel_ = label(this, "dateLabel", QStringLiteral("年月日"));
-    systolicLabel_ = label(this, "systolicLabel", QStringLiteral("最高血圧"));
+    dateLabel_ = label(this, "dateLabel", tr("年月日"));
+    systolicLabel_ = label(this, "systolicLabel", tr("最高血圧"));
     systolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "systolicEdit");
     systolicSpin_ = named(new UpDown(this), "systolicSpin");
-    diastolicLabel_ = label(this, "diastolicLabel", QStringLiteral("最低血圧"));
+    diastolicLabel_ = label(this, "diastolicLabel", tr("最低血圧"));
     diastolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "diastolicEdit");
     diastolicSpin_ = named(new UpDown(this), "diastolicSpin");
-    pulseLabel_ = label(this, "pulseLabel", QStringLiteral("脈拍数"));
+    pulseLabel_ = label(this, "pulseLabel", tr("脈拍数"));
     pulseEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "pulseEdit");
     pulseSpin_ = named(new UpDown(this), "pulseSpin");
-    commentLabel_ = label(this, "commentLabel", QStringLiteral("コメント"));
+    commentLabel_ = label(this, "commentLabel", tr("コメント"));
     commentEdit_ = named(new QLineEdit(this), "commentEdit");
-    nameLabel_ = label(this, "nameLabel", QStringLiteral("氏名"));
+    nameLabel_ = label(this, "nameLabel", tr("氏名"));
     nameEdit_ = named(new QLineEdit(this), "nameEdit");
     nameEdit_->setEnabled(false);
 
@@ -99,7 +104,7 @@ void EntryDialog::createControls() {
     // The name and the comment are written to the exchange file as they are: they refuse
     // what the file could not carry, and say why.
     const auto explain = [this](const QString& reason) {
-        showMessageBox(this, kErrorCaption, reason);
+        showMessageBox(this, errorCaption(), reason);
     };
     connect(limitTyping(commentEdit_, commentRules(kCommentMaxBytes)), &TypingValidator::refused,
             this, explain);
@@ -204,7 +209,7 @@ void EntryDialog::accept() {
     const QString problem = firstEntryProblem(nameEdit_->text(), systolicEdit_->text(),
                                               diastolicEdit_->text(), pulseEdit_->text());
     if (!problem.isEmpty()) {
-        showMessageBox(this, kErrorCaption, problem);
+        showMessageBox(this, errorCaption(), problem);
         return;
     }
     QDialog::accept();

@@ -2,9 +2,17 @@
 
 #include "store/measurement.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace tolvi {
+namespace {
+
+class EntryTexts {
+    Q_DECLARE_TR_FUNCTIONS(EntryTexts)
+};
+
+} // namespace
 
 std::optional<int> parseInteger(QStringView text) {
     qsizetype i = 0;
@@ -36,13 +44,13 @@ std::optional<int> parseInteger(QStringView text) {
 int integerFromText(const QString& text) {
     if (const std::optional<int> value = parseInteger(text))
         return *value;
-    throw EntryError(QStringLiteral("「%1」は整数値ではありません。").arg(text).toStdString());
+    throw EntryError(EntryTexts::tr("「%1」は整数値ではありません。").arg(text).toStdString());
 }
 
 QDate dateFromText(const QString& text) {
     const QDate date = QDate::fromString(text, kDateFormat);
     if (!date.isValid())
-        throw EntryError(QStringLiteral("「%1」は日付ではありません。").arg(text).toStdString());
+        throw EntryError(EntryTexts::tr("「%1」は日付ではありません。").arg(text).toStdString());
     return date;
 }
 

@@ -2,33 +2,48 @@
 
 #include "integer_text.h"
 
+#include <QCoreApplication>
+
 namespace tolvi {
+namespace {
+
+class EntryTexts {
+    Q_DECLARE_TR_FUNCTIONS(EntryTexts)
+};
+
+} // namespace
+
+QString duplicateReadingMessage() {
+    return EntryTexts::tr("指定した日のデータは既に登録されています。");
+}
 
 QString firstEntryProblem(const QString& name, const QString& systolic, const QString& diastolic,
                           const QString& pulse) {
     if (name.isEmpty())
-        return QStringLiteral("氏名を入力して下さい。");
+        return EntryTexts::tr("氏名を入力して下さい。");
     if (!parseInteger(systolic))
-        return QStringLiteral("最高血圧の値が不正です。");
+        return EntryTexts::tr("最高血圧の値が不正です。");
     if (!parseInteger(diastolic))
-        return QStringLiteral("最低血圧の値が不正です。");
+        return EntryTexts::tr("最低血圧の値が不正です。");
     if (!parseInteger(pulse))
-        return QStringLiteral("脈拍数の値が不正です。");
+        return EntryTexts::tr("脈拍数の値が不正です。");
     return {};
 }
 
+// The pieces are placed in one pass (arg with several strings), so that a name holding "%1"
+// stays as it was typed.
 QString correctionCaption(const QString& dateCell, const QString& timeCell) {
-    return dateCell + u' ' + timeCell + QStringLiteral(" の修正");
+    //: The entry dialog's caption while a reading is corrected: its day, then 朝 or 夜.
+    return EntryTexts::tr("%1 %2 の修正").arg(dateCell, timeCell);
 }
 
 QString vanishedReadingMessage(const QString& dateCell, const QString& timeCell) {
-    return dateCell + u' ' + timeCell +
-           QStringLiteral(" のデータは既に削除されていて、修正できませんでした。");
+    return EntryTexts::tr("%1 %2 のデータは既に削除されていて、修正できませんでした。")
+        .arg(dateCell, timeCell);
 }
 
 QString deletionPrompt(const QString& name, const QString& dateCell, const QString& timeCell) {
-    return name + QStringLiteral(" さんの\n") + dateCell + u' ' + timeCell +
-           QStringLiteral(" のデータを削除します。");
+    return EntryTexts::tr("%1 さんの\n%2 %3 のデータを削除します。").arg(name, dateCell, timeCell);
 }
 
 } // namespace tolvi

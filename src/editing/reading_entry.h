@@ -4,8 +4,9 @@
 
 namespace tolvi {
 
-inline const QString kDuplicateReadingMessage =
-    QStringLiteral("指定した日のデータは既に登録されています。");
+// "指定した日のデータは既に登録されています。": a new reading's name, day and time of day are
+// already taken.
+QString duplicateReadingMessage();
 
 // The message of the first check the entry dialog's values fail, in the order the dialog
 // checks them (name, systolic, diastolic, pulse); empty when all pass.

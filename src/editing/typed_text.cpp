@@ -2,10 +2,15 @@
 
 #include "cp932_text.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace tolvi {
 namespace {
+
+class TypedText {
+    Q_DECLARE_TR_FUNCTIONS(TypedText)
+};
 
 bool isControl(QChar c) {
     return c.category() == QChar::Other_Control;
@@ -67,12 +72,12 @@ TypingVerdict judgeTyping(QStringView before, const QString& after, const Typing
     const QStringView inserted = QStringView(after).mid(insertion.start, insertion.length);
 
     if (rules.refuseControls && std::any_of(inserted.begin(), inserted.end(), isControl))
-        return refused(kControlCharacterRefusal);
+        return refused(TypedText::tr("改行やタブなどの制御文字は入力できません。"));
     if (rules.nameOfAPerson) {
         if (inserted.contains(u','))
-            return refused(kCommaInNameRefusal);
+            return refused(TypedText::tr("氏名にカンマ（,）は使えません。"));
         if (after.startsWith(u'#') && !before.startsWith(u'#'))
-            return refused(kLeadingHashInNameRefusal);
+            return refused(TypedText::tr("氏名の先頭に「#」は使えません。"));
     }
     if (!fitsCp932(inserted))
         return refused();

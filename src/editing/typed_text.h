@@ -5,11 +5,6 @@
 
 namespace tolvi {
 
-inline const QString kControlCharacterRefusal =
-    QStringLiteral("改行やタブなどの制御文字は入力できません。");
-inline const QString kCommaInNameRefusal = QStringLiteral("氏名にカンマ（,）は使えません。");
-inline const QString kLeadingHashInNameRefusal = QStringLiteral("氏名の先頭に「#」は使えません。");
-
 // What a text box lets the user type. Every box refuses characters code page 932 cannot
 // hold, as an ANSI edit box does.
 struct TypingRules {

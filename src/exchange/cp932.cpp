@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include "exchange_error.h"
+#include "exchange_messages.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,8 @@ Cp932Codec::Cp932Codec() {
     encoder_.emplace(kCodecName, kFlags);
     decoder_.emplace(kCodecName, kFlags);
     if (!encoder_->isValid() || !decoder_->isValid())
-        throw ExchangeError("このQtではCP932(windows-31j)の文字変換が使えません。");
+        throw ExchangeError(
+            ExchangeTexts::tr("このQtではCP932(windows-31j)の文字変換が使えません。"));
 }
 
 // A converter's error flag stays set once raised (resetState() does not clear it in

@@ -40,7 +40,7 @@ QString shownOnOneLine(QString text) {
 }
 
 QString unwritableReading(const CsvFieldTexts& fields, CsvUnwritable why) {
-    return QStringLiteral("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
+    return ExchangeTexts::tr("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
                .arg(shownOnOneLine(fields[0]), fields[1], fields[2]) +
            u'\n' + unwritableReasonText(why);
 }
@@ -90,6 +90,11 @@ qint64 exportTable(MeasurementTable& table, const QString& path) {
     if (!file.commit())
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
     return count;
+}
+
+QString exportedMessage(qint64 count) {
+    return ExchangeTexts::tr("%1件のデータを書き込みました。", nullptr, pluralCount(count))
+        .arg(count);
 }
 
 } // namespace tolvi

@@ -18,4 +18,7 @@ qint64 exportTable(MeasurementTable& table, const QString& path);
 // The same onto an open device; fileName names it in error messages.
 qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName);
 
+// "<count>件のデータを書き込みました。": the export's result.
+QString exportedMessage(qint64 count);
+
 } // namespace tolvi

@@ -1,6 +1,7 @@
 #include "csv_format.h"
 
 #include "csv_fields.h"
+#include "exchange_messages.h"
 
 #include <QStringList>
 #include <limits>
@@ -113,29 +114,29 @@ bool holdsLineBreak(const QString& text) {
 QString CsvRefusal::reasonText() const {
     switch (reason) {
     case InvalidBytes:
-        return QStringLiteral("Shift_JIS で読めない文字があります");
+        return ExchangeTexts::tr("Shift_JIS で読めない文字があります");
     case LineTooLong:
-        return QStringLiteral("行が長すぎます");
+        return ExchangeTexts::tr("行が長すぎます");
     case MissingField:
-        return QStringLiteral("項目が足りません");
+        return ExchangeTexts::tr("項目が足りません");
     case EmptyName:
-        return QStringLiteral("名前がありません");
+        return ExchangeTexts::tr("名前がありません");
     case EmptyField:
-        return QStringLiteral("空の項目があります");
+        return ExchangeTexts::tr("空の項目があります");
     case BadDate:
-        return QStringLiteral("日付が正しくありません");
+        return ExchangeTexts::tr("日付が正しくありません");
     case NoYear:
-        return QStringLiteral("年がありません");
+        return ExchangeTexts::tr("年がありません");
     case NotANumber:
-        return QStringLiteral("数値でない項目があります");
+        return ExchangeTexts::tr("数値でない項目があります");
     case NumberTooLarge:
-        return QStringLiteral("数値が大きすぎます");
+        return ExchangeTexts::tr("数値が大きすぎます");
     case BadCode:
-        return QStringLiteral("朝/夜は 1 か 9 です");
+        return ExchangeTexts::tr("朝/夜は 1 か 9 です");
     case DuplicateKey:
-        return QStringLiteral("既に登録されています");
+        return ExchangeTexts::tr("既に登録されています");
     case RefusedByTable:
-        return QStringLiteral("データベースが受け付けない値があります");
+        return ExchangeTexts::tr("データベースが受け付けない値があります");
     }
     return {};
 }
@@ -143,13 +144,13 @@ QString CsvRefusal::reasonText() const {
 QString unwritableReasonText(CsvUnwritable why) {
     switch (why) {
     case CsvUnwritable::OutsideCp932:
-        return QStringLiteral("Shift_JIS で書けない文字があります。");
+        return ExchangeTexts::tr("Shift_JIS で書けない文字があります。");
     case CsvUnwritable::LineBreak:
-        return QStringLiteral("名前かコメントに改行があります。");
+        return ExchangeTexts::tr("名前かコメントに改行があります。");
     case CsvUnwritable::CommaInName:
-        return QStringLiteral("名前に「,」があります。");
+        return ExchangeTexts::tr("名前に「,」があります。");
     case CsvUnwritable::HashAtName:
-        return QStringLiteral("名前が「#」で始まっています。");
+        return ExchangeTexts::tr("名前が「#」で始まっています。");
     }
     return {};
 }

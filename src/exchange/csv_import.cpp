@@ -83,7 +83,9 @@ private:
 };
 
 QString storedUntilStopped(qint64 count) {
-    return QStringLiteral("中断するまでに%1件のデータを読み込みました。").arg(count);
+    return ExchangeTexts::tr("中断するまでに%1件のデータを読み込みました。", nullptr,
+                             pluralCount(count))
+        .arg(count);
 }
 
 // A piece of a refused line longer than this is shortened in its message.
@@ -146,27 +148,32 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
     } catch (const StoreError& e) {
         batch.keepWhatCanBeKept();
         throw ExchangeError(
-            QStringLiteral("データベースに書き込めないため、インポートを中断しました。\n") +
-            QString::fromUtf8(e.what()) + u'\n' + storedUntilStopped(batch.committed()));
+            ExchangeTexts::tr("データベースに書き込めないため、インポートを中断しました。") +
+            u'\n' + QString::fromUtf8(e.what()) + u'\n' + storedUntilStopped(batch.committed()));
     }
     counts.stored = batch.committed();
     return counts;
 }
 
 QString refusedLineMessage(const CsvRefusal& refusal) {
-    QString text = QStringLiteral("以下のデータを追加できません。\n名前:") + shown(refusal.name) +
-                   QStringLiteral("\n年月日:") + shown(refusal.dateText) +
-                   QStringLiteral("\n回数:") + shown(refusal.codeText);
     if (refusal.lineNumber > 0)
-        text += QStringLiteral("\n行番号:") + QString::number(refusal.lineNumber);
-    return text + QStringLiteral("\n理由:") + refusal.reasonText();
+        return ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n"
+                                 "行番号:%4\n理由:%5")
+            .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
+                 QString::number(refusal.lineNumber), refusal.reasonText());
+    return ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n理由:%4")
+        .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
+             refusal.reasonText());
 }
 
 QString importedMessage(const ImportCounts& counts) {
-    QString text = QString::number(counts.stored) + QStringLiteral("件のデータを読み込みました。");
+    QString text =
+        ExchangeTexts::tr("%1件のデータを読み込みました。", nullptr, pluralCount(counts.stored))
+            .arg(counts.stored);
     if (counts.refused > 0)
-        text += u'\n' + QString::number(counts.refused) +
-                QStringLiteral("行のデータを追加できませんでした。");
+        text += u'\n' + ExchangeTexts::tr("%1行のデータを追加できませんでした。", nullptr,
+                                          pluralCount(counts.refused))
+                            .arg(counts.refused);
     return text;
 }
 

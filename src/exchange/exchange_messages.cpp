@@ -1,6 +1,7 @@
 #include "exchange_messages.h"
 
 #include <QDir>
+#include <limits>
 
 namespace tolvi {
 namespace {
@@ -11,22 +12,26 @@ QString withReason(const QString& text, const QString& reason) {
 
 } // namespace
 
+int pluralCount(qint64 count) {
+    return static_cast<int>(std::min<qint64>(count, std::numeric_limits<int>::max()));
+}
+
 QString cannotOpenMessage(const QString& fileName, const QString& reason) {
     return withReason(
-        QStringLiteral("ファイル「%1」を開けません。").arg(QDir::toNativeSeparators(fileName)),
+        ExchangeTexts::tr("ファイル「%1」を開けません。").arg(QDir::toNativeSeparators(fileName)),
         reason);
 }
 
 QString cannotReadMessage(const QString& fileName, const QString& reason) {
-    return withReason(
-        QStringLiteral("ファイル「%1」を読み込めません。").arg(QDir::toNativeSeparators(fileName)),
-        reason);
+    return withReason(ExchangeTexts::tr("ファイル「%1」を読み込めません。")
+                          .arg(QDir::toNativeSeparators(fileName)),
+                      reason);
 }
 
 QString cannotWriteMessage(const QString& fileName, const QString& reason) {
-    return withReason(
-        QStringLiteral("ファイル「%1」に書き込めません。").arg(QDir::toNativeSeparators(fileName)),
-        reason);
+    return withReason(ExchangeTexts::tr("ファイル「%1」に書き込めません。")
+                          .arg(QDir::toNativeSeparators(fileName)),
+                      reason);
 }
 
 } // namespace tolvi

@@ -1,6 +1,7 @@
 #include "log_owner.h"
 
 #include "store_error.h"
+#include "store_texts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -115,8 +116,9 @@ void writeOwner(const QString& tablePath, bool checkpointing) {
     const QString path = ownerPath(tablePath);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw StoreError(
-            (path + QStringLiteral(": 書き込めません。") + file.errorString()).toStdString());
+        throw StoreError((path + QStringLiteral(": ") +
+                          sentences(StoreTexts::tr("書き込めません。"), file.errorString()))
+                             .toStdString());
 }
 
 } // namespace
@@ -148,8 +150,9 @@ QString moveLogAside(const QString& tablePath) {
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = log + QStringLiteral(".stale-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(log, aside))
-        throw StoreError((log + QStringLiteral(": テーブルのものではない変更記録ですが、"
-                                               "移すことができません。"))
+        throw StoreError((log + QStringLiteral(": ") +
+                          StoreTexts::tr("テーブルのものではない変更記録ですが、"
+                                         "移すことができません。"))
                              .toStdString());
     // The shared-memory index describes the old log; SQLite rebuilds it for the new one.
     QFile::remove(tablePath + QStringLiteral("-shm"));

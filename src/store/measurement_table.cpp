@@ -3,6 +3,7 @@
 #include "log_owner.h"
 #include "sqlite_db.h"
 #include "store_error.h"
+#include "store_texts.h"
 #include "table_files.h"
 #include "table_schema.h"
 
@@ -72,14 +73,22 @@ QString dayText(const QString& iso) {
     return date.isValid() ? date.toString(kDateFormat) : iso;
 }
 
+// What the program was doing when a statement fails, in the program's language; asked for
+// when the table opens, after the language was chosen.
+QString reading() {
+    return StoreTexts::tr("テーブルを読めません。");
+}
+QString posting() {
+    return StoreTexts::tr("記録を保存できません。");
+}
+QString removing() {
+    return StoreTexts::tr("記録を削除できません。");
+}
+
 const std::string kColumns = "氏名, 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント";
 const std::string kKeyOrder = " ORDER BY 氏名, 年月日, 回数";
 const std::string kKeyOrderDesc = " ORDER BY 氏名 DESC, 年月日 DESC, 回数 DESC";
 const std::string kSelect = "SELECT " + kColumns + " FROM 血圧表";
-
-const QString kReading = QStringLiteral("テーブルを読めません。");
-const QString kPosting = QStringLiteral("記録を保存できません。");
-const QString kRemoving = QStringLiteral("記録を削除できません。");
 
 Row readRow(const sqlite::Statement& s) {
     Row row;
@@ -134,37 +143,38 @@ Measurement toMeasurement(const Row& row) {
 // The statements the table runs, prepared once when it opens.
 struct Statements {
     explicit Statements(sqlite::Database& db)
-        : first(db, (kSelect + kKeyOrder + " LIMIT 1").c_str(), kReading)
-        , last(db, (kSelect + kKeyOrderDesc + " LIMIT 1").c_str(), kReading)
+        : first(db, (kSelect + kKeyOrder + " LIMIT 1").c_str(), reading())
+        , last(db, (kSelect + kKeyOrderDesc + " LIMIT 1").c_str(), reading())
         , next(db,
                (kSelect + " WHERE (氏名, 年月日, 回数) > (?1, ?2, ?3)" + kKeyOrder + " LIMIT ?4")
                    .c_str(),
-               kReading)
+               reading())
         , prior(
               db,
               (kSelect + " WHERE (氏名, 年月日, 回数) < (?1, ?2, ?3)" + kKeyOrderDesc + " LIMIT ?4")
                   .c_str(),
-              kReading)
-        , locate(db, (kSelect + " WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3").c_str(), kReading)
-        , count(db, "SELECT count(*) FROM 血圧表", kReading)
-        , dataVersion(db, "PRAGMA data_version", kReading)
-        , firstName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 LIMIT 1", kReading)
-        , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", kReading)
+              reading())
+        , locate(db, (kSelect + " WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3").c_str(),
+                 reading())
+        , count(db, "SELECT count(*) FROM 血圧表", reading())
+        , dataVersion(db, "PRAGMA data_version", reading())
+        , firstName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 LIMIT 1", reading())
+        , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", reading())
         , readings(db, (kSelect + " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC").c_str(),
-                   kReading)
+                   reading())
         , insert(
               db,
               ("INSERT INTO 血圧表 (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").c_str(),
-              kPosting)
+              posting())
         , update(db,
                  "UPDATE 血圧表 SET 氏名 = ?1, 年月日 = ?2, 回数 = ?3, 最高血圧 = ?4,"
                  " 最低血圧 = ?5, 脈拍 = ?6, コメント = ?7"
                  " WHERE 氏名 = ?8 AND 年月日 = ?9 AND 回数 = ?10",
-                 kPosting)
-        , remove(db, "DELETE FROM 血圧表 WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3", kRemoving)
-        , begin(db, "BEGIN IMMEDIATE", QStringLiteral("変更のまとまりを始められません。"))
-        , commit(db, "COMMIT", QStringLiteral("変更を確定できません。"))
-        , rollback(db, "ROLLBACK", QStringLiteral("変更を取り消せません。")) {}
+                 posting())
+        , remove(db, "DELETE FROM 血圧表 WHERE 氏名 = ?1 AND 年月日 = ?2 AND 回数 = ?3", removing())
+        , begin(db, "BEGIN IMMEDIATE", StoreTexts::tr("変更のまとまりを始められません。"))
+        , commit(db, "COMMIT", StoreTexts::tr("変更を確定できません。"))
+        , rollback(db, "ROLLBACK", StoreTexts::tr("変更を取り消せません。")) {}
 
     sqlite::Statement first, last, next, prior, locate, count, dataVersion, firstName, nextName,
         readings;
@@ -290,18 +300,19 @@ struct MeasurementTable::Impl {
     void requireOpen() const {
         if (!db)
             throw StoreError(
-                (folder + QStringLiteral(": テーブルが開いていません。")).toStdString());
+                (folder + QStringLiteral(": ") + StoreTexts::tr("テーブルが開いていません。"))
+                    .toStdString());
     }
 
     void requireWritable() const {
         if (!readOnlyReason.isEmpty())
-            fail(QStringLiteral("変更を保存できません。") + readOnlyReason);
+            fail(sentences(StoreTexts::tr("変更を保存できません。"), readOnlyReason));
     }
 
     void requireBrowsing() const {
         requireOpen();
         if (mode != Mode::Browse)
-            fail(QStringLiteral("記録の追加または修正が終わっていません。"));
+            fail(StoreTexts::tr("記録の追加または修正が終わっていません。"));
     }
 
     const Row* visibleRow() const {
@@ -313,9 +324,9 @@ struct MeasurementTable::Impl {
     Field fieldNamed(const QString& name) const {
         const auto f = fieldFor(name);
         if (!f) {
-            throw StoreError(
-                ((db ? path() : tableName) + QStringLiteral(": 項目「%1」はありません。").arg(name))
-                    .toStdString());
+            throw StoreError(((db ? path() : tableName) + QStringLiteral(": ") +
+                              StoreTexts::tr("項目「%1」はありません。").arg(name))
+                                 .toStdString());
         }
         return *f;
     }
@@ -331,7 +342,7 @@ struct MeasurementTable::Impl {
         const Field f = fieldNamed(name);
         if (mode == Mode::Browse)
             fail(
-                QStringLiteral("項目「%1」に書き込めません。記録が追加中でも修正中でもありません。")
+                StoreTexts::tr("項目「%1」に書き込めません。記録が追加中でも修正中でもありません。")
                     .arg(name));
         return at(pending, f);
     }
@@ -369,25 +380,27 @@ QString MeasurementTable::filePath() const {
 namespace {
 
 [[noreturn]] void refuseOpen(const QString& path, const QString& reason) {
-    throw StoreError((path + QStringLiteral(": テーブルを開けません。") + reason).toStdString());
+    throw StoreError(
+        (path + QStringLiteral(": ") + sentences(StoreTexts::tr("テーブルを開けません。"), reason))
+            .toStdString());
 }
 
 // Checks, by reads only, that the file holds our table; a file that does not is left as
 // it is and refused here rather than failing later.
 void verifySchema(sqlite::Database& db) {
-    const QString context = QStringLiteral("テーブルを開けません。");
+    const QString context = StoreTexts::tr("テーブルを開けません。");
     sqlite::Statement tables(
         db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", context);
     tables.bind(1, QString::fromUtf8(schema::kTable));
     tables.step();
     if (tables.columnInt(0) == 0)
-        refuseOpen(db.path(), QStringLiteral("血圧表の表がありません。"));
+        refuseOpen(db.path(), StoreTexts::tr("血圧表の表がありません。"));
     tables.reset();
 
     sqlite::Statement version(db, "PRAGMA user_version", context);
     version.step();
     if (version.columnInt(0) > schema::kVersion)
-        refuseOpen(db.path(), QStringLiteral("新しい版のプログラムで作られたファイルです。"));
+        refuseOpen(db.path(), StoreTexts::tr("新しい版のプログラムで作られたファイルです。"));
     version.reset();
 
     sqlite::Statement columns(db, "SELECT name, pk FROM pragma_table_info(?1)", context);
@@ -409,14 +422,16 @@ void verifySchema(sqlite::Database& db) {
     for (const QString* f : {&field::systolic, &field::diastolic, &field::pulse, &field::comment})
         complete = complete && names.contains(*f);
     if (!complete)
-        refuseOpen(db.path(), QStringLiteral("血圧表の項目またはキーが違います。"));
+        refuseOpen(db.path(), StoreTexts::tr("血圧表の項目またはキーが違います。"));
 }
 
 } // namespace
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("テーブルを開けません。");
+QString cannotOpen() {
+    return StoreTexts::tr("テーブルを開けません。");
+}
 
 bool canWrite(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -431,7 +446,7 @@ QString immutableUri(const QString& path) {
 // "ok", or the first problem PRAGMA quick_check finds (a page it cannot read included).
 QString quickCheck(sqlite::Database& db) {
     try {
-        sqlite::Statement check(db, "PRAGMA quick_check(1)", kCannotOpen);
+        sqlite::Statement check(db, "PRAGMA quick_check(1)", cannotOpen());
         sqlite::StatementScope scope(check);
         return check.step() ? check.columnText(0) : QStringLiteral("ok");
     } catch (const StoreError& e) {
@@ -452,9 +467,9 @@ void makeIndexWritable(const QString& tablePath) {
 }
 
 QString movedAsideNotice(const QString& tablePath, const QString& aside) {
-    return tablePath +
-           QStringLiteral(
-               ": このテーブルのものではない古い変更記録（%1）が残っていました。"
+    return tablePath + QStringLiteral(": ") +
+           StoreTexts::tr(
+               "このテーブルのものではない古い変更記録（%1）が残っていました。"
                "テーブルには適用せず、「%2」に移しました。テーブルの記録はそのままです。")
                .arg(QFileInfo(log_owner::logPath(tablePath)).fileName(),
                     QFileInfo(aside).fileName());
@@ -517,15 +532,15 @@ void MeasurementTable::open() {
         return;
     const QString path = filePath();
     if (d->tableName.isEmpty())
-        refuseOpen(path, QStringLiteral("テーブル名が指定されていません。"));
+        refuseOpen(path, StoreTexts::tr("テーブル名が指定されていません。"));
     const QFileInfo info(path);
     if (!info.exists()) {
         const QString folder = d->folder.isEmpty() ? QStringLiteral(".") : d->folder;
-        refuseOpen(path, QFileInfo(folder).isDir() ? QStringLiteral("ファイルがありません。")
-                                                   : QStringLiteral("フォルダがありません。"));
+        refuseOpen(path, QFileInfo(folder).isDir() ? StoreTexts::tr("ファイルがありません。")
+                                                   : StoreTexts::tr("フォルダがありません。"));
     }
     if (info.isDir())
-        refuseOpen(path, QStringLiteral("ファイルではなくフォルダです。"));
+        refuseOpen(path, StoreTexts::tr("ファイルではなくフォルダです。"));
 
     d->notices.clear();
     d->readOnlyReason.clear();
@@ -547,13 +562,15 @@ void MeasurementTable::open() {
         db = openForReading(path, foreignLogKept);
         if (foreignLogKept)
             d->notices.append(
-                path + QStringLiteral(": このテーブルのものではない古い変更記録（%1）があります。"
-                                      "フォルダに書き込めないため、そのままにして無視しました。")
-                           .arg(QFileInfo(log_owner::logPath(path)).fileName()));
+                path + QStringLiteral(": ") +
+                StoreTexts::tr("このテーブルのものではない古い変更記録（%1）があります。"
+                               "フォルダに書き込めないため、そのままにして無視しました。")
+                    .arg(QFileInfo(log_owner::logPath(path)).fileName()));
         if (!damaged) {
-            d->readOnlyReason = QStringLiteral("ファイルまたはフォルダが読み取り専用です。");
-            d->notices.append(path + QStringLiteral(": 書き込めないファイルです。"
-                                                    "記録は表示しますが、変更は保存できません。"));
+            d->readOnlyReason = StoreTexts::tr("ファイルまたはフォルダが読み取り専用です。");
+            d->notices.append(path + QStringLiteral(": ") +
+                              StoreTexts::tr("書き込めないファイルです。"
+                                             "記録は表示しますが、変更は保存できません。"));
         }
     }
     auto statements = std::make_unique<Statements>(*db);
@@ -582,17 +599,18 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
             d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
             return openForWriting(path);
         }
-        d->readOnlyReason = QStringLiteral("ファイルが壊れています。");
-        d->notices.append(path + QStringLiteral(": ファイルが壊れています。このファイルには何も"
-                                                "書き込んでいません。読める記録だけを表示します。"
-                                                "変更は保存できません。"));
+        d->readOnlyReason = StoreTexts::tr("ファイルが壊れています。");
+        d->notices.append(path + QStringLiteral(": ") +
+                          StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                                         "書き込んでいません。読める記録だけを表示します。"
+                                         "変更は保存できません。"));
         return nullptr;
     }
     if (db->isReadOnly())
         return nullptr;
-    db->exec("PRAGMA journal_mode = WAL", kCannotOpen);
+    db->exec("PRAGMA journal_mode = WAL", cannotOpen());
     // Every post reaches the disk before it returns: a reading is never lost.
-    db->exec("PRAGMA synchronous = FULL", kCannotOpen);
+    db->exec("PRAGMA synchronous = FULL", cannotOpen());
     d->ownedLog = path;
     sqlite3_wal_hook(db->handle(), checkpointWhenLogIsLong, &d->ownedLog);
     log_owner::recordSettled(path);
@@ -626,7 +644,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString
         const QString copyPath = copy->filePath(QStringLiteral("table.db"));
         if (!copy->isValid() || !QFile::copy(path, copyPath) ||
             !QFile::copy(log_owner::logPath(path), log_owner::logPath(copyPath)))
-            refuseOpen(path, QStringLiteral("読み取り用の写しを作れません。"));
+            refuseOpen(path, StoreTexts::tr("読み取り用の写しを作れません。"));
         for (const QString& file : {copyPath, log_owner::logPath(copyPath)})
             QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE, copyPath);
@@ -777,7 +795,7 @@ int MeasurementTable::fieldInt(const QString& fieldName) const {
     bool ok = false;
     const int value = text->toInt(&ok);
     if (!ok || kindOf(f) == Kind::Day)
-        d->fail(QStringLiteral("項目「%1」の値「%2」は整数ではありません。").arg(fieldName, *text));
+        d->fail(StoreTexts::tr("項目「%1」の値「%2」は整数ではありません。").arg(fieldName, *text));
     return value;
 }
 
@@ -795,7 +813,7 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         }
         const QDate date = QDate::fromString(text, kDateFormat);
         if (!date.isValid())
-            d->refuseValue(QStringLiteral("「%1」は日付ではありません。").arg(text));
+            d->refuseValue(StoreTexts::tr("「%1」は日付ではありません。").arg(text));
         setField(fieldName, date);
         return;
     }
@@ -809,7 +827,7 @@ void MeasurementTable::setField(const QString& fieldName, const QString& text) {
         const int value = trimmed.toInt(&ok);
         if (!ok)
             d->refuseValue(
-                QStringLiteral("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
+                StoreTexts::tr("項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。")
                     .arg(fieldName, text));
         v = value;
         return;
@@ -826,7 +844,7 @@ void MeasurementTable::setField(const QString& fieldName, const QDate& date) {
     }
     if (date.year() < 1 || date.year() > 9999)
         d->refuseValue(
-            QStringLiteral("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+            StoreTexts::tr("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
     switch (kindOf(f)) {
     case Kind::Day:
         v = isoText(date);
@@ -835,7 +853,7 @@ void MeasurementTable::setField(const QString& fieldName, const QDate& date) {
         v = date.toString(kDateFormat);
         return;
     case Kind::Integer:
-        d->fail(QStringLiteral("項目「%1」に日付は入りません。").arg(fieldName));
+        d->fail(StoreTexts::tr("項目「%1」に日付は入りません。").arg(fieldName));
     }
 }
 
@@ -849,7 +867,7 @@ void MeasurementTable::setField(const QString& fieldName, int value) {
         v = QString::number(value);
         return;
     case Kind::Day:
-        d->fail(QStringLiteral("項目「%1」に整数は入りません。").arg(fieldName));
+        d->fail(StoreTexts::tr("項目「%1」に整数は入りません。").arg(fieldName));
     }
 }
 
@@ -864,7 +882,7 @@ void MeasurementTable::edit() {
     if (d->mode != Impl::Mode::Browse)
         return;
     if (!d->current)
-        d->fail(QStringLiteral("修正する記録がありません。"));
+        d->fail(StoreTexts::tr("修正する記録がありません。"));
     d->pending = *d->current;
     d->originalKey = *d->current;
     d->mode = Impl::Mode::Edit;
@@ -873,7 +891,7 @@ void MeasurementTable::edit() {
 void MeasurementTable::post() {
     d->requireOpen();
     if (d->mode == Impl::Mode::Browse)
-        d->fail(QStringLiteral("保存する記録がありません。"));
+        d->fail(StoreTexts::tr("保存する記録がありません。"));
     d->requireWritable();
     Statements& sql = *d->sql;
     sqlite::Statement& s = d->mode == Impl::Mode::Append ? sql.insert : sql.update;
@@ -884,7 +902,7 @@ void MeasurementTable::post() {
     const int changed = change(*d->db, s);
     d->tableChanged();
     if (changed == 0)
-        d->fail(QStringLiteral("修正する記録が見つかりません。"));
+        d->fail(StoreTexts::tr("修正する記録が見つかりません。"));
     d->mode = Impl::Mode::Browse;
     d->moveTo(std::move(d->pending));
     d->pending = Row{};
@@ -898,14 +916,14 @@ void MeasurementTable::cancel() {
 void MeasurementTable::remove() {
     d->requireBrowsing();
     if (!d->current)
-        d->fail(QStringLiteral("削除する記録がありません。"));
+        d->fail(StoreTexts::tr("削除する記録がありません。"));
     d->requireWritable();
     const Row removed = *d->current;
     bindKey(d->sql->remove, 1, removed);
     const int changed = change(*d->db, d->sql->remove);
     d->tableChanged();
     if (changed == 0)
-        d->fail(QStringLiteral("削除する記録が見つかりません。"));
+        d->fail(StoreTexts::tr("削除する記録が見つかりません。"));
     // The cursor moves on to the record after the removed one, or back when it was last.
     auto row = d->neighbour(removed, true);
     if (!row)

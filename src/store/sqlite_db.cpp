@@ -1,6 +1,7 @@
 #include "sqlite_db.h"
 
 #include "store_error.h"
+#include "store_texts.h"
 
 #include <QByteArray>
 #include <cerrno>
@@ -19,35 +20,35 @@ QString reasonFor(int extendedCode, int systemErrno) {
         rlimit limit{};
         if (systemErrno == EFBIG ||
             (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY))
-            return QStringLiteral("ファイルの大きさの上限に達したか、ディスクがいっぱいのため、"
+            return StoreTexts::tr("ファイルの大きさの上限に達したか、ディスクがいっぱいのため、"
                                   "書き込めません。");
         if (systemErrno == ENOSPC)
-            return QStringLiteral("ディスクがいっぱいです。");
+            return StoreTexts::tr("ディスクがいっぱいです。");
     }
     if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return QStringLiteral("同じ氏名、年月日、回数の記録が既にあります。");
+        return StoreTexts::tr("同じ氏名、年月日、回数の記録が既にあります。");
     if (extendedCode == SQLITE_CONSTRAINT_NOTNULL)
-        return QStringLiteral("氏名、年月日、回数のどれかが空です。");
+        return StoreTexts::tr("氏名、年月日、回数のどれかが空です。");
     switch (extendedCode & 0xff) {
     case SQLITE_CANTOPEN:
-        return QStringLiteral("ファイルを開けません。");
+        return StoreTexts::tr("ファイルを開けません。");
     case SQLITE_NOTADB:
-        return QStringLiteral("データベースではありません。");
+        return StoreTexts::tr("データベースではありません。");
     case SQLITE_CORRUPT:
-        return QStringLiteral("ファイルが壊れています。");
+        return StoreTexts::tr("ファイルが壊れています。");
     case SQLITE_READONLY:
-        return QStringLiteral("ファイルが読み取り専用です。");
+        return StoreTexts::tr("ファイルが読み取り専用です。");
     case SQLITE_FULL:
-        return QStringLiteral("ディスクがいっぱいです。");
+        return StoreTexts::tr("ディスクがいっぱいです。");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("ほかのプログラム（もう一つのカルナリオなど）が使用中です。"
+        return StoreTexts::tr("ほかのプログラム（もう一つのカルナリオなど）が使用中です。"
                               "しばらくしてからやり直してください。");
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("ファイルを使う権限がありません。");
+        return StoreTexts::tr("ファイルを使う権限がありません。");
     case SQLITE_IOERR:
-        return QStringLiteral("ファイルの読み書きに失敗しました。");
+        return StoreTexts::tr("ファイルの読み書きに失敗しました。");
     default:
         return {};
     }
@@ -55,7 +56,8 @@ QString reasonFor(int extendedCode, int systemErrno) {
 
 std::string messageFor(const QString& path, const QString& context, int extendedCode,
                        const char* sqliteMessage, int systemErrno = 0) {
-    QString text = path + QStringLiteral(": ") + context + reasonFor(extendedCode, systemErrno);
+    QString text =
+        path + QStringLiteral(": ") + sentences(context, reasonFor(extendedCode, systemErrno));
     if (sqliteMessage != nullptr && *sqliteMessage != '\0')
         text += QStringLiteral(" (") + QString::fromUtf8(sqliteMessage) + QLatin1Char(')');
     return text.toStdString();
@@ -80,7 +82,7 @@ Database::Database(const QString& path, int flags, const QString& openAs)
     if (rc != SQLITE_OK) {
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
         const std::string message =
-            messageFor(path, QStringLiteral("テーブルを開けません。"), code,
+            messageFor(path, StoreTexts::tr("テーブルを開けません。"), code,
                        db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close(db_);
         db_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "sqlite_db.h"
 #include "store_error.h"
+#include "store_texts.h"
 #include "table_schema.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ QString resolvedPath(const QString& folder, const QString& name) {
 // Writes an empty measurement table into the (new or empty) file at `path`.
 void writeEmptyTable(const QString& path) {
     sqlite::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    const QString context = QStringLiteral("テーブルを作れません。");
+    const QString context = StoreTexts::tr("テーブルを作れません。");
     // A rollback journal keeps the new file self-contained: no -wal file beside it.
     db.exec("PRAGMA journal_mode = DELETE", context);
     db.exec("BEGIN", context);
@@ -54,7 +55,7 @@ void openScratchFile(QTemporaryFile& scratch, const QString& folder, const QStri
     scratch.setFileTemplate(joinPath(folder, name + QStringLiteral(".XXXXXX")));
     if (!scratch.open())
         fail(joinPath(folder, name),
-             QStringLiteral("テーブルを作れません。") + scratch.errorString());
+             sentences(StoreTexts::tr("テーブルを作れません。"), scratch.errorString()));
     scratch.close();
     // A temporary file is private to its owner; the table gets a new file's usual rights.
     scratch.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -108,20 +109,20 @@ void ensureTableFiles(const QString& folder, const QString& tableName,
 
 void createEmptyTable(const QString& path) {
     if (QFileInfo::exists(path))
-        fail(path, QStringLiteral("テーブルを作れません。ファイルが既にあります。"));
+        fail(path, StoreTexts::tr("テーブルを作れません。ファイルが既にあります。"));
     const QFileInfo info(path);
     QTemporaryFile scratch;
     openScratchFile(scratch, info.path(), info.fileName());
     writeEmptyTable(scratch.fileName());
     // QFile::rename never replaces an existing file.
     if (!QFile::rename(scratch.fileName(), path))
-        fail(path, QStringLiteral("テーブルを作れません。ファイルが既にあるか、書き込めません。"));
+        fail(path, StoreTexts::tr("テーブルを作れません。ファイルが既にあるか、書き込めません。"));
     scratch.setAutoRemove(false);
 }
 
 void writeTemplateFamily(const QString& folder) {
     if (!QDir().mkpath(folder))
-        fail(folder, QStringLiteral("フォルダを作れません。"));
+        fail(folder, StoreTexts::tr("フォルダを作れません。"));
     for (const QString& extension : kFamilyExtensions) {
         const QString name = kTemplatePrefix + kTableBaseName + extension;
         const QString path = joinPath(folder, name);
@@ -132,15 +133,16 @@ void writeTemplateFamily(const QString& folder) {
             std::error_code error;
             std::filesystem::rename(nativePath(scratch.fileName()), nativePath(path), error);
             if (error)
-                fail(path, QStringLiteral("テンプレートを書けません。") +
-                               QString::fromStdString(error.message()));
+                fail(path, sentences(StoreTexts::tr("テンプレートを書けません。"),
+                                     QString::fromStdString(error.message())));
             scratch.setAutoRemove(false);
             continue;
         }
         // The companions hold nothing SQLite needs; they keep the family complete.
         QFile companion(path);
         if (!companion.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(path, QStringLiteral("テンプレートを書けません。") + companion.errorString());
+            fail(path,
+                 sentences(StoreTexts::tr("テンプレートを書けません。"), companion.errorString()));
     }
 }
 

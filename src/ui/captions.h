@@ -4,9 +4,9 @@
 
 namespace tolvi {
 
-// Captions of the program's message boxes.
-inline const QString kProductName = QStringLiteral("カルナリオ");
-inline const QString kErrorCaption = QStringLiteral("エラー");
-inline const QString kDeleteCaption = QStringLiteral("削除");
+// Captions of the program's message boxes, in the program's language.
+QString productName();
+QString errorCaption();
+QString deleteCaption();
 
 } // namespace tolvi

@@ -2,6 +2,7 @@
 
 #include "pressure_chart.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPageLayout>
@@ -57,12 +58,16 @@ void drawChart(const PressureChart& chart, QPaintDevice& device) {
                             device.height() * kLayoutDpi / device.logicalDpiY());
     QPainter painter;
     if (!painter.begin(&device))
-        throw PrintError("グラフを印刷できません: 印刷を開始できませんでした");
+        throw PrintError(QCoreApplication::translate(
+                             "Chart", "グラフを印刷できません: 印刷を開始できませんでした")
+                             .toStdString());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     renderChart(chart, painter, QRectF(0, 0, device.width(), device.height()), layoutSize);
     if (!painter.end())
-        throw PrintError("グラフを印刷できません: 印刷を終えられませんでした");
+        throw PrintError(QCoreApplication::translate(
+                             "Chart", "グラフを印刷できません: 印刷を終えられませんでした")
+                             .toStdString());
 }
 
 void printChartLandscape(const PressureChart& chart, QPrinter& printer, const QString& jobName) {
@@ -71,13 +76,19 @@ void printChartLandscape(const PressureChart& chart, QPrinter& printer, const QS
     printer.setDocName(jobName);
     drawChart(chart, printer);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        throw PrintError("グラフを印刷できません: プリンタが印刷を受け付けませんでした");
+        throw PrintError(
+            QCoreApplication::translate(
+                "Chart", "グラフを印刷できません: プリンタが印刷を受け付けませんでした")
+                .toStdString());
 }
 
 void printChartOnDefaultPrinter(const PressureChart& chart, const QString& jobName) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        throw PrintError("グラフを印刷できません: 通常使うプリンタが設定されていません");
+        throw PrintError(
+            QCoreApplication::translate(
+                "Chart", "グラフを印刷できません: 通常使うプリンタが設定されていません")
+                .toStdString());
     QPrinter printer(info, QPrinter::HighResolution);
     printChartLandscape(chart, printer, jobName);
 }

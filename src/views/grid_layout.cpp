@@ -3,14 +3,23 @@
 #include "store/measurement.h"
 #include "ui/program_font.h"
 
+#include <QCoreApplication>
+
 namespace tolvi {
 
 QStringList gridCaptions() {
-    return {QStringLiteral("通番"),           QStringLiteral("年月日"),
-            QStringLiteral("朝/夜"),          QStringLiteral("最高"),
-            QStringLiteral("最低"),           QStringLiteral("脈拍"),
-            QStringLiteral("移動平均\n最高"), QStringLiteral("移動平均\n最低"),
-            QStringLiteral("移動平均\n脈拍"), QStringLiteral("コメント")};
+    return {
+        QCoreApplication::translate("Grid", "通番"),
+        QCoreApplication::translate("Grid", "年月日"),
+        QCoreApplication::translate("Grid", "朝/夜"),
+        QCoreApplication::translate("Grid", "最高"),
+        QCoreApplication::translate("Grid", "最低"),
+        QCoreApplication::translate("Grid", "脈拍"),
+        QCoreApplication::translate("Grid", "移動平均\n最高"),
+        QCoreApplication::translate("Grid", "移動平均\n最低"),
+        QCoreApplication::translate("Grid", "移動平均\n脈拍"),
+        QCoreApplication::translate("Grid", "コメント"),
+    };
 }
 
 std::array<int, 10> gridColumnWidths() {

@@ -4,6 +4,8 @@
 #include "grid_layout.h"
 #include "store/time_of_day.h"
 
+#include <QCoreApplication>
+
 namespace tolvi {
 namespace {
 
@@ -21,8 +23,9 @@ std::optional<int> number(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (!ok)
-        throw GridValueError(
-            QStringLiteral("「%1」は整数値ではありません。").arg(text).toStdString());
+        throw GridValueError(QCoreApplication::translate("Grid", "「%1」は整数値ではありません。")
+                                 .arg(text)
+                                 .toStdString());
     return value;
 }
 
@@ -35,7 +38,9 @@ std::optional<int> GridRow::reading(Measure measure) const {
 int GridRow::requiredReading(Measure measure) const {
     const std::optional<int> value = reading(measure);
     if (!value)
-        throw GridValueError(QStringLiteral("「」は整数値ではありません。").toStdString());
+        throw GridValueError(QCoreApplication::translate("Grid", "「%1」は整数値ではありません。")
+                                 .arg(QString())
+                                 .toStdString());
     return *value;
 }
 
@@ -46,8 +51,9 @@ std::optional<int> GridRow::average(Measure measure) const {
 QDate GridRow::day() const {
     const QDate date = QDate::fromString(dateText, kDateFormat);
     if (!date.isValid())
-        throw GridValueError(
-            QStringLiteral("「%1」は日付ではありません。").arg(dateText).toStdString());
+        throw GridValueError(QCoreApplication::translate("Grid", "「%1」は日付ではありません。")
+                                 .arg(dateText)
+                                 .toStdString());
     return date;
 }
 

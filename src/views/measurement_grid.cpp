@@ -162,18 +162,33 @@ void MeasurementGrid::selectCurrentRow() {
                                                   QItemSelectionModel::Rows);
 }
 
+namespace {
+
+// The width a text drawn 2 pixels in from each side of a cell needs; the widest line counts.
+int cellWidthFor(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + 6;
+}
+
+} // namespace
+
 void setUpGridColumns(MeasurementGrid& grid) {
     const QStringList captions = gridCaptions();
     const auto widths = gridColumnWidths();
-    // The date column was laid out for a narrower font: widen it so that a whole date, drawn
-    // 2 pixels in from each side, is never cut.
-    const int dateWidth =
-        QFontMetrics(gridFont()).horizontalAdvance(QStringLiteral("0000/00/00")) + 6;
+    const QFont font = gridFont();
+    // The date column was laid out for a narrower font: widen it so that a whole date is never
+    // cut. A caption longer than its column (a translation) widens the column the same way.
+    const int dateWidth = cellWidthFor(QStringLiteral("0000/00/00"), font);
     for (int column = 0; column < GridCellStore::kColumnCount; ++column) {
         grid.setCell(column, 0, captions[column]);
         int width = widths[static_cast<std::size_t>(column)];
         if (column == gridcol::date)
             width = std::max(width, dateWidth);
+        const QFont captionFont = hasAverageCaption(column) ? averageCaptionFont(font) : font;
+        width = std::max(width, cellWidthFor(captions[column], captionFont));
         grid.setGridColumnWidth(column, width);
     }
     grid.setHeaderRowHeight(kHeaderRowHeight);

@@ -3,6 +3,7 @@
 #include "evaluation/home_bp_thresholds.h"
 #include "ui/program_font.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QLegend>
@@ -17,18 +18,18 @@ namespace tolvi {
 namespace {
 
 struct SeriesLook {
-    const char16_t* title;
+    const char* title; // in the context "Chart"
     Measure measure;
     int width;
 };
 
 constexpr std::array<SeriesLook, kSeriesCount> kSeriesLooks{{
-    {u"最高血圧", Measure::Systolic, 1},
-    {u"最低血圧", Measure::Diastolic, 1},
-    {u"脈拍数", Measure::Pulse, 1},
-    {u"最高血圧(移動平均)", Measure::Systolic, 2},
-    {u"最低血圧(移動平均)", Measure::Diastolic, 2},
-    {u"脈拍数(移動平均)", Measure::Pulse, 2},
+    {QT_TRANSLATE_NOOP("Chart", "最高血圧"), Measure::Systolic, 1},
+    {QT_TRANSLATE_NOOP("Chart", "最低血圧"), Measure::Diastolic, 1},
+    {QT_TRANSLATE_NOOP("Chart", "脈拍数"), Measure::Pulse, 1},
+    {QT_TRANSLATE_NOOP("Chart", "最高血圧(移動平均)"), Measure::Systolic, 2},
+    {QT_TRANSLATE_NOOP("Chart", "最低血圧(移動平均)"), Measure::Diastolic, 2},
+    {QT_TRANSLATE_NOOP("Chart", "脈拍数(移動平均)"), Measure::Pulse, 2},
 }};
 
 // About this many ticks on the value axis; the round step decides the exact number.
@@ -135,7 +136,7 @@ QFont PressureChart::labelFont() {
 
 PressureChart::PressureChart(QGraphicsItem* parent)
     : QChart(parent) {
-    setTitle(QStringLiteral("血圧グラフ"));
+    setTitle(QCoreApplication::translate("Chart", "血圧グラフ"));
     QFont titleFont = chartFont(15);
     setTitleFont(titleFont);
     setTitleBrush(Qt::black);
@@ -165,7 +166,7 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     for (int i = 0; i < kSeriesCount; ++i) {
         const SeriesLook& look = kSeriesLooks[static_cast<std::size_t>(i)];
         auto* line = new QLineSeries(this);
-        line->setName(QString::fromUtf16(look.title));
+        line->setName(QCoreApplication::translate("Chart", look.title));
         line->setPen(QPen(measureColour(look.measure), look.width));
         line->setPointLabelsVisible(false);
         addSeries(line);

@@ -1,0 +1,1087 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Captions</name>
+    <message>
+        <source>カルナリオ</source>
+        <translation>Tolvi</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>Chart</name>
+    <message>
+        <source>グラフを印刷できません: 印刷を開始できませんでした</source>
+        <translation>Cannot print the chart: printing could not be started</translation>
+    </message>
+    <message>
+        <source>グラフを印刷できません: 印刷を終えられませんでした</source>
+        <translation>Cannot print the chart: printing could not be finished</translation>
+    </message>
+    <message>
+        <source>グラフを印刷できません: プリンタが印刷を受け付けませんでした</source>
+        <translation>Cannot print the chart: the printer did not accept the job</translation>
+    </message>
+    <message>
+        <source>グラフを印刷できません: 通常使うプリンタが設定されていません</source>
+        <translation>Cannot print the chart: no default printer is set</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>最高血圧(移動平均)</source>
+        <translation>Systolic (average)</translation>
+    </message>
+    <message>
+        <source>最低血圧(移動平均)</source>
+        <translation>Diastolic (average)</translation>
+    </message>
+    <message>
+        <source>脈拍数(移動平均)</source>
+        <translation>Pulse (average)</translation>
+    </message>
+    <message>
+        <source>血圧グラフ</source>
+        <translation>Blood pressure chart</translation>
+    </message>
+</context>
+<context>
+    <name>DoctorReport</name>
+    <message>
+        <source>医師用レポート</source>
+        <translation>Report for the doctor</translation>
+    </message>
+    <message>
+        <source>医師用レポートを保存できません: %1
+%2</source>
+        <translation>Cannot save the report for the doctor: %1
+%2</translation>
+    </message>
+    <message>
+        <source>医師用レポートを印刷できません: プリンタが印刷を受け付けませんでした</source>
+        <translation>Cannot print the report for the doctor: the printer did not accept the job</translation>
+    </message>
+    <message>
+        <source>医師用レポートを印刷できません: 通常使うプリンタが設定されていません</source>
+        <translation>Cannot print the report for the doctor: no default printer is set</translation>
+    </message>
+    <message>
+        <source>朝: %1 / 夜: %2</source>
+        <translation>Morning: %1 / Evening: %2</translation>
+    </message>
+    <message>
+        <source>朝</source>
+        <translation>Morning</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <translation>Evening</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Sys.</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Dia.</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>医師用レポートを描けません: 出力先を開始できませんでした</source>
+        <translation>Cannot draw the report for the doctor: the output could not be started</translation>
+    </message>
+    <message>
+        <source>作成日: %1</source>
+        <translation>Made on: %1</translation>
+    </message>
+    <message>
+        <source>家庭血圧の記録(医師用)</source>
+        <translation>Home blood pressure record (for the doctor)</translation>
+    </message>
+    <message>
+        <source>氏名: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>評価期間: %1</source>
+        <translation>Evaluation period: %1</translation>
+    </message>
+    <message>
+        <source>朝と夜の平均</source>
+        <translation>Morning and evening means</translation>
+    </message>
+    <message>
+        <source>直近%1日のグラフ(%2)</source>
+        <translation>Chart of the last %1 days (%2)</translation>
+    </message>
+    <message>
+        <source>破線: 家庭高血圧の基準(%1/%2mmHg)  点線: 降圧目標(%3/%4mmHg)  太線: %5回の移動平均</source>
+        <translation>Dashed: home hypertension threshold (%1/%2 mmHg)  Dotted: treatment target (%3/%4 mmHg)  Thick: moving average of %5 readings</translation>
+    </message>
+    <message>
+        <source>直近%1日の測定値</source>
+        <translation>Readings of the last %1 days</translation>
+    </message>
+    <message>
+        <source>医師用レポートを描けません: 出力を終えられませんでした</source>
+        <translation>Cannot draw the report for the doctor: the output could not be finished</translation>
+    </message>
+</context>
+<context>
+    <name>EntryTexts</name>
+    <message>
+        <source>「%1」は整数値ではありません。</source>
+        <translation>&quot;%1&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>「%1」は日付ではありません。</source>
+        <translation>&quot;%1&quot; is not a date.</translation>
+    </message>
+    <message>
+        <source>指定した日のデータは既に登録されています。</source>
+        <translation>There is already a reading for this day and time of day.</translation>
+    </message>
+    <message>
+        <source>氏名を入力して下さい。</source>
+        <translation>Please enter a name.</translation>
+    </message>
+    <message>
+        <source>最高血圧の値が不正です。</source>
+        <translation>The systolic value is not valid.</translation>
+    </message>
+    <message>
+        <source>最低血圧の値が不正です。</source>
+        <translation>The diastolic value is not valid.</translation>
+    </message>
+    <message>
+        <source>脈拍数の値が不正です。</source>
+        <translation>The pulse value is not valid.</translation>
+    </message>
+    <message>
+        <source>%1 %2 の修正</source>
+        <extracomment>The entry dialog&apos;s caption while a reading is corrected: its day, then 朝 or 夜.</extracomment>
+        <translation>Edit %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 のデータは既に削除されていて、修正できませんでした。</source>
+        <translation>The reading of %1 %2 has already been deleted and could not be edited.</translation>
+    </message>
+    <message>
+        <source>%1 さんの
+%2 %3 のデータを削除します。</source>
+        <translation>The reading of %1
+of %2 %3 will be deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>EvaluationTexts</name>
+    <message>
+        <source>%1〜%2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>参考値(5日未満)</source>
+        <translation>reference only, fewer than 5 days</translation>
+    </message>
+    <message>
+        <source>%1: 測定値がありません</source>
+        <translation>%1: no readings</translation>
+    </message>
+    <message>
+        <source>%1: %2のため分類しません</source>
+        <translation>%1: not classified (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2、(孤立性)収縮期高血圧</source>
+        <translation>%1: %2, (isolated) systolic hypertension</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>正常血圧</source>
+        <translation>Normal blood pressure</translation>
+    </message>
+    <message>
+        <source>正常高値血圧</source>
+        <translation>High-normal blood pressure</translation>
+    </message>
+    <message>
+        <source>高値血圧</source>
+        <translation>Elevated blood pressure</translation>
+    </message>
+    <message>
+        <source>Ⅰ度高血圧</source>
+        <translation>Grade I hypertension</translation>
+    </message>
+    <message>
+        <source>Ⅱ度高血圧</source>
+        <translation>Grade II hypertension</translation>
+    </message>
+    <message>
+        <source>Ⅲ度高血圧</source>
+        <translation>Grade III hypertension</translation>
+    </message>
+    <message>
+        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。</source>
+        <translation>Method: the European Society of Hypertension&apos;s (ESH). The mean of all readings of the last %1 days except the first day (at least %2 readings) decides; %3/%4 mmHg or higher is home hypertension.</translation>
+    </message>
+    <message>
+        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、%4/%5mmHg未満を降圧目標の達成とします。</source>
+        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; %2/%3 mmHg or higher is home hypertension, below %4/%5 mmHg meets the treatment target.</translation>
+    </message>
+    <message>
+        <source>この評価は診断ではありません。数値は医師に見せて相談してください。</source>
+        <translation>This evaluation is not a diagnosis. Show the figures to your doctor and talk them over.</translation>
+    </message>
+    <message>
+        <source>区分</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>日数</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>回数</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>範囲</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>標準偏差</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>備考</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>朝</source>
+        <translation>Morning</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <translation>Evening</translation>
+    </message>
+    <message>
+        <source>参考値(%1回未満)</source>
+        <translation>reference only, fewer than %1 readings</translation>
+    </message>
+    <message>
+        <source>朝夜(初日を除く)</source>
+        <translation>Both (without the first day)</translation>
+    </message>
+    <message>
+        <source>この期間には測定値がありません。</source>
+        <translation>There are no readings in this period.</translation>
+    </message>
+    <message>
+        <source>判定できません(%1日以上の測定が必要です)</source>
+        <translation>cannot be judged (needs readings on at least %1 days)</translation>
+    </message>
+    <message>
+        <source>朝夜の平均(%1): %2/%3mmHg</source>
+        <translation>Mean of morning and evening (%1): %2/%3 mmHg</translation>
+    </message>
+    <message>
+        <source>家庭高血圧</source>
+        <translation>Home hypertension</translation>
+    </message>
+    <message>
+        <source>あり(%1/%2mmHg以上)</source>
+        <translation>yes (%1/%2 mmHg or higher)</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>判定できません(%1回以上の測定が必要です)</source>
+        <translation>cannot be judged (needs at least %1 readings)</translation>
+    </message>
+    <message>
+        <source>朝の平均</source>
+        <translation>Morning mean</translation>
+    </message>
+    <message>
+        <source>夜の平均</source>
+        <translation>Evening mean</translation>
+    </message>
+    <message>
+        <source>あり(朝または夜の平均が%1/%2mmHg以上)</source>
+        <translation>yes (the morning or the evening mean is %1/%2 mmHg or higher)</translation>
+    </message>
+    <message>
+        <source>降圧目標(%1/%2mmHg未満)</source>
+        <translation>Treatment target (below %1/%2 mmHg)</translation>
+    </message>
+    <message>
+        <source>達成</source>
+        <translation>met</translation>
+    </message>
+    <message>
+        <source>未達成</source>
+        <translation>not met</translation>
+    </message>
+    <message>
+        <source>早朝高血圧: あり(朝の平均だけが%1/%2mmHg以上)</source>
+        <translation>Morning hypertension: yes (only the morning mean is %1/%2 mmHg or higher)</translation>
+    </message>
+    <message>
+        <source>朝と夜の最高血圧平均の差(朝−夜): %1mmHg %2</source>
+        <translation>Difference of the systolic means (morning − evening): %1 mmHg (%2)</translation>
+    </message>
+    <message>
+        <source>朝と夜の最高血圧平均の差(朝−夜): %1mmHg</source>
+        <translation>Difference of the systolic means (morning − evening): %1 mmHg</translation>
+    </message>
+</context>
+<context>
+    <name>Exchange</name>
+    <message>
+        <source>このQtではCP932(windows-31j)の文字変換が使えません。</source>
+        <translation>This Qt cannot convert CP932 (windows-31j) text.</translation>
+    </message>
+    <message>
+        <source>名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。</source>
+        <translation>The reading with name &quot;%1&quot;, date &quot;%2&quot;, time of day &quot;%3&quot; cannot be written.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1件のデータを書き込みました。</source>
+        <translation>
+            <numerusform>%1 reading written.</numerusform>
+            <numerusform>%1 readings written.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shift_JIS で読めない文字があります</source>
+        <translation>There are characters that cannot be read as Shift_JIS</translation>
+    </message>
+    <message>
+        <source>行が長すぎます</source>
+        <translation>The line is too long</translation>
+    </message>
+    <message>
+        <source>項目が足りません</source>
+        <translation>Fields are missing</translation>
+    </message>
+    <message>
+        <source>名前がありません</source>
+        <translation>The name is missing</translation>
+    </message>
+    <message>
+        <source>空の項目があります</source>
+        <translation>A field is empty</translation>
+    </message>
+    <message>
+        <source>日付が正しくありません</source>
+        <translation>The date is not valid</translation>
+    </message>
+    <message>
+        <source>年がありません</source>
+        <translation>The year is missing</translation>
+    </message>
+    <message>
+        <source>数値でない項目があります</source>
+        <translation>A field is not a number</translation>
+    </message>
+    <message>
+        <source>数値が大きすぎます</source>
+        <translation>A number is too large</translation>
+    </message>
+    <message>
+        <source>朝/夜は 1 か 9 です</source>
+        <translation>The time of day must be 1 (morning) or 9 (evening)</translation>
+    </message>
+    <message>
+        <source>既に登録されています</source>
+        <translation>Already stored</translation>
+    </message>
+    <message>
+        <source>データベースが受け付けない値があります</source>
+        <translation>The database does not accept a value</translation>
+    </message>
+    <message>
+        <source>Shift_JIS で書けない文字があります。</source>
+        <translation>There are characters that cannot be written in Shift_JIS.</translation>
+    </message>
+    <message>
+        <source>名前かコメントに改行があります。</source>
+        <translation>The name or the comment holds a line break.</translation>
+    </message>
+    <message>
+        <source>名前に「,」があります。</source>
+        <translation>The name holds a comma (,).</translation>
+    </message>
+    <message>
+        <source>名前が「#」で始まっています。</source>
+        <translation>The name begins with &quot;#&quot;.</translation>
+    </message>
+    <message numerus="yes">
+        <source>中断するまでに%1件のデータを読み込みました。</source>
+        <translation>
+            <numerusform>%1 reading was imported before the import stopped.</numerusform>
+            <numerusform>%1 readings were imported before the import stopped.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>データベースに書き込めないため、インポートを中断しました。</source>
+        <translation>The import stopped because the database cannot be written.</translation>
+    </message>
+    <message>
+        <source>以下のデータを追加できません。
+名前:%1
+年月日:%2
+回数:%3
+行番号:%4
+理由:%5</source>
+        <translation>The following reading cannot be added.
+Name: %1
+Date: %2
+Time of day: %3
+Line: %4
+Reason: %5</translation>
+    </message>
+    <message>
+        <source>以下のデータを追加できません。
+名前:%1
+年月日:%2
+回数:%3
+理由:%4</source>
+        <translation>The following reading cannot be added.
+Name: %1
+Date: %2
+Time of day: %3
+Reason: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1件のデータを読み込みました。</source>
+        <translation>
+            <numerusform>%1 reading imported.</numerusform>
+            <numerusform>%1 readings imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1行のデータを追加できませんでした。</source>
+        <translation>
+            <numerusform>%1 line could not be added.</numerusform>
+            <numerusform>%1 lines could not be added.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を開けません。</source>
+        <translation>Cannot open the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を読み込めません。</source>
+        <translation>Cannot read the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に書き込めません。</source>
+        <translation>Cannot write to the file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>Grid</name>
+    <message>
+        <source>通番</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>朝/夜</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Sys</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>移動平均
+最高</source>
+        <translation>Average
+Sys</translation>
+    </message>
+    <message>
+        <source>移動平均
+最低</source>
+        <translation>Average
+Dia</translation>
+    </message>
+    <message>
+        <source>移動平均
+脈拍</source>
+        <translation>Average
+Pulse</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>「%1」は整数値ではありません。</source>
+        <translation>&quot;%1&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>「%1」は日付ではありません。</source>
+        <translation>&quot;%1&quot; is not a date.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>%1ファイルの読み込みに失敗しました。</source>
+        <extracomment>The settings file&apos;s path comes first, with no blank after it.</extracomment>
+        <translation>Failed to read the file %1.</translation>
+    </message>
+    <message>
+        <source>フォルダを作れません。</source>
+        <translation>Cannot create the folder.</translation>
+    </message>
+</context>
+<context>
+    <name>Store</name>
+    <message>
+        <source>書き込めません。</source>
+        <translation>Cannot write.</translation>
+    </message>
+    <message>
+        <source>テーブルのものではない変更記録ですが、移すことができません。</source>
+        <translation>This change log does not belong to the table, but it cannot be moved away.</translation>
+    </message>
+    <message>
+        <source>テーブルを読めません。</source>
+        <translation>Cannot read the table.</translation>
+    </message>
+    <message>
+        <source>記録を保存できません。</source>
+        <translation>Cannot save the record.</translation>
+    </message>
+    <message>
+        <source>記録を削除できません。</source>
+        <translation>Cannot delete the record.</translation>
+    </message>
+    <message>
+        <source>変更のまとまりを始められません。</source>
+        <translation>Cannot begin a group of changes.</translation>
+    </message>
+    <message>
+        <source>変更を確定できません。</source>
+        <translation>Cannot commit the changes.</translation>
+    </message>
+    <message>
+        <source>変更を取り消せません。</source>
+        <translation>Cannot undo the changes.</translation>
+    </message>
+    <message>
+        <source>テーブルが開いていません。</source>
+        <translation>The table is not open.</translation>
+    </message>
+    <message>
+        <source>変更を保存できません。</source>
+        <translation>Cannot save the change.</translation>
+    </message>
+    <message>
+        <source>記録の追加または修正が終わっていません。</source>
+        <translation>A record is still being added or edited.</translation>
+    </message>
+    <message>
+        <source>項目「%1」はありません。</source>
+        <translation>There is no field &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>項目「%1」に書き込めません。記録が追加中でも修正中でもありません。</source>
+        <translation>Cannot write to the field &quot;%1&quot;: no record is being added or edited.</translation>
+    </message>
+    <message>
+        <source>テーブルを開けません。</source>
+        <translation>Cannot open the table.</translation>
+    </message>
+    <message>
+        <source>血圧表の表がありません。</source>
+        <translation>The file holds no 血圧表 table.</translation>
+    </message>
+    <message>
+        <source>新しい版のプログラムで作られたファイルです。</source>
+        <translation>The file was made by a newer version of the program.</translation>
+    </message>
+    <message>
+        <source>血圧表の項目またはキーが違います。</source>
+        <translation>The fields or the key of the 血圧表 table are not the expected ones.</translation>
+    </message>
+    <message>
+        <source>このテーブルのものではない古い変更記録（%1）が残っていました。テーブルには適用せず、「%2」に移しました。テーブルの記録はそのままです。</source>
+        <translation>An old change log (%1) that does not belong to this table was left behind. It was not applied to the table but moved to &quot;%2&quot;. The records of the table are unchanged.</translation>
+    </message>
+    <message>
+        <source>テーブル名が指定されていません。</source>
+        <translation>No table name is given.</translation>
+    </message>
+    <message>
+        <source>ファイルがありません。</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>フォルダがありません。</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>ファイルではなくフォルダです。</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>このテーブルのものではない古い変更記録（%1）があります。フォルダに書き込めないため、そのままにして無視しました。</source>
+        <translation>There is an old change log (%1) that does not belong to this table. As the folder cannot be written, it was left as it is and ignored.</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダが読み取り専用です。</source>
+        <translation>The file or the folder is read-only.</translation>
+    </message>
+    <message>
+        <source>書き込めないファイルです。記録は表示しますが、変更は保存できません。</source>
+        <translation>The file cannot be written. The records are shown, but changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れています。</source>
+        <translation>The file is damaged.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める記録だけを表示します。変更は保存できません。</source>
+        <translation>The file is damaged. Nothing has been written to it. Only the records that can be read are shown. Changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>読み取り用の写しを作れません。</source>
+        <translation>Cannot make a copy for reading.</translation>
+    </message>
+    <message>
+        <source>項目「%1」の値「%2」は整数ではありません。</source>
+        <translation>The value &quot;%2&quot; of the field &quot;%1&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>「%1」は日付ではありません。</source>
+        <translation>&quot;%1&quot; is not a date.</translation>
+    </message>
+    <message>
+        <source>項目「%1」に「%2」は入りません。整数ではないか、大きすぎます。</source>
+        <translation>The field &quot;%1&quot; cannot hold &quot;%2&quot;: it is not a whole number, or it is too large.</translation>
+    </message>
+    <message>
+        <source>日付「%1」は扱える範囲の外です。</source>
+        <translation>The date &quot;%1&quot; is outside the range the program handles.</translation>
+    </message>
+    <message>
+        <source>項目「%1」に日付は入りません。</source>
+        <translation>The field &quot;%1&quot; cannot hold a date.</translation>
+    </message>
+    <message>
+        <source>項目「%1」に整数は入りません。</source>
+        <translation>The field &quot;%1&quot; cannot hold a whole number.</translation>
+    </message>
+    <message>
+        <source>修正する記録がありません。</source>
+        <translation>There is no record to edit.</translation>
+    </message>
+    <message>
+        <source>保存する記録がありません。</source>
+        <translation>There is no record to save.</translation>
+    </message>
+    <message>
+        <source>修正する記録が見つかりません。</source>
+        <translation>The record to edit cannot be found.</translation>
+    </message>
+    <message>
+        <source>削除する記録がありません。</source>
+        <translation>There is no record to delete.</translation>
+    </message>
+    <message>
+        <source>削除する記録が見つかりません。</source>
+        <translation>The record to delete cannot be found.</translation>
+    </message>
+    <message>
+        <source>ファイルの大きさの上限に達したか、ディスクがいっぱいのため、書き込めません。</source>
+        <translation>Cannot write: the file has reached its size limit, or the disk is full.</translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいです。</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>同じ氏名、年月日、回数の記録が既にあります。</source>
+        <translation>A record with the same name, date and time of day already exists.</translation>
+    </message>
+    <message>
+        <source>氏名、年月日、回数のどれかが空です。</source>
+        <translation>The name, the date or the time of day is empty.</translation>
+    </message>
+    <message>
+        <source>ファイルを開けません。</source>
+        <translation>Cannot open the file.</translation>
+    </message>
+    <message>
+        <source>データベースではありません。</source>
+        <translation>It is not a database.</translation>
+    </message>
+    <message>
+        <source>ファイルが読み取り専用です。</source>
+        <translation>The file is read-only.</translation>
+    </message>
+    <message>
+        <source>ほかのプログラム（もう一つのカルナリオなど）が使用中です。しばらくしてからやり直してください。</source>
+        <translation>Another program (another Tolvi, for instance) is using it. Please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>ファイルを使う権限がありません。</source>
+        <translation>You have no permission to use the file.</translation>
+    </message>
+    <message>
+        <source>ファイルの読み書きに失敗しました。</source>
+        <translation>Reading or writing the file failed.</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <extracomment>Two sentences of a message in a row: a blank between them where the language wants one.</extracomment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>テーブルを作れません。</source>
+        <translation>Cannot create the table.</translation>
+    </message>
+    <message>
+        <source>テーブルを作れません。ファイルが既にあります。</source>
+        <translation>Cannot create the table: the file already exists.</translation>
+    </message>
+    <message>
+        <source>テーブルを作れません。ファイルが既にあるか、書き込めません。</source>
+        <translation>Cannot create the table: the file already exists or cannot be written.</translation>
+    </message>
+    <message>
+        <source>フォルダを作れません。</source>
+        <translation>Cannot create the folder.</translation>
+    </message>
+    <message>
+        <source>テンプレートを書けません。</source>
+        <translation>Cannot write the template.</translation>
+    </message>
+</context>
+<context>
+    <name>TimeOfDay</name>
+    <message>
+        <source>朝</source>
+        <translation>AM</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <translation>PM</translation>
+    </message>
+</context>
+<context>
+    <name>TypedText</name>
+    <message>
+        <source>改行やタブなどの制御文字は入力できません。</source>
+        <translation>Control characters such as line breaks and tabs cannot be entered.</translation>
+    </message>
+    <message>
+        <source>氏名にカンマ（,）は使えません。</source>
+        <translation>A name cannot hold a comma (,).</translation>
+    </message>
+    <message>
+        <source>氏名の先頭に「#」は使えません。</source>
+        <translation>A name cannot begin with &quot;#&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::AboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Tolvi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>家庭の血圧を記録するプログラムです。</source>
+        <translation>Keeps home blood-pressure readings.</translation>
+    </message>
+    <message>
+        <source>作者ホームページ</source>
+        <translation>Author&apos;s home page</translation>
+    </message>
+    <message>
+        <source>実行する事が出来ませんでした。</source>
+        <translation>The page could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::EntryDialog</name>
+    <message>
+        <source>ダイアログ</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::EvaluationWindow</name>
+    <message>
+        <source>家庭血圧の評価</source>
+        <translation>Home blood pressure evaluation</translation>
+    </message>
+    <message>
+        <source>直近%1日に戻す</source>
+        <translation>Back to the last %1 days</translation>
+    </message>
+    <message>
+        <source>日本高血圧学会(JSH)</source>
+        <translation>Japanese Society of Hypertension (JSH)</translation>
+    </message>
+    <message>
+        <source>欧州高血圧学会(ESH)</source>
+        <translation>European Society of Hypertension (ESH)</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>〜</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>人が選ばれていません</source>
+        <translation>No person is selected</translation>
+    </message>
+    <message>
+        <source>氏名: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::MainWindow</name>
+    <message>
+        <source>カルナリオ(Tolvi)</source>
+        <translation>Tolvi</translation>
+    </message>
+    <message>
+        <source>朝のみ表示</source>
+        <translation>Morning only</translation>
+    </message>
+    <message>
+        <source>夜のみ表示</source>
+        <translation>Evening only</translation>
+    </message>
+    <message>
+        <source>朝、夜表示</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>名前追加</source>
+        <translation>Add name</translation>
+    </message>
+    <message>
+        <source>データ追加</source>
+        <translation>Add reading</translation>
+    </message>
+    <message>
+        <source>データ修正</source>
+        <translation>Edit reading</translation>
+    </message>
+    <message>
+        <source>データ削除</source>
+        <translation>Delete reading</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>インポート(&amp;I)...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>エクスポート(&amp;E)...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>グラフを印刷(&amp;G)</source>
+        <translation>&amp;Print chart</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>新しい名前を追加(&amp;N)...</source>
+        <translation>Add a &amp;new name...</translation>
+    </message>
+    <message>
+        <source>データ追加(&amp;I)...</source>
+        <translation>Add &amp;reading...</translation>
+    </message>
+    <message>
+        <source>データ修正(&amp;E)...</source>
+        <translation>&amp;Edit reading...</translation>
+    </message>
+    <message>
+        <source>データ削除(&amp;D)...</source>
+        <translation>&amp;Delete reading...</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)...</source>
+        <translation>&amp;About Tolvi...</translation>
+    </message>
+    <message>
+        <source>%1ファイルの書き込みに失敗しました。</source>
+        <extracomment>The settings file&apos;s path comes first, with no blank after it.</extracomment>
+        <translation>Failed to write the file %1.</translation>
+    </message>
+    <message>
+        <source>新しい名前を追加</source>
+        <translation>Add a new name</translation>
+    </message>
+    <message>
+        <source>csvファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>全てのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>以降のエラーを表示しない</source>
+        <translation>Don&apos;t show further errors</translation>
+    </message>
+    <message>
+        <source>エクスポート</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>インポート</source>
+        <translation>Import</translation>
+    </message>
+</context>
+</TS>
