@@ -1,21 +1,51 @@
 #include "fitted_geometry.h"
 
-#include <QWidget>
+#include <QAbstractButton>
+#include <QLabel>
 #include <algorithm>
 
 namespace tolvi {
 namespace {
 
+// Room on each side of a button's text, inside its frame.
+constexpr int kButtonPadding = 4;
+
+// The text as drawn: a mnemonic's "&" is not shown, "&&" shows one "&".
+QString shownText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widestLine(const QWidget& control, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, control.fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
 // Moves the control right by `shift` and widens it to fit; returns how much it grew.
 int placeFitted(QWidget& control, int shift) {
     QRect place = control.geometry().translated(shift, 0);
-    const int grown = std::max(0, control.sizeHint().width() - place.width());
+    const int grown = std::max(0, captionWidth(control) - place.width());
     place.setWidth(place.width() + grown);
     control.setGeometry(place);
     return grown;
 }
 
 } // namespace
+
+int captionWidth(const QWidget& control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return widestLine(control, shownText(button->text())) + 2 * kButtonPadding;
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const QMargins margins = label->contentsMargins();
+        return widestLine(control, label->text()) + 2 * label->margin() + margins.left() +
+               margins.right();
+    }
+    return control.sizeHint().width();
+}
 
 void widenToFit(QWidget& control) {
     placeFitted(control, 0);

@@ -8,10 +8,15 @@ namespace tolvi {
 
 // Controls placed at fixed positions keep their described sizes while their captions fit. A
 // caption that needs more room, as a longer translation may, widens its control instead of
-// being cut. Both work from the control's current geometry and its size hint, so they are
-// called once the control has its place, text and font.
+// being cut. Both work from the control's current geometry, text and font, so they are
+// called once the control has all three.
 
-// Widens the control to its size hint when that is wider, keeping its left edge.
+// The width a button's or label's caption needs, with a few pixels of room on each side of a
+// button's text; a size hint would add the style's generous margins and minimum widths,
+// which the described sizes never allowed for.
+int captionWidth(const QWidget& control);
+
+// Widens the control to its caption's width when that is wider, keeping its left edge.
 void widenToFit(QWidget& control);
 
 // Controls side by side, from left to right: each is widened to fit, and every control right

@@ -3,6 +3,9 @@
 #include <QTest>
 
 using Request = tolvi::CommandLine::Request;
+using tolvi::Language;
+
+Q_DECLARE_METATYPE(std::optional<tolvi::Language>)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -56,11 +59,65 @@ private Q_SLOTS:
                  qPrintable(commandLine.errorText()));
     }
 
+    // --lang chooses the language; a language the program does not speak is refused and
+    // named, and without --lang the system's language decides.
+    void languageChoice_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<std::optional<Language>>("language");
+        QTest::newRow("none") << QStringList{QStringLiteral("家族.ini")} << Request::Run
+                              << std::optional<Language>();
+        QTest::newRow("English") << QStringList{QStringLiteral("--lang"), QStringLiteral("en")}
+                                 << Request::Run << std::optional(Language::English);
+        QTest::newRow("Japanese, with a settings file")
+            << QStringList{QStringLiteral("--lang=ja"), QStringLiteral("家族.ini")} << Request::Run
+            << std::optional(Language::Japanese);
+        QTest::newRow("single dash, as Qt's own options")
+            << QStringList{QStringLiteral("-lang"), QStringLiteral("en")} << Request::Run
+            << std::optional(Language::English);
+        QTest::newRow("a language the program lacks")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("fr")} << Request::Refused
+            << std::optional<Language>();
+        QTest::newRow("no language given") << QStringList{QStringLiteral("--lang")}
+                                           << Request::Refused << std::optional<Language>();
+    }
+    void languageChoice() {
+        QFETCH(QStringList, arguments);
+        QFETCH(Request, request);
+        QFETCH(std::optional<Language>, language);
+        tolvi::CommandLine commandLine;
+        QCOMPARE(commandLine.parse(QStringList{QStringLiteral("tolvi")} + arguments), request);
+        if (request == Request::Run)
+            QVERIFY(commandLine.language() == language);
+        else
+            QVERIFY2(commandLine.errorText().contains(QStringLiteral("lang")),
+                     qPrintable(commandLine.errorText()));
+    }
+
+    // The system's languages, first preferred first: English when it is among them before
+    // Japanese, Japanese when the program speaks none of them.
+    void systemLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Language>("language");
+        QTest::newRow("Japan") << QStringLiteral("ja_JP") << Language::Japanese;
+        QTest::newRow("United States") << QStringLiteral("en_US") << Language::English;
+        QTest::newRow("Britain") << QStringLiteral("en_GB") << Language::English;
+        QTest::newRow("a language without a translation")
+            << QStringLiteral("de_DE") << Language::Japanese;
+        QTest::newRow("the C locale") << QStringLiteral("C") << Language::Japanese;
+    }
+    void systemLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(Language, language);
+        QCOMPARE(tolvi::languageFor(QLocale(locale)), language);
+    }
+
     void helpAndVersionTexts() {
         tolvi::CommandLine commandLine;
         commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--help")});
         const QString help = commandLine.helpText();
-        for (const char* part : {"--help", "--version", "[settings-file]", "~/.config/tolvi"})
+        for (const char* part :
+             {"--help", "--version", "--lang", "[settings-file]", "~/.config/tolvi"})
             QVERIFY2(help.contains(QLatin1String(part)), qPrintable(help));
         QCOMPARE(tolvi::CommandLine::versionText(), QStringLiteral("tolvi 1.1.10.1\n"));
     }
