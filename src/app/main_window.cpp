@@ -84,6 +84,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
 
     exportDialog_ = named(new QFileDialog(this), "exportDialog");
     importDialog_ = named(new QFileDialog(this), "importDialog");
+    reportDialog_ = named(new QFileDialog(this), "reportDialog");
 
     connectHandlers();
     setDataCommandsEnabled(false);
@@ -182,6 +183,9 @@ void MainWindow::buildMenu() {
     fileMenu_->addSeparator();
     printChartAction_ =
         menuCommand(fileMenu_, "printChartAction", QStringLiteral("グラフを印刷(&G)"));
+    saveReportAction_ =
+        menuCommand(fileMenu_, "saveReportAction", tr("医師用レポートを保存(&R)..."));
+    printReportAction_ = menuCommand(fileMenu_, "printReportAction", tr("医師用レポートを印刷"));
     fileMenu_->addSeparator();
     quitAction_ = menuCommand(fileMenu_, "quitAction", QStringLiteral("終了(&X)"));
 
@@ -195,6 +199,14 @@ void MainWindow::buildMenu() {
         menuCommand(editMenu_, "correctReadingAction", QStringLiteral("データ修正(&E)..."));
     deleteReadingAction_ =
         menuCommand(editMenu_, "deleteReadingAction", QStringLiteral("データ削除(&D)..."));
+
+    viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
+    evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
+    viewMenu_->addSeparator();
+    // Off until the settings file says otherwise, so the chart looks as it always has.
+    referenceLinesAction_ =
+        menuCommand(viewMenu_, "referenceLinesAction", tr("グラフに基準線を表示(&L)"));
+    referenceLinesAction_->setCheckable(true);
 
     helpMenu_ = named(bar->addMenu(QStringLiteral("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", QStringLiteral("バージョン情報(&A)..."));
@@ -239,6 +251,11 @@ void MainWindow::connectHandlers() {
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
+    on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
+    on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
+    on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
+    on(referenceLinesAction_, &QAction::triggered,
+       [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { close(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
@@ -278,6 +295,7 @@ void MainWindow::loadSettings() {
         readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
+    showReferenceLines(readReferenceLinesShown(settingsPath_));
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
 }
@@ -292,6 +310,7 @@ void MainWindow::saveSettings() {
     }
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
+        writeReferenceLinesShown(settingsPath_, referenceLinesAction_->isChecked());
     } catch (const std::exception&) {
         showMessageBox(this, kProductName, failure);
     }
@@ -308,6 +327,9 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
         button->setEnabled(enabled);
     printChartAction_->setEnabled(enabled);
+    // The evaluation and the report are of one person too.
+    for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})
+        command->setEnabled(enabled);
 }
 
 void MainWindow::showClock() {
