@@ -13,6 +13,7 @@
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -37,7 +38,9 @@ void prepareReportDialog(QFileDialog& dialog) {
     dialog.setNameFilters(
         {MainWindow::tr("PDFファイル (*.pdf)"), MainWindow::tr("全てのファイル (*)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Where a user keeps documents; the home folder when there is no such folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
 }
 
 // "医師用レポート_<name>_<yyyyMMdd>.pdf", with the characters a path gives a meaning to (on
