@@ -1083,5 +1083,37 @@ Pulse</translation>
         <source>インポート</source>
         <translation>Import</translation>
     </message>
+    <message>
+        <source>医師用レポートを保存(&amp;R)...</source>
+        <translation>Save &amp;report for the doctor...</translation>
+    </message>
+    <message>
+        <source>医師用レポートを印刷</source>
+        <translation>Print report for the doctor</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>家庭血圧の評価(&amp;V)...</source>
+        <translation>Home blood pressure e&amp;valuation...</translation>
+    </message>
+    <message>
+        <source>グラフに基準線を表示(&amp;L)</source>
+        <translation>Reference &amp;lines in the chart</translation>
+    </message>
+    <message>
+        <source>医師用レポートを保存</source>
+        <translation>Save the report for the doctor</translation>
+    </message>
+    <message>
+        <source>PDFファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>医師用レポート_%1_%2.pdf</source>
+        <translation>doctor-report_%1_%2.pdf</translation>
+    </message>
 </context>
 </TS>

@@ -83,6 +83,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
 
     exportDialog_ = named(new QFileDialog(this), "exportDialog");
     importDialog_ = named(new QFileDialog(this), "importDialog");
+    reportDialog_ = named(new QFileDialog(this), "reportDialog");
 
     connectHandlers();
     setDataCommandsEnabled(false);
@@ -178,6 +179,9 @@ void MainWindow::buildMenu() {
     exportAction_ = menuCommand(fileMenu_, "exportAction", tr("エクスポート(&E)..."));
     fileMenu_->addSeparator();
     printChartAction_ = menuCommand(fileMenu_, "printChartAction", tr("グラフを印刷(&G)"));
+    saveReportAction_ =
+        menuCommand(fileMenu_, "saveReportAction", tr("医師用レポートを保存(&R)..."));
+    printReportAction_ = menuCommand(fileMenu_, "printReportAction", tr("医師用レポートを印刷"));
     fileMenu_->addSeparator();
     quitAction_ = menuCommand(fileMenu_, "quitAction", tr("終了(&X)"));
 
@@ -187,6 +191,14 @@ void MainWindow::buildMenu() {
     addReadingAction_ = menuCommand(editMenu_, "addReadingAction", tr("データ追加(&I)..."));
     correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
     deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
+
+    viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
+    evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
+    viewMenu_->addSeparator();
+    // Off until the settings file says otherwise, so the chart looks as it always has.
+    referenceLinesAction_ =
+        menuCommand(viewMenu_, "referenceLinesAction", tr("グラフに基準線を表示(&L)"));
+    referenceLinesAction_->setCheckable(true);
 
     helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
@@ -231,6 +243,11 @@ void MainWindow::connectHandlers() {
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
+    on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
+    on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
+    on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
+    on(referenceLinesAction_, &QAction::triggered,
+       [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { close(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
@@ -270,6 +287,7 @@ void MainWindow::loadSettings() {
         readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
+    showReferenceLines(readReferenceLinesShown(settingsPath_));
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
 }
@@ -285,6 +303,7 @@ void MainWindow::saveSettings() {
     }
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
+        writeReferenceLinesShown(settingsPath_, referenceLinesAction_->isChecked());
     } catch (const std::exception&) {
         showMessageBox(this, productName(), failure);
     }
@@ -301,6 +320,9 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
         button->setEnabled(enabled);
     printChartAction_->setEnabled(enabled);
+    // The evaluation and the report are of one person too.
+    for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})
+        command->setEnabled(enabled);
 }
 
 void MainWindow::showClock() {

@@ -22,8 +22,13 @@ class QWidget;
 
 namespace tolvi {
 
+namespace report {
+struct DoctorReport;
+}
+
 class AboutBox;
 class EntryDialog;
+class EvaluationWindow;
 class MeasurementGrid;
 class PersonList;
 class TrendChart;
@@ -100,6 +105,17 @@ private:
     void printChart();
     void showAbout();
 
+    // The evaluation for the doctor: its window, the chart's reference lines and the report.
+    void showEvaluation();
+    // Keeps an open evaluation window on the current person and its readings.
+    void followInEvaluation();
+    void showReferenceLines(bool shown);
+    void saveDoctorReport();
+    void printDoctorReport();
+    // The current person's report over the period and method the evaluation window shows
+    // for them, else over the default period by the Japanese guideline.
+    report::DoctorReport currentDoctorReport() const;
+
     // Assigns the entry dialog's reading, under the current person's name, to the table's
     // pending record.
     void storeEntry(const Measurement& entry);
@@ -144,18 +160,26 @@ private:
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* printChartAction_ = nullptr;
+    QAction* saveReportAction_ = nullptr;
+    QAction* printReportAction_ = nullptr;
     QAction* quitAction_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* addPersonAction_ = nullptr;
     QAction* addReadingAction_ = nullptr;
     QAction* correctReadingAction_ = nullptr;
     QAction* deleteReadingAction_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QAction* evaluationAction_ = nullptr;
+    QAction* referenceLinesAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 
     QTimer* clockTimer_ = nullptr;
     QFileDialog* exportDialog_ = nullptr;
     QFileDialog* importDialog_ = nullptr;
+    QFileDialog* reportDialog_ = nullptr;
+    // Made on first use; a child of this window.
+    EvaluationWindow* evaluationWindow_ = nullptr;
 
     EntryDialog* entryDialog_ = nullptr;
     AboutBox* aboutBox_ = nullptr;

@@ -54,6 +54,7 @@ void MainWindow::refreshGrid() {
         refreshGridCells(cells, table_, currentName_, filter, averageWindow_);
     });
     rebuildChart();
+    followInEvaluation();
 }
 
 void MainWindow::computeMovingAverage(int i, Measure measure) {

@@ -15,6 +15,7 @@ namespace {
 // The folders are named after the program file, in lower case as Linux programs' folders
 // are; the application name ("Tolvi") would give ~/.config/Tolvi.
 const QString kFolderName = QStringLiteral("tolvi");
+const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
     const QFileInfo program(programFilePath);
@@ -91,6 +92,20 @@ void writeTableSettings(const QString& settingsPath, const TableSettings& settin
     IniFile ini(settingsPath);
     ini.writeString(kSettingsSection, QStringLiteral("DatabaseName"), settings.databaseName);
     ini.writeString(kSettingsSection, QStringLiteral("TableName"), settings.tableName);
+}
+
+bool readReferenceLinesShown(const QString& settingsPath) {
+    const IniFile ini(settingsPath);
+    bool isNumber = false;
+    const int value =
+        ini.readString(kSettingsSection, kReferenceLinesKey, QString()).toInt(&isNumber);
+    return isNumber && value != 0;
+}
+
+void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
+    IniFile ini(settingsPath);
+    ini.writeString(kSettingsSection, kReferenceLinesKey,
+                    shown ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace tolvi

@@ -51,4 +51,12 @@ TableSettings readTableSettings(const QString& settingsPath, const QString& prog
 // Writes both keys, leaving every other line of the file as it was; throws on failure.
 void writeTableSettings(const QString& settingsPath, const TableSettings& settings);
 
+// Whether the chart shows its reference lines (key ReferenceLines): a whole number other
+// than 0 shows them; an absent key, 0 or any other text hides them. Reading fails as
+// readTableSettings does.
+bool readReferenceLinesShown(const QString& settingsPath);
+// Writes the key as 1 or 0, leaving every other line of the file as it was; throws on
+// failure.
+void writeReferenceLinesShown(const QString& settingsPath, bool shown);
+
 } // namespace tolvi

@@ -44,15 +44,16 @@ QList<bool> otherCommands(const MainWindow& f) {
             child<QAction>(f, "quitAction")->isEnabled(),
             child<QAction>(f, "addPersonAction")->isEnabled(),
             child<QAction>(f, "aboutAction")->isEnabled(),
+            child<QAction>(f, "referenceLinesAction")->isEnabled(),
             child<QToolButton>(f, "addPersonButton")->isEnabled(),
             child<QToolButton>(f, "morningOnlyButton")->isEnabled(),
             child<QToolButton>(f, "eveningOnlyButton")->isEnabled(),
             child<QToolButton>(f, "bothTimesButton")->isEnabled()};
 }
 
-const QList<bool> allOff(7, false);
-const QList<bool> allOn7(7, true);
-const QList<bool> allOn9(9, true);
+const QList<bool> allOff(10, false);
+const QList<bool> allDataOn(10, true);
+const QList<bool> allOthersOn(10, true);
 
 } // namespace
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(form.currentName(), QString());
         QCOMPARE(form.averageWindow(), 5);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
-        QCOMPARE(otherCommands(form), allOn9);
+        QCOMPARE(otherCommands(form), allOthersOn);
         QVERIFY(child<QToolButton>(form, "bothTimesButton")->isChecked());
         QVERIFY(!child<QToolButton>(form, "morningOnlyButton")->isChecked() &&
                 !child<QToolButton>(form, "eveningOnlyButton")->isChecked());
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 0);
         QCOMPARE(form.currentName(), child<QListWidget>(form, "personList")->item(0)->text());
         QCOMPARE(form.currentName(), QStringLiteral("Bob"));
-        QCOMPARE(tolvi::test::dataCommandStates(form), allOn7);
+        QCOMPARE(tolvi::test::dataCommandStates(form), allDataOn);
     }
 
     void startFailureIsShownAndTheWindowStillOpens_data() {
@@ -167,7 +168,7 @@ private Q_SLOTS:
         }
         QCOMPARE(tolvi::test::fileBytes(ini),
                  QStringLiteral("; mine\n[Config]\nDatabaseName=%1\nTableName=血圧表.db\n"
-                                "[Keep]\na=b\n")
+                                "ReferenceLines=0\n[Keep]\na=b\n")
                      .arg(folder.path())
                      .toUtf8());
     }
@@ -262,7 +263,7 @@ private Q_SLOTS:
         const QString ini = folder.file(QStringLiteral("bom.ini"));
         const QByteArray content =
             "\xEF\xBB\xBF[Config]\r\nDatabaseName=" + folder.path().toUtf8() +
-            "\r\nTableName=血圧表.db\r\n";
+            "\r\nTableName=血圧表.db\r\nReferenceLines=0\r\n";
         tolvi::test::writeFile(ini, content);
 
         ModalWatcher watcher;

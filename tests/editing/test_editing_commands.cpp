@@ -213,8 +213,8 @@ void doubleClick(QWidget* widget, const QPoint& pos) {
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
-const QList<bool> kAllOn(7, true);
-const QList<bool> kAllOff(7, false);
+const QList<bool> kAllOn(10, true);
+const QList<bool> kAllOff(10, false);
 
 } // namespace
 

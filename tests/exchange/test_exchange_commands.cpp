@@ -5,6 +5,7 @@
 #include "data_folder.h"
 #include "exchange/csv_format.h"
 #include "exchange_fixture.h"
+#include "file_dialog_answers.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
 
@@ -21,45 +22,18 @@
 #include <sys/resource.h>
 
 using tolvi::MainWindow;
+using tolvi::test::cancelDialog;
 using tolvi::test::child;
+using tolvi::test::chooseFile;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
 namespace {
 
-// Answers a file dialog by typing `name` and accepting; `seenSelection` receives the name
-// the dialog offered before.
-ModalWatcher::Answer chooseFile(const QString& name, QString* seenSelection = nullptr) {
-    return [name, seenSelection](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (!dialog) {
-            w->close();
-            return;
-        }
-        if (seenSelection)
-            *seenSelection = dialog->selectedFiles().value(0);
-        // Typed as a user would; selectFile() leaves a focused name box alone.
-        auto* nameBox = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
-        if (!nameBox) {
-            dialog->reject();
-            return;
-        }
-        nameBox->setText(name);
-        static_cast<QDialog*>(dialog)->accept(); // public as a QDialog's slot
-    };
-}
-
 ModalWatcher::Answer pressYes() {
     return [](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->button(QMessageBox::Yes))
             box->button(QMessageBox::Yes)->click();
-    };
-}
-
-ModalWatcher::Answer cancelDialog() {
-    return [](QWidget* w) {
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject();
     };
 }
 

@@ -2,6 +2,7 @@
 // pdfinfo, drawn onto an image, printed, and its failures.
 #include "data_folder.h"
 #include "evaluation/home_bp_evaluation.h"
+#include "pdf_tools.h"
 #include "readings.h"
 #include "report/doctor_report.h"
 #include "report/report_output.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTest>
 #include <cmath>
 
@@ -77,14 +77,6 @@ struct Fixture {
     tolvi::test::DataFolder folder;
     tolvi::MeasurementTable table;
 };
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return u"(%1 failed: %2)"_s.arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 int pixelsNear(const QImage& image, const QColor& colour) {
     int count = 0;
@@ -150,11 +142,11 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
 
     tolvi::report::saveDoctorReportPdf(report, pdf);
 
-    const QString info = run(u"pdfinfo"_s, {pdf});
+    const QString info = tolvi::test::pdfInfo(pdf);
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
     QVERIFY2(info.contains(u"Page rot:        0"_s), qPrintable(info));
-    const QString text = run(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    const QString text = tolvi::test::pdfText(pdf);
     for (const QString& part :
          expected +
              QStringList{u"家庭血圧の記録(医師用)"_s, u"氏名: 母"_s,
@@ -217,7 +209,7 @@ void TestDoctorReport::printingUsesA4PortraitAndRestoresThePrinter() {
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(printer.docName(), u"医師用レポート"_s);
-    const QString info = run(u"pdfinfo"_s, {pdf});
+    const QString info = tolvi::test::pdfInfo(pdf);
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
 }

@@ -1,0 +1,116 @@
+// MainWindow's commands for the doctor: the evaluation window, the chart's reference lines
+// and the one-page report.
+#include "editing/clock.h"
+#include "evaluation_view/evaluation_window.h"
+#include "main_window.h"
+#include "report/doctor_report.h"
+#include "report/report_output.h"
+#include "report/report_page.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "views/pressure_chart.h"
+#include "views/trend_chart.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace tolvi {
+namespace {
+
+// The day the evaluation and the report go by: the program's clock, as for new readings.
+QDate today() {
+    return currentDateTime().date();
+}
+
+// Set up on first use; the folder chosen last is kept for the window's lifetime.
+void prepareReportDialog(QFileDialog& dialog) {
+    if (dialog.defaultSuffix() == u"pdf")
+        return;
+    dialog.setWindowTitle(MainWindow::tr("医師用レポートを保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilters(
+        {MainWindow::tr("PDFファイル (*.pdf)"), MainWindow::tr("全てのファイル (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // Where a user keeps documents; the home folder when there is no such folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
+}
+
+// "医師用レポート_<name>_<yyyyMMdd>.pdf", with the characters a path gives a meaning to (on
+// any desktop) replaced, so a name never sends the file into another folder.
+QString suggestedReportName(const QString& name, const QDate& day) {
+    static const QRegularExpression pathCharacters(QStringLiteral("[/\\\\:*?\"<>|]"));
+    QString fileName = name;
+    fileName.replace(pathCharacters, QStringLiteral("_"));
+    return MainWindow::tr("医師用レポート_%1_%2.pdf")
+        .arg(fileName, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+} // namespace
+
+void MainWindow::showEvaluation() {
+    if (!evaluationWindow_)
+        evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
+    // Chosen again while open on the person: the period the user set stays.
+    if (evaluationWindow_->isVisible() && evaluationWindow_->person() == currentName_) {
+        evaluationWindow_->raise();
+        evaluationWindow_->activateWindow();
+        return;
+    }
+    evaluationWindow_->showFor(table_, currentName_);
+}
+
+void MainWindow::followInEvaluation() {
+    // A closed window reads the readings again when it is shown.
+    if (!evaluationWindow_ || !evaluationWindow_->isVisible())
+        return;
+    if (evaluationWindow_->person() != currentName_)
+        evaluationWindow_->setPerson(currentName_);
+    else
+        evaluationWindow_->refresh();
+}
+
+void MainWindow::showReferenceLines(bool shown) {
+    referenceLinesAction_->setChecked(shown);
+    chart_->pressureChart()->setReferenceLinesShown(shown);
+}
+
+report::DoctorReport MainWindow::currentDoctorReport() const {
+    const QDate printedOn = today();
+    if (evaluationWindow_ && evaluationWindow_->isVisible() &&
+        evaluationWindow_->person() == currentName_)
+        return report::makeDoctorReport(table_, currentName_, evaluationWindow_->period(),
+                                        evaluationWindow_->method(), printedOn);
+    const evaluation::Period period =
+        evaluation::defaultPeriod(table_.readingsNewestFirst(currentName_), printedOn);
+    return report::makeDoctorReport(table_, currentName_, period, evaluation::Method::Japanese,
+                                    printedOn);
+}
+
+void MainWindow::saveDoctorReport() {
+    prepareReportDialog(*reportDialog_);
+    reportDialog_->selectFile(suggestedReportName(currentName_, today()));
+    if (reportDialog_->exec() != QDialog::Accepted)
+        return;
+    const QString path = reportDialog_->selectedFiles().value(0);
+    try {
+        report::saveDoctorReportPdf(currentDoctorReport(), path);
+    } catch (const report::ReportError& e) {
+        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
+    }
+}
+
+// No printer, or one that refuses the job, is a failure for the exception box, as for the
+// chart.
+void MainWindow::printDoctorReport() {
+    report::printDoctorReportOnDefaultPrinter(currentDoctorReport());
+}
+
+} // namespace tolvi
