@@ -104,6 +104,10 @@ bool readReferenceLinesShown(const QString& settingsPath) {
 
 void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
     IniFile ini(settingsPath);
+    // A file whose owner never turned the lines on keeps just the two table keys.
+    const QString absent = QStringLiteral("\n");
+    if (!shown && ini.readString(kSettingsSection, kReferenceLinesKey, absent) == absent)
+        return;
     ini.writeString(kSettingsSection, kReferenceLinesKey,
                     shown ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -55,8 +55,8 @@ void writeTableSettings(const QString& settingsPath, const TableSettings& settin
 // than 0 shows them; an absent key, 0 or any other text hides them. Reading fails as
 // readTableSettings does.
 bool readReferenceLinesShown(const QString& settingsPath);
-// Writes the key as 1 or 0, leaving every other line of the file as it was; throws on
-// failure.
+// Writes the key as 1 or 0, leaving every other line of the file as it was; an absent key
+// stays absent while the lines are hidden. Throws on failure.
 void writeReferenceLinesShown(const QString& settingsPath, bool shown);
 
 } // namespace tolvi

@@ -275,8 +275,8 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile_data() {
     QTest::addColumn<QString>("keyAfter");
     QTest::newRow("absent key: hidden, shown by the user")
         << QString() << false << true << u"ReferenceLines=1\n"_s;
-    QTest::newRow("absent key, left alone: written as hidden")
-        << QString() << false << false << u"ReferenceLines=0\n"_s;
+    QTest::newRow("absent key, left alone: stays absent")
+        << QString() << false << false << QString();
     QTest::newRow("shown, hidden by the user")
         << u"ReferenceLines=1\n"_s << true << true << u"ReferenceLines=0\n"_s;
     QTest::newRow("shown, left alone")

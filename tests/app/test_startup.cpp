@@ -166,11 +166,11 @@ private Q_SLOTS:
             child<QAction>(form, "quitAction")->trigger();
             QVERIFY(!form.isVisible());
         }
-        QCOMPARE(tolvi::test::fileBytes(ini),
-                 QStringLiteral("; mine\n[Config]\nDatabaseName=%1\nTableName=血圧表.db\n"
-                                "ReferenceLines=0\n[Keep]\na=b\n")
-                     .arg(folder.path())
-                     .toUtf8());
+        QCOMPARE(
+            tolvi::test::fileBytes(ini),
+            QStringLiteral("; mine\n[Config]\nDatabaseName=%1\nTableName=血圧表.db\n[Keep]\na=b\n")
+                .arg(folder.path())
+                .toUtf8());
     }
 
     void closeBoxSavesLikeTheMenu() {
@@ -263,7 +263,7 @@ private Q_SLOTS:
         const QString ini = folder.file(QStringLiteral("bom.ini"));
         const QByteArray content =
             "\xEF\xBB\xBF[Config]\r\nDatabaseName=" + folder.path().toUtf8() +
-            "\r\nTableName=血圧表.db\r\nReferenceLines=0\r\n";
+            "\r\nTableName=血圧表.db\r\n";
         tolvi::test::writeFile(ini, content);
 
         ModalWatcher watcher;
