@@ -2,6 +2,8 @@
 // points read from the grid's cells, the series replaced, the chart painted, a measure
 // hidden and shown, and the chart drawn onto a landscape page image. Run with
 // QT_QPA_PLATFORM=offscreen.
+#include "timing.h"
+#include "ui/program_font.h"
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
 #include "views/grid_cell_store.h"
@@ -14,28 +16,15 @@
 #include <QDate>
 #include <QImage>
 #include <QPixmap>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kReadings = 5'000;
 constexpr int kRuns = 15;
 
-// The median of kRuns runs, so one slow start does not count.
 template <typename Work> void timed(const char* what, Work work) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = Clock::now();
-        work(run);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-52s median %8.2f ms   min %8.2f ms   max %8.2f ms\n", what,
-                times[times.size() / 2], times.front(), times.back());
+    tolvi::bench::timeRuns(what, kRuns, work);
 }
 
 // Two persons' grids: readings newest first in rows 1 to kReadings, averages computed.
@@ -66,7 +55,7 @@ tolvi::ChartPoints pointsOf(const tolvi::MeasurementGrid& grid) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    tolvi::substituteProgramFonts();
 
     tolvi::MeasurementGrid gridA;
     tolvi::MeasurementGrid gridB;

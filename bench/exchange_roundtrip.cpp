@@ -5,25 +5,23 @@
 #include "exchange/csv_export.h"
 #include "exchange/csv_import.h"
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tolvi::bench::Clock;
+using tolvi::bench::millisecondsSince;
 constexpr int kPersons = 20;
 constexpr int kDaysPerPerson = 2'500; // morning and evening: 5,000 readings a person
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void openEmptyTable(tolvi::MeasurementTable& table, const QString& folder) {
     tolvi::createEmptyTable(folder + QStringLiteral("/") + tolvi::kDefaultTableName);
@@ -40,14 +38,10 @@ void fill(tolvi::MeasurementTable& table) {
         for (int day = 0; day < kDaysPerPerson; ++day) {
             for (int code : {tolvi::kMorning, tolvi::kEvening}) {
                 table.append();
-                table.setField(tolvi::field::name, name);
-                table.setField(tolvi::field::date, firstDay.addDays(day));
-                table.setField(tolvi::field::code, code);
-                table.setField(tolvi::field::systolic, 110 + (day * 7 + person) % 45);
-                table.setField(tolvi::field::diastolic, 65 + (day * 3 + person) % 25);
-                table.setField(tolvi::field::pulse, 58 + (day * 5 + person) % 30);
-                table.setField(tolvi::field::comment,
-                               day % 3 == 0 ? QStringLiteral("薬を飲んだ、少し頭痛") : QString());
+                tolvi::setReadingFields(
+                    table, {name, firstDay.addDays(day), code, 110 + (day * 7 + person) % 45,
+                            65 + (day * 3 + person) % 25, 58 + (day * 5 + person) % 30,
+                            day % 3 == 0 ? QStringLiteral("薬を飲んだ、少し頭痛") : QString()});
                 table.post();
             }
         }

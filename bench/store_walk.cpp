@@ -3,23 +3,19 @@
 // temporary folder.
 #include "store/measurement.h"
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
+#include "timing.h"
 
 #include <QDate>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 template <typename Work> void timed(const char* what, Work work) {
-    const auto start = Clock::now();
-    const QString result = work();
-    const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-    std::printf("%-44s %10.1f ms   %s\n", what, elapsed.count(), qPrintable(result));
+    tolvi::bench::timeOnce(what, work);
 }
 
 QString personName(int i) {
@@ -38,13 +34,8 @@ void fill(tolvi::MeasurementTable& table) {
         for (int d = 0; d < kDaysPerPerson; ++d) {
             for (const int code : {kMorning, kEvening}) {
                 table.append();
-                table.setField(field::name, name);
-                table.setField(field::date, firstDay.addDays(d));
-                table.setField(field::code, code);
-                table.setField(field::systolic, 110 + (d + p) % 40);
-                table.setField(field::diastolic, 70 + d % 20);
-                table.setField(field::pulse, 60 + d % 30);
-                table.setField(field::comment, QString());
+                setReadingFields(table, {name, firstDay.addDays(d), code, 110 + (d + p) % 40,
+                                         70 + d % 20, 60 + d % 30, QString()});
                 table.post();
             }
         }
@@ -107,9 +98,7 @@ int run() {
     });
     timed("append+post one reading (own transaction)", [&] {
         table.append();
-        table.setField(field::name, personName(1));
-        table.setField(field::date, QDate(2100, 1, 1));
-        table.setField(field::code, kMorning);
+        setReadingFields(table, {personName(1), QDate(2100, 1, 1), kMorning, 0, 0, 0, QString()});
         table.post();
         return QString();
     });

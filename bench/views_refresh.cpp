@@ -3,7 +3,9 @@
 // grid widget, the person list's names, and for comparison one backward walk over every
 // record. Run with QT_QPA_PLATFORM=offscreen.
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
+#include "timing.h"
 #include "views/grid_cell_store.h"
 #include "views/grid_fill.h"
 #include "views/measurement_grid.h"
@@ -11,31 +13,19 @@
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tolvi::bench::Clock;
+using tolvi::bench::millisecondsSince;
 constexpr int kPersons = 50;
 constexpr int kReadingsPerPerson = 20'000;
 constexpr int kRuns = 11;
 
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The median of kRuns runs, so one slow start does not count.
 // `work` returns the milliseconds its measured part took.
 template <typename Work> void timedPart(const char* what, Work work) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run)
-        times.push_back(work(run));
-    std::sort(times.begin(), times.end());
-    std::printf("%-58s median %9.2f ms   min %9.2f ms   max %9.2f ms\n", what,
-                times[times.size() / 2], times.front(), times.back());
+    tolvi::bench::printMedian(what, kRuns, work);
 }
 
 QString personName(int person) {
@@ -44,23 +34,15 @@ QString personName(int person) {
 
 void addReading(tolvi::MeasurementTable& table, const QString& name, int index) {
     table.append();
-    table.setField(tolvi::field::name, name);
-    table.setField(tolvi::field::date, QDate(1990, 1, 1).addDays(index / 2));
-    table.setField(tolvi::field::code, index % 2 == 0 ? tolvi::kMorning : tolvi::kEvening);
-    table.setField(tolvi::field::systolic, 110 + index % 45);
-    table.setField(tolvi::field::diastolic, 65 + index % 25);
-    table.setField(tolvi::field::pulse, 58 + index % 30);
-    table.setField(tolvi::field::comment,
-                   index % 7 == 0 ? QStringLiteral("散歩のあと") : QString());
+    tolvi::setReadingFields(table, {name, QDate(1990, 1, 1).addDays(index / 2),
+                                    index % 2 == 0 ? tolvi::kMorning : tolvi::kEvening,
+                                    110 + index % 45, 65 + index % 25, 58 + index % 30,
+                                    index % 7 == 0 ? QStringLiteral("散歩のあと") : QString()});
     table.post();
 }
 
 template <typename Work> void timed(const char* what, Work work) {
-    timedPart(what, [&work](int run) {
-        const auto start = Clock::now();
-        work(run);
-        return millisecondsSince(start);
-    });
+    tolvi::bench::timeRuns(what, kRuns, work);
 }
 
 } // namespace

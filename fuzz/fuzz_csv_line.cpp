@@ -49,9 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto* record = std::get_if<Measurement>(&parsed);
         if (record == nullptr)
             continue;
-        const std::optional<QByteArray> written = format.recordLine(fieldTexts(*record));
-        if (!written)
-            fail("an accepted record cannot be written back", line.bytes);
+        const auto writing = format.recordLine(fieldTexts(*record));
+        // A spreadsheet may quote a comma or a line break into a name; the export refuses
+        // such a record by name rather than write a line that reads back differently. Text
+        // read from CP932 always encodes back.
+        if (const auto* why = std::get_if<CsvUnwritable>(&writing)) {
+            if (*why == CsvUnwritable::OutsideCp932)
+                fail("an accepted record cannot be written back", line.bytes);
+            continue;
+        }
+        const QByteArray* written = std::get_if<QByteArray>(&writing);
         if (!written->endsWith("\r\n"))
             fail("a written line lacks its CR LF", line.bytes);
         const std::vector<TextLine> back = linesOf(*written);

@@ -1,8 +1,8 @@
 #include "about/program_picture.h"
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/settings.h"
-#include "app/unit1.h"
 #include "app/windows.h"
 #include "store/file_size_limit.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         if (settingsPath == tolvi::userSettingsFilePath())
             tolvi::prepareUserFolders();
         tolvi::Windows windows = tolvi::createWindows(settingsPath);
-        windows.Form1->show();
+        windows.mainWindow->show();
         return app.exec();
     } catch (const std::exception& e) {
         // A failure while the windows are made is shown, and the program ends normally.

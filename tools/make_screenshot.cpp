@@ -2,8 +2,8 @@
 // exchange file, and saves the window as a PNG (the README's screenshot).
 //   tolvi_make_screenshot SAMPLE.csv OUT.png
 #include "app/application.h"
+#include "app/main_window.h"
 #include "app/settings.h"
-#include "app/unit1.h"
 #include "app/windows.h"
 #include "exchange/csv_import.h"
 #include "store/measurement_table.h"
@@ -24,7 +24,7 @@ void importSample(const QString& folder, const QString& sample) {
     table.setDatabaseName(folder);
     table.setTableName(tolvi::kDefaultTableName);
     table.open();
-    tolvi::importFile(table, sample, [](const tolvi::CsvRefusal& refusal) {
+    tolvi::importFile(table, sample, [](const tolvi::CsvRefusal& refusal) -> tolvi::AfterRefusal {
         throw std::runtime_error(tolvi::refusedLineMessage(refusal).toStdString());
     });
 }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         tolvi::writeTableSettings(settings, {folder.path(), tolvi::kDefaultTableName});
 
         tolvi::Windows windows = tolvi::createWindows(settings);
-        QWidget& window = *windows.Form1;
+        QWidget& window = *windows.mainWindow;
         // A size that reads well in the README instead of the whole screen.
         window.setWindowState(Qt::WindowNoState);
         window.resize(1200, 720);

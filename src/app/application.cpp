@@ -1,15 +1,13 @@
 #include "application.h"
 
-#include <QFont>
+#include "ui/program_font.h"
+
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QProxyStyle>
 #include <QTranslator>
 #include <exception>
 
 namespace tolvi {
-
-const QString kProductName = QStringLiteral("カルナリオ");
 
 TolviApplication::TolviApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
@@ -45,8 +43,7 @@ public:
 void setUpApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tolvi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVI_VERSION));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    substituteProgramFonts();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->setStyle(new PlainButtonStyle);
         // The program speaks Japanese whatever the locale, Qt's own dialogs included.
@@ -57,12 +54,6 @@ void setUpApplication() {
         else
             delete translator;
     }
-}
-
-void showExceptionBox(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, kProductName, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 } // namespace tolvi

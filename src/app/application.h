@@ -1,12 +1,11 @@
 #pragma once
 
+#include "ui/message_box.h"
+
 #include <QApplication>
 #include <QString>
 
 namespace tolvi {
-
-// The product name shown in the program's own boxes.
-extern const QString kProductName;
 
 // The program's application object: a failure that no handler catches is shown in the
 // exception message box with its own text, and the event loop goes on.
@@ -21,9 +20,6 @@ public:
 // Sets the program's name and version and maps the Windows font names the windows use to the
 // IPA fonts.
 void setUpApplication();
-
-// The exception message box: the failure's own text, one OK button.
-void showExceptionBox(const QString& text);
 
 // Runs an event handler, showing a failure it lets through in the exception message box, so
 // that no exception crosses Qt's signal delivery.

@@ -1,8 +1,8 @@
 #include "windows.h"
 
-#include "about/unit3.h"
-#include "editing/unit2.h"
-#include "unit1.h"
+#include "about/about_box.h"
+#include "editing/entry_dialog.h"
+#include "main_window.h"
 
 namespace tolvi {
 
@@ -11,17 +11,17 @@ Windows::Windows(Windows&&) noexcept = default;
 Windows& Windows::operator=(Windows&&) noexcept = default;
 
 Windows::~Windows() {
-    AboutBox.reset();
-    OKBottomDlg.reset();
-    Form1.reset();
+    aboutBox.reset();
+    entryDialog.reset();
+    mainWindow.reset();
 }
 
 Windows createWindows(const QString& settingsPath) {
     Windows w;
-    w.Form1 = std::make_unique<TForm1>(settingsPath);
-    w.OKBottomDlg = std::make_unique<TOKBottomDlg>();
-    w.AboutBox = std::make_unique<TAboutBox>();
-    w.Form1->attachDialogs(w.OKBottomDlg.get(), w.AboutBox.get());
+    w.mainWindow = std::make_unique<MainWindow>(settingsPath);
+    w.entryDialog = std::make_unique<EntryDialog>();
+    w.aboutBox = std::make_unique<AboutBox>();
+    w.mainWindow->attachDialogs(w.entryDialog.get(), w.aboutBox.get());
     return w;
 }
 

@@ -3,18 +3,18 @@
 #include <QString>
 #include <memory>
 
-class TForm1;
-class TOKBottomDlg;
-class TAboutBox;
-
 namespace tolvi {
+
+class AboutBox;
+class EntryDialog;
+class MainWindow;
 
 // The program's three windows, created in the program's fixed order: the main window (whose
 // construction runs the start-up), the entry dialog, the About box. Destroyed in reverse.
 struct Windows {
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TOKBottomDlg> OKBottomDlg;
-    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<EntryDialog> entryDialog;
+    std::unique_ptr<AboutBox> aboutBox;
 
     Windows();
     Windows(Windows&&) noexcept;

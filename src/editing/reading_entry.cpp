@@ -17,10 +17,6 @@ QString firstEntryProblem(const QString& name, const QString& systolic, const QS
     return {};
 }
 
-int codeForTimeOfDayText(const QString& cell) {
-    return cell == kMorningText ? kMorning : kEvening;
-}
-
 QString correctionCaption(const QString& dateCell, const QString& timeCell) {
     return dateCell + u' ' + timeCell + QStringLiteral(" の修正");
 }

@@ -1,43 +1,16 @@
 #pragma once
 
-#include "store/measurement_table.h"
-
-#include <QDate>
 #include <QString>
 
 namespace tolvi {
 
-inline const QString kErrorCaption = QStringLiteral("エラー");
 inline const QString kDuplicateReadingMessage =
     QStringLiteral("指定した日のデータは既に登録されています。");
-inline const QString kDeleteCaption = QStringLiteral("削除");
-inline const QString kMorningText = QStringLiteral("朝");
-inline const QString kEveningText = QStringLiteral("夜");
-
-// A reading as the entry dialog holds it after an OK close: the measures still as typed.
-struct EntryValues {
-    QString name;
-    QDate date;
-    int code = kMorning;
-    QString systolic;
-    QString diastolic;
-    QString pulse;
-    QString comment;
-};
 
 // The message of the first check the entry dialog's values fail, in the order the dialog
 // checks them (name, systolic, diastolic, pulse); empty when all pass.
 QString firstEntryProblem(const QString& name, const QString& systolic, const QString& diastolic,
                           const QString& pulse);
-
-// Assigns the seven fields of the table's pending record, in the record's order, converting
-// the measures to integers. Throws EntryError for a measure that does not convert and
-// StoreError for a value the table refuses; catches nothing.
-void storeEntryValues(MeasurementTable& table, const EntryValues& values);
-
-// The time-of-day code a grid row's "朝/夜" cell stands for: morning for "朝", evening for
-// any other text.
-int codeForTimeOfDayText(const QString& cell);
 
 // "<date> <朝|夜> の修正"
 QString correctionCaption(const QString& dateCell, const QString& timeCell);

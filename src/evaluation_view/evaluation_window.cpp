@@ -2,6 +2,7 @@
 
 #include "evaluation/evaluation_texts.h"
 #include "store/measurement_table.h"
+#include "ui/program_font.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,12 +18,6 @@
 namespace tolvi {
 
 namespace {
-
-QFont windowFont(int pixelHeight) {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -42,10 +37,10 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     : QDialog(parent)
     , today_(std::move(today)) {
     setWindowTitle(tr("家庭血圧の評価"));
-    setFont(windowFont(14));
+    setFont(programFont(14));
 
     personLabel_ = named(new QLabel(this), "personLabel");
-    QFont personFont = windowFont(16);
+    QFont personFont = programFont(16);
     personFont.setBold(true);
     personLabel_->setFont(personFont);
 
@@ -69,13 +64,13 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     figuresTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     assessmentLabel_ = named(new QLabel(this), "assessmentLabel");
-    assessmentLabel_->setFont(windowFont(15));
+    assessmentLabel_->setFont(programFont(15));
     assessmentLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     methodLabel_ = named(new QLabel(this), "methodLabel");
     methodLabel_->setWordWrap(true);
     noteLabel_ = named(new QLabel(evaluation::disclaimer(), this), "noteLabel");
     noteLabel_->setWordWrap(true);
-    QFont noteFont = windowFont(14);
+    QFont noteFont = programFont(14);
     noteFont.setBold(true);
     noteLabel_->setFont(noteFont);
 

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <optional>
 
 namespace tolvi {
@@ -84,6 +85,14 @@ private:
     qint64 committed_ = 0;
 };
 
+// The file's lines as the lines read so far let guess them.
+qint64 estimatedLines(qint64 linesRead, qint64 bytesRead, qint64 fileSize) {
+    if (bytesRead <= 0)
+        return linesRead;
+    return std::max(linesRead,
+                    static_cast<qint64>(double(linesRead) * double(fileSize) / double(bytesRead)));
+}
+
 QString storedUntilStopped(qint64 count) {
     return QStringLiteral("中断するまでに%1件のデータを読み込みました。").arg(count);
 }
@@ -115,7 +124,7 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
         TextLine line;
         while (reader.readLine(line)) {
             if (progress && line.number % kLinesPerProgress == 0 &&
-                !progress(reader.bytesRead(), size)) {
+                !progress(line.number, estimatedLines(line.number, reader.bytesRead(), size))) {
                 counts.cancelled = true;
                 break;
             }

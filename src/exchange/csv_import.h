@@ -39,9 +39,9 @@ struct ImportCounts {
 // stops there, keeps what was stored before, and the message says how many readings
 // were stored.
 //
-// `progress`, when given, hears the bytes of the file read of its size every few thousand
-// lines. When it asks to stop, the import commits what it has stored, stops reading and
-// returns its counts marked cancelled.
+// `progress`, when given, hears the lines read of the lines the file is estimated to hold
+// (by their length so far) every few thousand lines. When it asks to stop, the import commits what
+// it has stored, stops reading and returns its counts marked cancelled.
 ImportCounts importFile(MeasurementTable& table, const QString& path,
                         const RefusedLineHandler& onRefused, const ProgressHandler& progress = {});
 

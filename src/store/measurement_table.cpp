@@ -232,6 +232,7 @@ struct MeasurementTable::Impl {
     // Log frames after which a commit copies the log into the file; raised for bulk work.
     int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     bool bulkWork = false;
+    ProgressHandler checkProgress;
 
     std::optional<Row> current;
     bool eof = true;
@@ -455,18 +456,35 @@ QString immutableUri(const QString& path) {
 }
 
 // "ok", or the first problem PRAGMA quick_check finds (a page it cannot read included).
-QString quickCheck(sqlite::Database& db) {
+QString quickCheck(sqlite::Database& db, const ProgressHandler& progress) {
+    // SQLite cannot say how far its check has come, only that it is still at work.
+    constexpr int kStepsBetweenReports = 50'000;
+    auto report = [](void* handler) {
+        // No exception may cross SQLite's C code; a display that fails leaves the check be.
+        try {
+            (*static_cast<const ProgressHandler*>(handler))(0, 0);
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+        }
+        return 0; // the check is never interrupted: a cut-short check would read as damage
+    };
+    if (progress)
+        sqlite3_progress_handler(db.handle(), kStepsBetweenReports, report,
+                                 const_cast<ProgressHandler*>(&progress));
+    QString result;
     try {
         sqlite::Statement check(db, "PRAGMA quick_check(1)", kCannotOpen);
         sqlite::StatementScope scope(check);
-        return check.step() ? check.columnText(0) : QStringLiteral("ok");
+        result = check.step() ? check.columnText(0) : QStringLiteral("ok");
     } catch (const StoreError& e) {
-        return QString::fromUtf8(e.what());
+        result = QString::fromUtf8(e.what());
     }
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    return result;
 }
 
-bool isHealthy(sqlite::Database& db) {
-    return quickCheck(db) == QLatin1String("ok");
+bool isHealthy(sqlite::Database& db, const ProgressHandler& progress) {
+    return quickCheck(db, progress) == QLatin1String("ok");
 }
 
 // A shared-memory index that a read-only open once created carries the table file's
@@ -602,7 +620,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
     auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
     db->setCheckpointOnClose(false);
     verifySchema(*db);
-    if (!isHealthy(*db)) {
+    if (!isHealthy(*db, d->checkProgress)) {
         db.reset();
         companions.remove();
         if (unknownLog && fileAloneIsHealthy(path)) {
@@ -631,7 +649,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
 
 bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
     try {
-        return isHealthy(*openForReading(path, true));
+        return isHealthy(*openForReading(path, true), d->checkProgress);
     } catch (const StoreError&) {
         return false;
     }
@@ -994,6 +1012,10 @@ std::optional<Measurement> MeasurementTable::currentRecord() const {
     if (!d->current)
         return std::nullopt;
     return toMeasurement(*d->current);
+}
+
+void MeasurementTable::setCheckProgress(ProgressHandler progress) {
+    d->checkProgress = std::move(progress);
 }
 
 void MeasurementTable::setBulkWork(bool on) {

@@ -7,20 +7,6 @@ namespace tolvi {
 
 namespace {
 
-constexpr int kDateColumn = 1;
-constexpr int kFirstReadingColumn = 3;
-constexpr int kFirstAverageColumn = 6;
-
-int cellInteger(const CellReader& cell, int column, int row) {
-    const QString text = cell(column, row);
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok)
-        throw ChartDataError(
-            QStringLiteral("'%1' は有効な整数値ではありません").arg(text).toStdString());
-    return value;
-}
-
 // "yyyy/MM/dd" gives "MM/dd"; a shorter text gives what it has from the sixth character on.
 QString dateLabel(const QString& date) {
     return date.mid(5, 5);
@@ -35,20 +21,18 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
     points.labels.reserve(std::max(rowCount, 0));
 
     for (int row = rowCount; row >= 1; --row) {
-        if (cell(kFirstReadingColumn, row).isEmpty())
+        const GridRow shown = readGridRow(cell, row);
+        if (!shown.hasReading())
             continue;
         const double x = points.count();
-        const bool hasAverages = !cell(kFirstAverageColumn, row).isEmpty();
-        for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse}) {
-            const int offset = static_cast<int>(measure);
-            const int reading = cellInteger(cell, kFirstReadingColumn + offset, row);
-            int average = reading;
-            if (hasAverages && !cell(kFirstAverageColumn + offset, row).isEmpty())
-                average = cellInteger(cell, kFirstAverageColumn + offset, row);
-            points.series[readingSeries(measure)].append(QPointF(x, reading));
+        const bool hasAverages = shown.average(Measure::Systolic).has_value();
+        for (const Measure measure : kMeasures) {
+            const int value = shown.requiredReading(measure);
+            const int average = hasAverages ? shown.average(measure).value_or(value) : value;
+            points.series[readingSeries(measure)].append(QPointF(x, value));
             points.series[averageSeries(measure)].append(QPointF(x, average));
         }
-        points.labels.append(dateLabel(cell(kDateColumn, row)));
+        points.labels.append(dateLabel(shown.dateText));
     }
     return points;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "grid_row.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
-#include <stdexcept>
 
 namespace tolvi {
-
-// The three measures of a reading, in the order of the grid's columns and the chart's series.
-enum class Measure { Systolic = 0, Diastolic = 1, Pulse = 2 };
 
 // Index of a measure's thin line (the readings) and thick line (the moving averages) among
 // the chart's six series.
@@ -23,12 +20,6 @@ constexpr int averageSeries(Measure measure) {
 }
 constexpr int kSeriesCount = 6;
 
-// A grid cell text the chart cannot read as a whole number.
-class ChartDataError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The six line series of the trend chart, oldest reading first. Point i of every series has
 // x == i and carries the date label labels[i].
 struct ChartPoints {
@@ -38,15 +29,11 @@ struct ChartPoints {
     int count() const { return static_cast<int>(labels.size()); }
 };
 
-// Reads the text of a grid cell by column and row.
-using CellReader = std::function<QString(int column, int row)>;
-
-// The chart's points from the grid's cells: rows rowCount down to 1, skipping a row whose
-// systolic cell (column 3) is empty. Thin lines take columns 3 to 5, thick lines the
-// averages in columns 6 to 8; a row without a systolic average (column 6 empty) gives the
-// thick lines its readings, and so does a row whose own average cell of a measure is empty.
-// The label is the mm/dd part of the date in column 1. Throws ChartDataError when a cell
-// that is used holds anything but a whole number.
+// The chart's points from the grid's rows, read by readGridRow: rows rowCount down to 1,
+// skipping a row without a systolic reading. Thin lines take the readings, thick lines the
+// averages; a row without a systolic average gives the thick lines its readings, and so does
+// a row whose own average of a measure is empty. The label is the mm/dd part of the date.
+// Throws GridValueError for a row it cannot read or a reading cell left empty.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 
 // The points of one line to hand to a plot `columns` pixels wide. Up to two points per

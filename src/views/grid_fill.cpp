@@ -14,13 +14,21 @@ bool passes(int code, TimeOfDayFilter filter) {
     return true;
 }
 
-qint64 cellValue(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok)
-        throw GridValueError(
-            QStringLiteral("「%1」は整数値ではありません。").arg(text).toStdString());
-    return value;
+// The average of `measure` over rows[first] to rows[first + window - 1], written into grid
+// row i + 1.
+void averageInto(GridCellStore& cells, const std::vector<GridRow>& rows, std::size_t first, int i,
+                 Measure measure, int window) {
+    qint64 sum = 0;
+    for (int k = 0; k < window; ++k) {
+        const std::optional<int> value = rows[first + static_cast<std::size_t>(k)].reading(measure);
+        if (!value) {
+            sum = 0;
+            break;
+        }
+        sum += *value;
+    }
+    if (sum != 0)
+        writeGridAverage(cells, i + 1, measure, sum / window);
 }
 
 } // namespace
@@ -35,38 +43,27 @@ int fillGridRows(GridCellStore& cells, const std::vector<Measurement>& newestFir
             continue;
         const int row = n + 1;
         cells.setRowCount(n + 2);
-        cells.setCell(gridcol::number, row, QString::number(row));
-        cells.setCell(gridcol::date, row, m.date.toString(kDateFormat));
-        cells.setCell(gridcol::timeOfDay, row, timeOfDayText(m.code));
-        cells.setCell(gridcol::systolic, row, QString::number(m.systolic));
-        cells.setCell(gridcol::diastolic, row, QString::number(m.diastolic));
-        cells.setCell(gridcol::pulse, row, QString::number(m.pulse));
-        cells.setCell(gridcol::comment, row, m.comment);
+        writeGridRow(cells, row, m);
         n = row;
     }
     return n;
 }
 
-void computeMovingAverage(GridCellStore& cells, int i, int source, int destination, int window) {
-    qint64 sum = 0;
-    for (int k = 0; k < window; ++k) {
-        const QString text = cells.cell(source, i + 1 + k);
-        if (text.isEmpty()) {
-            sum = 0;
-            break;
-        }
-        sum += cellValue(text);
-    }
-    if (sum != 0)
-        cells.setCell(destination, i + 1, QString::number(sum / window));
+void computeMovingAverage(GridCellStore& cells, int i, Measure measure, int window) {
+    std::vector<GridRow> rows;
+    for (int k = 0; k < window; ++k)
+        rows.push_back(readGridRow(cells, i + 1 + k));
+    averageInto(cells, rows, 0, i, measure, window);
 }
 
 void computeMovingAverages(GridCellStore& cells, int rowsShown, int window) {
     // Rows above the ones shown are empty, so their averages would write nothing.
+    std::vector<GridRow> rows;
+    for (int row = 1; row < rowsShown + window; ++row)
+        rows.push_back(readGridRow(cells, row));
     for (int i = 0; i < rowsShown; ++i) {
-        computeMovingAverage(cells, i, gridcol::systolic, gridcol::systolicAverage, window);
-        computeMovingAverage(cells, i, gridcol::diastolic, gridcol::diastolicAverage, window);
-        computeMovingAverage(cells, i, gridcol::pulse, gridcol::pulseAverage, window);
+        for (const Measure measure : kMeasures)
+            averageInto(cells, rows, static_cast<std::size_t>(i), i, measure, window);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "grid_cell_store.h"
+#include "grid_row.h"
 #include "store/measurement.h"
 
 #include <QString>
-#include <stdexcept>
 #include <vector>
 
 namespace tolvi {
@@ -15,26 +15,20 @@ class MeasurementTable;
 // morning or evening pass every filter.
 enum class TimeOfDayFilter { MorningOnly, EveningOnly, Both };
 
-// A grid cell read as a number that does not hold one.
-class GridValueError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Empties columns 1 to 9 of the data rows, then writes the readings that pass the filter
 // into rows 1 to n, newest first (the order given), numbered from 1 in column 0. Columns
 // 6 to 8 are left empty. rowCount() becomes n + 1, or 2 when nothing passes. Returns n.
 int fillGridRows(GridCellStore& cells, const std::vector<Measurement>& newestFirst,
                  TimeOfDayFilter filter);
 
-// The moving average of grid row i + 1: the values of column `source` in rows i + 1 to
-// i + window are summed (in 64 bits, so any five 32-bit readings fit); an empty cell in
-// the window means no average. When the sum is not 0, column `destination` of row i + 1
+// The moving average of a measure in grid row i + 1: its readings in rows i + 1 to
+// i + window are summed (in 64 bits, so any five 32-bit readings fit); an empty reading in
+// the window means no average. When the sum is not 0, the row's average cell of the measure
 // gets sum / window, truncated toward zero, as decimal text; otherwise nothing is written.
-// Throws GridValueError for a cell that is not a decimal integer.
-void computeMovingAverage(GridCellStore& cells, int i, int source, int destination, int window);
+// Throws GridValueError for a row in the window that readGridRow cannot read.
+void computeMovingAverage(GridCellStore& cells, int i, Measure measure, int window);
 
-// Averages of all n rows shown: systolic, diastolic and pulse into columns 6, 7 and 8.
+// Averages of all n rows shown: systolic, diastolic and pulse, each row read once.
 void computeMovingAverages(GridCellStore& cells, int rowsShown, int window);
 
 // The whole refill of the grid for one person: the old data rows emptied, the person's

@@ -1,6 +1,7 @@
 #include "grid_layout.h"
 
 #include "store/measurement.h"
+#include "ui/program_font.h"
 
 namespace tolvi {
 
@@ -17,9 +18,7 @@ std::array<int, 10> gridColumnWidths() {
 }
 
 QFont gridFont() {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(21);
-    return font;
+    return programFont(21);
 }
 
 QFont averageCaptionFont(const QFont& base) {
@@ -38,14 +37,6 @@ Qt::Alignment gridCellAlignment(int column, int row) {
     if (column == gridcol::comment)
         return Qt::AlignLeft;
     return Qt::AlignRight;
-}
-
-QString timeOfDayText(int code) {
-    if (code == kMorning)
-        return QStringLiteral("朝");
-    if (code == kEvening)
-        return QStringLiteral("夜");
-    return {};
 }
 
 } // namespace tolvi

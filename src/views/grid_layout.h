@@ -32,7 +32,7 @@ inline constexpr int kDataRowHeight = 24;
 // Width of every column before the layout is applied.
 inline constexpr int kDefaultColumnWidth = 64;
 
-// "ＭＳ Ｐゴシック" at 21 pixels: every cell starts from it.
+// The program font at 21 pixels: every cell starts from it.
 QFont gridFont();
 // The smaller font of the two-line average captions (9 points).
 QFont averageCaptionFont(const QFont& base);
@@ -41,8 +41,5 @@ bool hasAverageCaption(int column);
 // Where a cell's text sits horizontally: the header row centred, column 0 of the data rows
 // right-aligned, date and time of day centred, comment left-aligned, numbers right-aligned.
 Qt::Alignment gridCellAlignment(int column, int row);
-
-// The time-of-day column's text for a TimeOfDayCode: "朝", "夜", or empty for other codes.
-QString timeOfDayText(int code);
 
 } // namespace tolvi

@@ -84,6 +84,10 @@ void MeasurementGrid::setCell(int column, int row, const QString& text) {
     model_->setCell(column, row, text);
 }
 
+GridRow MeasurementGrid::readRow(int row) const {
+    return readGridRow([this](int column, int r) { return cell(column, r); }, row);
+}
+
 int MeasurementGrid::rowCount() const {
     return model_->gridRowCount();
 }

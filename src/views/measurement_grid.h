@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid_row.h"
+
 #include <QTableView>
 #include <functional>
 
@@ -22,6 +24,8 @@ public:
     // Cell texts by column and row, kept independently of rowCount(); any row may be read.
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
+    // A data row's cells read as typed values (readGridRow).
+    GridRow readRow(int row) const;
     // Rows including the caption row; at least 1.
     int rowCount() const;
     void setRowCount(int rows);

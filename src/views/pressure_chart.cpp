@@ -1,6 +1,7 @@
 #include "pressure_chart.h"
 
 #include "evaluation/home_bp_thresholds.h"
+#include "ui/program_font.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsItem>
@@ -36,12 +37,6 @@ constexpr int kValueTicks = 10;
 
 // Room between the plot area's bottom edge and the date labels, for the axis ticks.
 constexpr double kLabelTop = 6.0;
-
-QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 } // namespace
 
@@ -136,13 +131,13 @@ QColor measureColour(Measure measure) {
 }
 
 QFont PressureChart::labelFont() {
-    return pixelFont(QStringLiteral("ＭＳ Ｐ明朝"), 12);
+    return chartFont(12);
 }
 
 PressureChart::PressureChart(QGraphicsItem* parent)
     : QChart(parent) {
     setTitle(QStringLiteral("血圧グラフ"));
-    QFont titleFont = pixelFont(QStringLiteral("ＭＳ Ｐ明朝"), 15);
+    QFont titleFont = chartFont(15);
     setTitleFont(titleFont);
     setTitleBrush(Qt::black);
     setAnimationOptions(QChart::NoAnimation);

@@ -1,10 +1,13 @@
-#include "about/unit3.h"
+#include "about/about_box.h"
+#include "children.h"
 #include "modal_watcher.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+using tolvi::AboutBox;
+using tolvi::test::child;
 using tolvi::test::ModalWatcher;
 
 class TestAbout : public QObject {
@@ -12,21 +15,22 @@ class TestAbout : public QObject {
 
 private Q_SLOTS:
     void showsNameAndVersion() {
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(box.size(), QSize(298, 244));
-        QCOMPARE(box.ProductName->text(), QStringLiteral("カルナリオ"));
-        QCOMPARE(box.Version->text(), QStringLiteral("Version 1.1.10"));
-        QCOMPARE(box.Button1->text(), QStringLiteral("作者ホームページ"));
-        QVERIFY(!box.ProgramIcon->pixmap().isNull());
-        QVERIFY(box.authorUrl.isValid());
+        QCOMPARE(child<QLabel>(box, "productName")->text(), QStringLiteral("カルナリオ"));
+        QCOMPARE(child<QLabel>(box, "version")->text(), QStringLiteral("Version 1.1.10"));
+        QCOMPARE(child<QPushButton>(box, "homePageButton")->text(),
+                 QStringLiteral("作者ホームページ"));
+        QVERIFY(!child<QLabel>(box, "programPicture")->pixmap().isNull());
+        QVERIFY(box.authorUrl().isValid());
     }
 
     void enterRightAfterOpeningClosesIt() {
-        TAboutBox box;
+        AboutBox box;
         ModalWatcher watcher;
         watcher.queue([](QWidget* w) {
-            QCOMPARE(QApplication::focusWidget(), static_cast<TAboutBox*>(w)->OKButton);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(*w, "okButton"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QCOMPARE(box.exec(), int(QDialog::Accepted));
@@ -34,21 +38,21 @@ private Q_SLOTS:
     }
 
     void homePageOpensTheAddressOrSaysItCannot() {
-        TAboutBox box;
+        AboutBox box;
         QList<QUrl> opened;
         bool succeed = true;
-        box.openUrl = [&](const QUrl& url) {
+        box.setUrlOpener([&](const QUrl& url) {
             opened.append(url);
             return succeed;
-        };
+        });
         ModalWatcher watcher;
-        box.Button1->click();
-        QCOMPARE(opened, QList<QUrl>{box.authorUrl});
+        child<QPushButton>(box, "homePageButton")->click();
+        QCOMPARE(opened, QList<QUrl>{box.authorUrl()});
         QCOMPARE(watcher.seen.size(), 0);
 
         succeed = false;
-        box.Button1->click();
-        box.Button1->click();
+        child<QPushButton>(box, "homePageButton")->click();
+        child<QPushButton>(box, "homePageButton")->click();
         QCOMPARE(watcher.seen.size(), 2);
         QCOMPARE(watcher.seen[0].text, QStringLiteral("実行する事が出来ませんでした。"));
     }

@@ -1,14 +1,16 @@
-#include "about/unit3.h"
-#include "app/unit1.h"
+#include "about/about_box.h"
+#include "app/main_window.h"
 #include "app/windows.h"
+#include "children.h"
 #include "data_commands.h"
 #include "data_folder.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "files.h"
 #include "modal_watcher.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "ui/work_progress.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,10 +19,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
@@ -34,11 +41,35 @@ void addReadings(const QString& folder, const QStringList& readings) {
     tolvi::test::addReadings(table, readings);
 }
 
+// The progress dialogs shown, caught as they are shown.
+class ProgressSeen final : public QObject {
+public:
+    ProgressSeen() { qApp->installEventFilter(this); }
+    QStringList labels;
+    bool couldCancel = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* progress = qobject_cast<QProgressDialog*>(watched);
+            progress && event->type() == QEvent::Show) {
+            labels.append(progress->labelText());
+            couldCancel = couldCancel || progress->findChild<QPushButton*>() != nullptr;
+        }
+        return false;
+    }
+};
+
 // Enabled state of the commands that are always on.
-QList<bool> otherCommands(const TForm1& f) {
-    return {f.I2->isEnabled(),           f.E3->isEnabled(),           f.X1->isEnabled(),
-            f.N2->isEnabled(),           f.N3->isEnabled(),           f.SpeedButton7->isEnabled(),
-            f.SpeedButton1->isEnabled(), f.SpeedButton2->isEnabled(), f.SpeedButton3->isEnabled()};
+QList<bool> otherCommands(const MainWindow& f) {
+    return {child<QAction>(f, "importAction")->isEnabled(),
+            child<QAction>(f, "exportAction")->isEnabled(),
+            child<QAction>(f, "quitAction")->isEnabled(),
+            child<QAction>(f, "addPersonAction")->isEnabled(),
+            child<QAction>(f, "aboutAction")->isEnabled(),
+            child<QToolButton>(f, "addPersonButton")->isEnabled(),
+            child<QToolButton>(f, "morningOnlyButton")->isEnabled(),
+            child<QToolButton>(f, "eveningOnlyButton")->isEnabled(),
+            child<QToolButton>(f, "bothTimesButton")->isEnabled()};
 }
 
 const QList<bool> allOff(7, false);
@@ -54,38 +85,40 @@ private Q_SLOTS:
     void firstStartProvisionsAnEmptyTable() {
         DataFolder folder;
         ModalWatcher watcher;
-        TForm1 form(folder.writeSettings());
+        MainWindow form(folder.writeSettings());
         QCOMPARE(watcher.seen.size(), 0);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
-        QVERIFY(form.Table1.isOpen());
+        QVERIFY(form.table().isOpen());
         QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
         QVERIFY(form.windowState() & Qt::WindowMaximized);
-        QCOMPARE(form.ListBox1->count(), 0);
-        QCOMPARE(form.CurrentName, QString());
-        QCOMPARE(form.AverageWindow, 5);
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
+        QCOMPARE(form.currentName(), QString());
+        QCOMPARE(form.averageWindow(), 5);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         QCOMPARE(otherCommands(form), allOn9);
-        QVERIFY(form.SpeedButton3->isChecked());
-        QVERIFY(!form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
-        QVERIFY(form.SpeedButton4->isChecked() && form.SpeedButton5->isChecked() &&
-                form.SpeedButton6->isChecked());
+        QVERIFY(child<QToolButton>(form, "bothTimesButton")->isChecked());
+        QVERIFY(!child<QToolButton>(form, "morningOnlyButton")->isChecked() &&
+                !child<QToolButton>(form, "eveningOnlyButton")->isChecked());
+        QVERIFY(child<QToolButton>(form, "systolicToggle")->isChecked() &&
+                child<QToolButton>(form, "diastolicToggle")->isChecked() &&
+                child<QToolButton>(form, "pulseToggle")->isChecked());
     }
 
     void severalPersonsSelectTheFirstInKeyOrder() {
         DataFolder folder;
         const QString settings = folder.writeSettings();
         {
-            TForm1 first(settings); // provisions the table
+            MainWindow first(settings); // provisions the table
         }
         addReadings(folder.path(), {QStringLiteral("山田|2008/01/05|1|120|80|70|"),
                                     QStringLiteral("佐藤|2008/01/06|9|120|80|70|"),
                                     QStringLiteral("Bob|2008/01/07|1|120|80|70|")});
-        TForm1 form(settings);
-        QCOMPARE(form.ListBox1->count(), 3);
-        QCOMPARE(form.ListBox1->currentRow(), 0);
-        QCOMPARE(form.CurrentName, form.ListBox1->item(0)->text());
-        QCOMPARE(form.CurrentName, QStringLiteral("Bob"));
+        MainWindow form(settings);
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 3);
+        QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 0);
+        QCOMPARE(form.currentName(), child<QListWidget>(form, "personList")->item(0)->text());
+        QCOMPARE(form.currentName(), QStringLiteral("Bob"));
         QCOMPARE(tolvi::test::dataCommandStates(form), allOn7);
     }
 
@@ -114,29 +147,56 @@ private Q_SLOTS:
             f.write(tableBytes);
         }
         ModalWatcher watcher;
-        TForm1 form(folder.writeSettings(tableName));
+        MainWindow form(folder.writeSettings(tableName));
         QTRY_COMPARE(watcher.seen.size(), 1);
         QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
         QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
         QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-        QVERIFY(!form.Table1.isOpen());
-        QCOMPARE(form.ListBox1->count(), 0);
+        QVERIFY(!form.table().isOpen());
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         if (!tableBytes.isEmpty())
             QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
     }
 
+    // The file check at start on a large table says what the program is doing; shown here at
+    // once rather than after half a second.
+    void checkOfALargeTableShowsItsProgress() {
+        DataFolder folder;
+        const QString settings = folder.writeSettings();
+        { MainWindow first(settings); }
+        QStringList readings;
+        const QDate firstDay(2000, 1, 1);
+        for (int i = 0; i < 20'000; ++i)
+            readings.append(QStringLiteral("P%1|%2|1|120|80|70|")
+                                .arg(i % 4)
+                                .arg(firstDay.addDays(i / 4).toString(tolvi::kDateFormat)));
+        addReadings(folder.path(), readings);
+
+        const int delay = tolvi::WorkProgress::showDelay();
+        tolvi::WorkProgress::setShowDelay(0);
+        const auto restore = qScopeGuard([delay] { tolvi::WorkProgress::setShowDelay(delay); });
+        ProgressSeen seen;
+        MainWindow form(settings);
+        QCOMPARE(seen.labels, QStringList{QStringLiteral("テーブルを確かめています…")});
+        QVERIFY(!seen.couldCancel);
+        // The check ran to its end: the table is writable and shows its readings.
+        QVERIFY(!form.table().isReadOnly());
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
     void clockShowsDateAndTimeFromTheFirstTick() {
         DataFolder folder;
-        TForm1 form(folder.writeSettings());
-        QCOMPARE(form.StatusPanel1->text(), QString());
-        QCOMPARE(form.StatusPanel0->text(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!form.StatusPanel1->text().isEmpty(), 3000);
+        MainWindow form(folder.writeSettings());
+        QCOMPARE(child<QLabel>(form, "clockLabel")->text(), QString());
+        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(form, "clockLabel")->text().isEmpty(), 3000);
         static const QRegularExpression pattern(
             QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}   $"));
-        QVERIFY2(pattern.match(form.StatusPanel1->text()).hasMatch(),
-                 qPrintable(form.StatusPanel1->text()));
-        QCOMPARE(form.StatusPanel0->text(), QString());
+        QVERIFY2(pattern.match(child<QLabel>(form, "clockLabel")->text()).hasMatch(),
+                 qPrintable(child<QLabel>(form, "clockLabel")->text()));
+        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
     }
 
     void closingWritesTheSettingsBack() {
@@ -149,9 +209,9 @@ private Q_SLOTS:
                     .toUtf8());
         f.close();
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             form.show();
-            form.X1->trigger();
+            child<QAction>(form, "quitAction")->trigger();
             QVERIFY(!form.isVisible());
         }
         QCOMPARE(tolvi::test::fileBytes(ini),
@@ -169,7 +229,7 @@ private Q_SLOTS:
         f.write(QStringLiteral("[Config]\nDatabaseName=%1\n").arg(folder.path()).toUtf8());
         f.close();
         ModalWatcher watcher;
-        TForm1 form(ini);
+        MainWindow form(ini);
         form.show();
         form.close();
         QVERIFY(tolvi::test::fileBytes(ini).contains("TableName=血圧表.db"));
@@ -181,7 +241,7 @@ private Q_SLOTS:
         const QString ini = folder.file(QStringLiteral("no-such-folder/t.ini"));
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             watcher.seen.clear(); // the table opens in the program folder or fails; not the point
             form.show();
             form.close();
@@ -218,12 +278,12 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             QCOMPARE(watcher.seen.size(), 1);
             QCOMPARE(watcher.seen[0].text,
                      ini + QStringLiteral("ファイルの読み込みに失敗しました。"));
-            QVERIFY(!form.Table1.isOpen());
-            QCOMPARE(form.ListBox1->count(), 0);
+            QVERIFY(!form.table().isOpen());
+            QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
             QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
             form.show();
             form.close();
@@ -256,10 +316,10 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            TForm1 form(ini);
+            MainWindow form(ini);
             QCOMPARE(form.windowTitle(),
                      QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-            QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+            QCOMPARE(form.currentName(), QStringLiteral("山田"));
             form.show();
             form.close();
         }
@@ -270,12 +330,12 @@ private Q_SLOTS:
     void windowsAreCreatedInOrderAndTheAboutBoxOpens() {
         DataFolder folder;
         tolvi::Windows windows = tolvi::createWindows(folder.writeSettings());
-        QVERIFY(windows.Form1 && windows.OKBottomDlg && windows.AboutBox);
-        QCOMPARE(windows.Form1->OKBottomDlg, windows.OKBottomDlg.get());
-        QCOMPARE(windows.Form1->AboutBox, windows.AboutBox.get());
-        QVERIFY(!windows.OKBottomDlg->isVisible());
+        QVERIFY(windows.mainWindow && windows.entryDialog && windows.aboutBox);
+        QCOMPARE(windows.mainWindow->entryDialog(), windows.entryDialog.get());
+        QCOMPARE(windows.mainWindow->aboutBox(), windows.aboutBox.get());
+        QVERIFY(!windows.entryDialog->isVisible());
         ModalWatcher watcher;
-        windows.Form1->N3->trigger();
+        child<QAction>(*windows.mainWindow, "aboutAction")->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].caption, QStringLiteral("バージョン情報"));
     }

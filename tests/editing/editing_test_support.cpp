@@ -1,7 +1,8 @@
 #include "editing_test_support.h"
 
+#include "children.h"
 #include "editing/clock.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -37,24 +38,24 @@ void commitText(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &event);
 }
 
-ModalWatcher::Answer confirmEntry(std::function<void(TOKBottomDlg&)> fill) {
+ModalWatcher::Answer confirmEntry(std::function<void(tolvi::EntryDialog&)> fill) {
     return [fill](QWidget* window) {
-        auto* dialog = qobject_cast<TOKBottomDlg*>(window);
+        auto* dialog = qobject_cast<tolvi::EntryDialog*>(window);
         if (!dialog) {
             window->close();
             return;
         }
         if (fill)
             fill(*dialog);
-        dialog->OKBtn->click();
+        child<QPushButton>(*dialog, "okButton")->click();
     };
 }
 
-ModalWatcher::Answer inspectEntry(std::function<void(TOKBottomDlg&)> inspect) {
+ModalWatcher::Answer inspectEntry(std::function<void(tolvi::EntryDialog&)> inspect) {
     return [inspect](QWidget* window) {
-        if (auto* dialog = qobject_cast<TOKBottomDlg*>(window)) {
+        if (auto* dialog = qobject_cast<tolvi::EntryDialog*>(window)) {
             inspect(*dialog);
-            dialog->CancelBtn->click();
+            child<QPushButton>(*dialog, "cancelButton")->click();
         } else {
             window->close();
         }

@@ -7,7 +7,10 @@
 #include <functional>
 
 class QWidget;
-class TOKBottomDlg;
+
+namespace tolvi {
+class EntryDialog;
+}
 
 namespace tolvi::test {
 
@@ -25,9 +28,9 @@ void typeText(QWidget* widget, const QString& text);
 // Hands text to a widget as an input method's committed text, as a Japanese IME does.
 void commitText(QWidget* widget, const QString& text);
 
-// An answer for the entry dialog: `fill` sets its controls, then OKBtn is clicked.
-ModalWatcher::Answer confirmEntry(std::function<void(TOKBottomDlg&)> fill = {});
+// An answer for the entry dialog: `fill` sets its controls, then its OK button is clicked.
+ModalWatcher::Answer confirmEntry(std::function<void(tolvi::EntryDialog&)> fill = {});
 // An answer for the entry dialog that records what it showed, then cancels.
-ModalWatcher::Answer inspectEntry(std::function<void(TOKBottomDlg&)> inspect);
+ModalWatcher::Answer inspectEntry(std::function<void(tolvi::EntryDialog&)> inspect);
 
 } // namespace tolvi::test

@@ -1,11 +1,13 @@
 // Adding persons and readings, correcting and deleting them through the main window's
 // commands, with the real entry dialog, table file, list and grid.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "children.h"
 #include "data_commands.h"
 #include "data_folder.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
+#include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 #include "views/grid_model.h"
@@ -25,6 +27,9 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using tolvi::EntryDialog;
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::confirmEntry;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
@@ -33,20 +38,6 @@ using tolvi::test::ScopedClock;
 namespace {
 
 const QString kDuplicate = u"指定した日のデータは既に登録されています。"_s;
-
-// A reading as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment".
-void addRecord(tolvi::MeasurementTable& table, const QString& line) {
-    const QStringList f = line.split(u'|');
-    table.append();
-    table.setField(tolvi::field::name, f[0]);
-    table.setField(tolvi::field::date, QDate::fromString(f[1], u"yyyy/MM/dd"_s));
-    table.setField(tolvi::field::code, f[2].toInt());
-    table.setField(tolvi::field::systolic, f[3].toInt());
-    table.setField(tolvi::field::diastolic, f[4].toInt());
-    table.setField(tolvi::field::pulse, f[5].toInt());
-    table.setField(tolvi::field::comment, f[6]);
-    table.post();
-}
 
 // A data folder whose table holds `readings`, the main window over it and the entry
 // dialog, created in the program's order.
@@ -58,14 +49,13 @@ public:
         {
             tolvi::MeasurementTable table;
             openTable(table);
-            for (const QString& line : readings)
-                addRecord(table, line);
+            tolvi::test::addReadings(table, readings);
             tablePath = table.filePath();
         }
         if (beforeStart)
             beforeStart(tablePath);
-        form = std::make_unique<TForm1>(folder.writeSettings());
-        dialog = std::make_unique<TOKBottomDlg>();
+        form = std::make_unique<MainWindow>(folder.writeSettings());
+        dialog = std::make_unique<EntryDialog>();
         form->attachDialogs(dialog.get(), nullptr);
     }
 
@@ -82,7 +72,7 @@ public:
 
     QStringList tableRows() const {
         QStringList rows;
-        tolvi::MeasurementTable& t = form->Table1;
+        tolvi::MeasurementTable& t = form->table();
         for (t.first(); !t.eof(); t.next()) {
             QStringList fields;
             for (const QString* f : {&tolvi::field::name, &tolvi::field::date, &tolvi::field::code,
@@ -97,7 +87,7 @@ public:
     // Data rows of the grid as "date|time of day|systolic|diastolic|pulse|comment".
     QStringList gridRows() const {
         QStringList rows;
-        const tolvi::MeasurementGrid& grid = *form->StringGrid1;
+        const tolvi::MeasurementGrid& grid = *child<tolvi::MeasurementGrid>(*form, "grid");
         for (int r = 1; r < grid.rowCount(); ++r) {
             QStringList cells;
             for (int c : {1, 2, 3, 4, 5, 9})
@@ -109,13 +99,13 @@ public:
 
     QStringList names() const {
         QStringList items;
-        for (int i = 0; i < form->ListBox1->count(); ++i)
-            items.append(form->ListBox1->item(i)->text());
+        for (int i = 0; i < child<QListWidget>(*form, "personList")->count(); ++i)
+            items.append(child<QListWidget>(*form, "personList")->item(i)->text());
         return items;
     }
 
     QString selectedName() const {
-        const QListWidgetItem* item = form->ListBox1->currentItem();
+        const QListWidgetItem* item = child<QListWidget>(*form, "personList")->currentItem();
         return item && item->isSelected() ? item->text() : QString();
     }
 
@@ -123,21 +113,24 @@ public:
 
     // Between uses the name box is disabled, the picker and both buttons enabled.
     bool dialogAtRest() const {
-        return !dialog->Edit5->isEnabled() && dialog->DateTimePicker1->isEnabled() &&
-               dialog->SpeedButton1->isEnabled() && dialog->SpeedButton2->isEnabled();
+        return !child<QLineEdit>(*dialog, "nameEdit")->isEnabled() &&
+               child<QDateEdit>(*dialog, "dateEdit")->isEnabled() &&
+               child<QToolButton>(*dialog, "morningButton")->isEnabled() &&
+               child<QToolButton>(*dialog, "eveningButton")->isEnabled();
     }
 
     // The person as a user picks them in the list.
     void pickPerson(const QString& name) {
-        const QList<QListWidgetItem*> items = form->ListBox1->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> items =
+            child<QListWidget>(*form, "personList")->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        form->ListBox1->setCurrentItem(items.first());
+        child<QListWidget>(*form, "personList")->setCurrentItem(items.first());
     }
 
     DataFolder folder;
     QString tablePath;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TOKBottomDlg> dialog;
+    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<EntryDialog> dialog;
     ModalWatcher watcher;
 };
 
@@ -155,23 +148,25 @@ struct Shown {
     bool eveningEnabled = true;
 };
 
-Shown shownBy(const TOKBottomDlg& d) {
+Shown shownBy(const EntryDialog& d) {
     return {d.windowTitle(),
-            d.Edit5->text(),
-            d.Edit5->isEnabled(),
-            d.DateTimePicker1->date().toString(u"yyyy/MM/dd"_s),
-            d.SpeedButton1->isChecked() ? u"朝"_s : u"夜"_s,
-            {d.Edit1->text(), d.Edit2->text(), d.Edit3->text()},
-            d.Edit4->text(),
-            d.DateTimePicker1->isEnabled(),
-            d.SpeedButton1->isEnabled(),
-            d.SpeedButton2->isEnabled()};
+            child<QLineEdit>(d, "nameEdit")->text(),
+            child<QLineEdit>(d, "nameEdit")->isEnabled(),
+            child<QDateEdit>(d, "dateEdit")->date().toString(u"yyyy/MM/dd"_s),
+            child<QToolButton>(d, "morningButton")->isChecked() ? u"朝"_s : u"夜"_s,
+            {child<QLineEdit>(d, "systolicEdit")->text(),
+             child<QLineEdit>(d, "diastolicEdit")->text(),
+             child<QLineEdit>(d, "pulseEdit")->text()},
+            child<QLineEdit>(d, "commentEdit")->text(),
+            child<QDateEdit>(d, "dateEdit")->isEnabled(),
+            child<QToolButton>(d, "morningButton")->isEnabled(),
+            child<QToolButton>(d, "eveningButton")->isEnabled()};
 }
 
 // Records what the dialog showed, then lets `fill` type and confirms; with no `fill`, cancels.
-ModalWatcher::Answer record(Shown& shown, std::function<void(TOKBottomDlg&)> fill = {}) {
+ModalWatcher::Answer record(Shown& shown, std::function<void(EntryDialog&)> fill = {}) {
     return [&shown, fill](QWidget* window) {
-        auto* d = qobject_cast<TOKBottomDlg*>(window);
+        auto* d = qobject_cast<EntryDialog*>(window);
         if (!d) {
             window->close();
             return;
@@ -179,27 +174,28 @@ ModalWatcher::Answer record(Shown& shown, std::function<void(TOKBottomDlg&)> fil
         shown = shownBy(*d);
         if (fill) {
             fill(*d);
-            d->OKBtn->click();
+            child<QPushButton>(*d, "okButton")->click();
         } else {
-            d->CancelBtn->click();
+            child<QPushButton>(*d, "cancelButton")->click();
         }
     };
 }
 
-std::function<void(TOKBottomDlg&)> entering(const QString& name, const QDate& date, bool morning,
-                                            const QStringList& numbers = {},
-                                            const QString& comment = {}) {
-    return [=](TOKBottomDlg& d) {
-        if (d.Edit5->isEnabled())
-            d.Edit5->setText(name);
-        d.DateTimePicker1->setDate(date);
-        (morning ? d.SpeedButton1 : d.SpeedButton2)->click();
+std::function<void(EntryDialog&)> entering(const QString& name, const QDate& date, bool morning,
+                                           const QStringList& numbers = {},
+                                           const QString& comment = {}) {
+    return [=](EntryDialog& d) {
+        if (child<QLineEdit>(d, "nameEdit")->isEnabled())
+            child<QLineEdit>(d, "nameEdit")->setText(name);
+        child<QDateEdit>(d, "dateEdit")->setDate(date);
+        (morning ? child<QToolButton>(d, "morningButton") : child<QToolButton>(d, "eveningButton"))
+            ->click();
         if (!numbers.isEmpty()) {
-            d.Edit1->setText(numbers[0]);
-            d.Edit2->setText(numbers[1]);
-            d.Edit3->setText(numbers[2]);
+            child<QLineEdit>(d, "systolicEdit")->setText(numbers[0]);
+            child<QLineEdit>(d, "diastolicEdit")->setText(numbers[1]);
+            child<QLineEdit>(d, "pulseEdit")->setText(numbers[2]);
         }
-        d.Edit4->setText(comment);
+        child<QLineEdit>(d, "commentEdit")->setText(comment);
     };
 }
 
@@ -238,14 +234,14 @@ private Q_SLOTS:
         Session s;
         QCOMPARE(s.dataCommands(), kAllOff);
         Shown shown;
-        s.watcher.queue(record(shown, [](TOKBottomDlg& d) {
-            d.Edit5->setText(u"山田"_s);
-            d.Edit4->setText(u"初回"_s);
+        s.watcher.queue(record(shown, [](EntryDialog& d) {
+            child<QLineEdit>(d, "nameEdit")->setText(u"山田"_s);
+            child<QLineEdit>(d, "commentEdit")->setText(u"初回"_s);
         }));
         if (fromToolButton)
-            s.form->SpeedButton7->click();
+            child<QToolButton>(*s.form, "addPersonButton")->click();
         else
-            s.form->N2->trigger();
+            child<QAction>(*s.form, "addPersonAction")->trigger();
 
         QCOMPARE(shown.caption, u"新しい名前を追加"_s);
         QVERIFY(shown.nameEnabled);
@@ -258,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|130|80|80|初回"_s});
         QCOMPARE(s.names(), QStringList{u"山田"_s});
         QCOMPARE(s.selectedName(), u"山田"_s);
-        QCOMPARE(s.form->CurrentName, u"山田"_s);
+        QCOMPARE(s.form->currentName(), u"山田"_s);
         QCOMPARE(s.dataCommands(), kAllOn);
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|130|80|80|初回"_s});
         QVERIFY(s.dialogAtRest());
@@ -286,11 +282,14 @@ private Q_SLOTS:
         const QStringList before = s.tableRows();
         const ScopedClock clock(QDateTime(QDate(2024, 12, 31), time));
         // The preset must come from the clock, not from the last opening.
-        s.dialog->pressTimeOfDay(expected != u"朝"_s);
-        s.dialog->DateTimePicker1->setDate(QDate(2000, 1, 1));
+        child<QToolButton>(*s.dialog, expected == u"朝"_s ? "eveningButton" : "morningButton")
+            ->click();
+        child<QDateEdit>(*s.dialog, "dateEdit")->setDate(QDate(2000, 1, 1));
         Shown shown;
         s.watcher.queue(record(shown));
-        (newName ? s.form->N2 : s.form->I1)->trigger();
+        (newName ? child<QAction>(*s.form, "addPersonAction")
+                 : child<QAction>(*s.form, "addReadingAction"))
+            ->trigger();
         QCOMPARE(shown.timeOfDay, expected);
         QCOMPARE(shown.date, u"2024/12/31"_s);
         QCOMPARE(shown.caption, newName ? u"新しい名前を追加"_s : u"データ追加"_s);
@@ -298,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(shown.nameEnabled, newName);
         // Cancelled: nothing stored, nothing moved.
         QCOMPARE(s.tableRows(), before);
-        QCOMPARE(s.form->CurrentName, u"山田"_s);
+        QCOMPARE(s.form->currentName(), u"山田"_s);
         QVERIFY(s.dialogAtRest());
     }
 
@@ -356,14 +355,16 @@ private Q_SLOTS:
         s.watcher.queue(confirmEntry(entering(name, date, morning)));
         if (!message.isEmpty())
             s.watcher.pressOk();
-        (newName ? s.form->SpeedButton7 : s.form->SpeedButton8)->click();
+        (newName ? child<QToolButton>(*s.form, "addPersonButton")
+                 : child<QToolButton>(*s.form, "addReadingButton"))
+            ->click();
 
         QCOMPARE(s.watcher.pendingAnswers(), 0);
         QCOMPARE(s.tableRows(), rows);
         QCOMPARE(s.names(), names);
         QCOMPARE(s.selectedName(), selected);
-        QCOMPARE(s.form->CurrentName, current);
-        QVERIFY(!s.form->Table1.isPending());
+        QCOMPARE(s.form->currentName(), current);
+        QVERIFY(!s.form->table().isPending());
         QVERIFY(s.dialogAtRest());
         if (message.isEmpty()) {
             QCOMPARE(s.watcher.seen.size(), 1);
@@ -380,14 +381,14 @@ private Q_SLOTS:
         Session s({u"佐藤|2024/03/01|1|120|80|70|"_s, u"山田|2024/03/01|1|120|80|70|"_s});
         QCOMPARE(s.selectedName(), u"佐藤"_s);
         s.watcher.queue(confirmEntry(entering(u"加藤"_s, QDate(2024, 3, 2), false)));
-        s.form->N2->trigger();
+        child<QAction>(*s.form, "addPersonAction")->trigger();
         QCOMPARE(s.names(), (QStringList{u"佐藤"_s, u"加藤"_s, u"山田"_s}));
         QCOMPARE(s.selectedName(), u"加藤"_s);
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/02|夜|130|80|80|"_s});
         // The next add is for the new person, shown in the disabled name box.
         Shown shown;
         s.watcher.queue(record(shown));
-        s.form->I1->trigger();
+        child<QAction>(*s.form, "addReadingAction")->trigger();
         QCOMPARE(shown.name, u"加藤"_s);
         QVERIFY(!shown.nameEnabled);
     }
@@ -398,17 +399,18 @@ private Q_SLOTS:
                  (QStringList{u"2024/03/05|夜|650|90|60|b"_s, u"2024/03/05|朝|120|80|70|a"_s}));
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
-        tolvi::MeasurementGrid* grid = s.form->StringGrid1;
+        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.form, "grid");
         const QRect morningRow = grid->visualRect(grid->gridModel()->index(1, 1));
         QVERIFY(!morningRow.isEmpty());
 
         Shown shown;
         bool eveningButtonWorked = true;
-        s.watcher.queue(record(shown, [&eveningButtonWorked](TOKBottomDlg& d) {
-            QTest::mouseClick(d.SpeedButton2, Qt::LeftButton); // greyed: no effect
-            eveningButtonWorked = d.SpeedButton2->isChecked();
-            d.Edit1->setText(u"125"_s);
-            d.Edit4->setText(u"薬を飲んだ"_s);
+        s.watcher.queue(record(shown, [&eveningButtonWorked](EntryDialog& d) {
+            QTest::mouseClick(child<QToolButton>(d, "eveningButton"),
+                              Qt::LeftButton); // greyed: no effect
+            eveningButtonWorked = child<QToolButton>(d, "eveningButton")->isChecked();
+            child<QLineEdit>(d, "systolicEdit")->setText(u"125"_s);
+            child<QLineEdit>(d, "commentEdit")->setText(u"薬を飲んだ"_s);
         }));
         doubleClick(grid->viewport(), morningRow.center());
 
@@ -434,7 +436,7 @@ private Q_SLOTS:
         Session s({u"山田|2024/03/05|9|650|90|60|b"_s});
         Shown shown;
         s.watcher.queue(record(shown)); // cancelled first
-        s.form->E2->trigger();
+        child<QAction>(*s.form, "correctReadingAction")->trigger();
         QCOMPARE(shown.caption, u"2024/03/05 夜 の修正"_s);
         QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
         QVERIFY(shown.morningEnabled == false && shown.eveningEnabled);
@@ -443,12 +445,12 @@ private Q_SLOTS:
 
         // The next add opens with the row's numbers and an empty comment.
         s.watcher.queue(record(shown));
-        s.form->SpeedButton8->click();
+        child<QToolButton>(*s.form, "addReadingButton")->click();
         QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
         QCOMPARE(shown.comment, QString());
 
         s.watcher.queue(confirmEntry());
-        s.form->SpeedButton9->click();
+        child<QToolButton>(*s.form, "correctReadingButton")->click();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|500|90|60|b"_s});
     }
 
@@ -466,15 +468,16 @@ private Q_SLOTS:
         const QString name = u"名"_s.repeated(40000);
         const QString comment = u"薬"_s.repeated(40000);
         Session s({name + u"|2024/03/05|1|120|80|70|"_s + comment});
-        QCOMPARE(s.form->CurrentName, name);
+        QCOMPARE(s.form->currentName(), name);
 
         if (correct) {
-            s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
-            s.form->E2->trigger();
+            s.watcher.queue(confirmEntry(
+                [](EntryDialog& d) { child<QLineEdit>(d, "diastolicEdit")->setText(u"85"_s); }));
+            child<QAction>(*s.form, "correctReadingAction")->trigger();
             QCOMPARE(s.tableRows(), QStringList{name + u"|2024/03/05|1|120|85|70|"_s + comment});
         } else {
             s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
-            s.form->I1->trigger();
+            child<QAction>(*s.form, "addReadingAction")->trigger();
             QCOMPARE(s.tableRows(), (QStringList{name + u"|2024/03/05|1|120|80|70|"_s + comment,
                                                  name + u"|2024/03/06|1|130|80|80|"_s}));
         }
@@ -510,15 +513,15 @@ private Q_SLOTS:
         Session s(readings);
         s.pickPerson(u"山田"_s);
         QCOMPARE(s.gridRows().first(), u"2024/03/06|朝|121|81|71|"_s);
-        s.watcher.queue(confirmEntry([&s](TOKBottomDlg& d) {
+        s.watcher.queue(confirmEntry([&s](EntryDialog& d) {
             tolvi::MeasurementTable other;
             s.openTable(other);
             QVERIFY(other.locate(u"山田"_s, QDate(2024, 3, 6), 1));
             other.remove();
-            d.Edit1->setText(u"140"_s);
+            child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s);
         }));
         s.watcher.pressOk();
-        s.form->E2->trigger();
+        child<QAction>(*s.form, "correctReadingAction")->trigger();
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
@@ -528,21 +531,25 @@ private Q_SLOTS:
         QCOMPARE(s.gridRows(), gridAfter);
         QCOMPARE(s.names(), namesAfter);
         QCOMPARE(s.selectedName(), currentAfter);
-        QCOMPARE(s.form->CurrentName, currentAfter);
+        QCOMPARE(s.form->currentName(), currentAfter);
         QCOMPARE(s.dataCommands(), commandsAfter);
         QVERIFY(s.dialogAtRest());
     }
 
     void correctionOfTheEmptyRowReachesTheExceptionBox() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
-        s.form->SpeedButton1->click(); // morning only: nothing to show
+        child<QToolButton>(*s.form, "morningOnlyButton")->click(); // morning only: nothing to show
         QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
-        QVERIFY(s.form->E2->isEnabled());
+        QVERIFY(child<QAction>(*s.form, "correctReadingAction")->isEnabled());
 
-        s.form->StringGrid1DblClick(); // a double click there does nothing
+        // A double click on the empty row does nothing.
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.form, "grid");
+        doubleClick(grid->viewport(), grid->visualRect(grid->gridModel()->index(0, 1)).center());
         QCOMPARE(s.watcher.seen.size(), 0);
 
-        s.form->E2->trigger();
+        child<QAction>(*s.form, "correctReadingAction")->trigger();
         QCOMPARE(s.watcher.seen.size(), 1);
         QCOMPARE(s.watcher.seen[0].className, u"QMessageBox"_s);
         QVERIFY2(s.watcher.seen[0].text.contains(u"日付ではありません"_s),
@@ -553,12 +560,13 @@ private Q_SLOTS:
         // The next add may change the day and the time of day again.
         bool free = false;
         s.watcher.queue([&free](QWidget* w) {
-            auto* d = qobject_cast<TOKBottomDlg*>(w);
-            free = d->DateTimePicker1->isEnabled() && d->SpeedButton1->isEnabled() &&
-                   d->SpeedButton2->isEnabled();
-            d->CancelBtn->click();
+            auto* d = qobject_cast<EntryDialog*>(w);
+            free = child<QDateEdit>(*d, "dateEdit")->isEnabled() &&
+                   child<QToolButton>(*d, "morningButton")->isEnabled() &&
+                   child<QToolButton>(*d, "eveningButton")->isEnabled();
+            child<QPushButton>(*d, "cancelButton")->click();
         });
-        s.form->I1->trigger();
+        child<QAction>(*s.form, "addReadingAction")->trigger();
         QVERIFY(free);
     }
 
@@ -566,15 +574,15 @@ private Q_SLOTS:
         Session s({u"佐藤|2024/03/01|1|110|70|60|"_s, u"山田|2024/03/05|1|120|80|70|"_s,
                    u"山田|2024/03/06|1|121|81|71|"_s});
         s.pickPerson(u"山田"_s);
-        QCOMPARE(s.form->CurrentName, u"山田"_s);
-        s.form->StringGrid1->setCurrentRow(2);
+        QCOMPARE(s.form->currentName(), u"山田"_s);
+        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
 
         s.watcher.pressCancel();
-        s.form->D1->trigger();
+        child<QAction>(*s.form, "deleteReadingAction")->trigger();
         QCOMPARE(s.tableRows().size(), 3);
 
         s.watcher.pressOk();
-        s.form->SpeedButton10->click();
+        child<QToolButton>(*s.form, "deleteReadingButton")->click();
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"削除"_s);
         QCOMPARE(s.watcher.seen[1].text, u"山田 さんの\n2024/03/05 朝 のデータを削除します。"_s);
@@ -588,12 +596,12 @@ private Q_SLOTS:
     void deletingTheLastReadingRemovesThePerson() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
         s.watcher.pressOk();
-        s.form->D1->trigger();
+        child<QAction>(*s.form, "deleteReadingAction")->trigger();
         QCOMPARE(s.watcher.seen[0].text, u"山田 さんの\n2024/03/05 夜 のデータを削除します。"_s);
         QCOMPARE(s.tableRows(), QStringList());
         QCOMPARE(s.names(), QStringList());
         QCOMPARE(s.selectedName(), QString());
-        QCOMPARE(s.form->CurrentName, QString());
+        QCOMPARE(s.form->currentName(), QString());
         QCOMPARE(s.dataCommands(), kAllOff);
         QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
     }
@@ -628,14 +636,14 @@ private Q_SLOTS:
 
         s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
         s.watcher.pressOk();
-        s.form->I1->trigger();
+        child<QAction>(*s.form, "addReadingAction")->trigger();
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
         QVERIFY2(s.watcher.seen[1].text != kDuplicate, "reported as a duplicate");
         QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
                  qPrintable(s.watcher.seen[1].text));
-        QVERIFY(!s.form->Table1.isPending());
+        QVERIFY(!s.form->table().isPending());
         QCOMPARE(s.tableRows(), QStringList{yamada});
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|120|80|70|"_s});
 
@@ -645,7 +653,7 @@ private Q_SLOTS:
         }
         lock.reset();
         s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
-        s.form->I1->trigger();
+        child<QAction>(*s.form, "addReadingAction")->trigger();
         QCOMPARE(s.tableRows(), (QStringList{yamada, u"山田|2024/03/06|1|130|80|80|"_s}));
     }
 
@@ -656,24 +664,26 @@ private Q_SLOTS:
         s.openTable(other);
         std::optional<tolvi::TableTransaction> lock(std::in_place, other);
 
-        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) {
-            d.Edit1->setText(u"140"_s);
-            d.Edit4->setText(u"changed"_s);
+        s.watcher.queue(confirmEntry([](EntryDialog& d) {
+            child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s);
+            child<QLineEdit>(d, "commentEdit")->setText(u"changed"_s);
         }));
-        s.form->E2->trigger(); // the failure goes to the exception box
+        child<QAction>(*s.form, "correctReadingAction")
+            ->trigger(); // the failure goes to the exception box
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].className, u"QMessageBox"_s);
         QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
                  qPrintable(s.watcher.seen[1].text));
-        QVERIFY(!s.form->Table1.isPending());
+        QVERIFY(!s.form->table().isPending());
         QCOMPARE(s.tableRows(), QStringList{yamada});
         QVERIFY(s.dialogAtRest());
 
         // Once the table takes writes again, a new correction stores only what it was given.
         lock.reset();
-        s.watcher.queue(confirmEntry([](TOKBottomDlg& d) { d.Edit2->setText(u"85"_s); }));
-        s.form->E2->trigger();
+        s.watcher.queue(confirmEntry(
+            [](EntryDialog& d) { child<QLineEdit>(d, "diastolicEdit")->setText(u"85"_s); }));
+        child<QAction>(*s.form, "correctReadingAction")->trigger();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|120|85|70|a"_s});
     }
 };

@@ -1,7 +1,8 @@
 // The entry dialog on its own: what it shows, its checks, its spin controls and the limits
 // on what can be typed into it. The dialog runs modally; the watcher answers it.
+#include "children.h"
 #include "editing/clock.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
 
@@ -13,9 +14,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+Q_DECLARE_METATYPE(tolvi::Measurement)
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using tolvi::EntryDialog;
+using tolvi::Measurement;
+using tolvi::test::child;
 using tolvi::test::confirmEntry;
 using tolvi::test::ModalWatcher;
 using tolvi::test::ScopedClock;
@@ -25,29 +31,23 @@ namespace {
 const QString kErrorCaption = QStringLiteral("エラー");
 
 // What a user sees of the dialog's values.
-QStringList shownValues(const TOKBottomDlg& dialog) {
-    return {dialog.Edit5->text(),
-            dialog.DateTimePicker1->date().toString(QStringLiteral("yyyy/MM/dd")),
-            dialog.SpeedButton1->isChecked() ? QStringLiteral("朝") : QStringLiteral("夜"),
-            dialog.Edit1->text(),
-            dialog.Edit2->text(),
-            dialog.Edit3->text(),
-            dialog.Edit4->text()};
+QStringList shownValues(const EntryDialog& dialog) {
+    return {child<QLineEdit>(dialog, "nameEdit")->text(),
+            child<QDateEdit>(dialog, "dateEdit")->date().toString(QStringLiteral("yyyy/MM/dd")),
+            child<QToolButton>(dialog, "morningButton")->isChecked() ? QStringLiteral("朝")
+                                                                     : QStringLiteral("夜"),
+            child<QLineEdit>(dialog, "systolicEdit")->text(),
+            child<QLineEdit>(dialog, "diastolicEdit")->text(),
+            child<QLineEdit>(dialog, "pulseEdit")->text(),
+            child<QLineEdit>(dialog, "commentEdit")->text()};
 }
 
-// Which control of the dialog holds the focus, by name.
-QString focusedControl(const TOKBottomDlg& dialog) {
+// Which control of the dialog holds the focus, by its name.
+QString focusedControl(const EntryDialog& dialog) {
     const QWidget* focus = QApplication::focusWidget();
-    const std::pair<const QWidget*, const char*> controls[] = {
-        {dialog.OKBtn, "OKBtn"},
-        {dialog.CancelBtn, "CancelBtn"},
-        {dialog.DateTimePicker1, "DateTimePicker1"},
-        {dialog.Edit1, "Edit1"},
-        {dialog.Edit2, "Edit2"},
-        {dialog.Edit3, "Edit3"},
-        {dialog.Edit4, "Edit4"},
-        {dialog.Edit5, "Edit5"}};
-    for (const auto& [control, name] : controls) {
+    for (const char* name : {"okButton", "cancelButton", "dateEdit", "systolicEdit",
+                             "diastolicEdit", "pulseEdit", "commentEdit", "nameEdit"}) {
+        const QWidget* control = child<QWidget>(dialog, name);
         if (focus == control || (focus && control->isAncestorOf(focus)))
             return QString::fromLatin1(name);
     }
@@ -87,15 +87,20 @@ class TestEntryDialog : public QObject {
 private Q_SLOTS:
     void createdWithItsTextsAndStartValues() {
         const ScopedClock clock(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ダイアログ"));
         QCOMPARE(dialog.size(), QSize(227, 356));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-        const QStringList texts{dialog.Label6->text(),       dialog.Label1->text(),
-                                dialog.SpeedButton1->text(), dialog.SpeedButton2->text(),
-                                dialog.Label2->text(),       dialog.Label3->text(),
-                                dialog.Label4->text(),       dialog.Label5->text(),
-                                dialog.OKBtn->text(),        dialog.CancelBtn->text()};
+        const QStringList texts{child<QLabel>(dialog, "nameLabel")->text(),
+                                child<QLabel>(dialog, "dateLabel")->text(),
+                                child<QToolButton>(dialog, "morningButton")->text(),
+                                child<QToolButton>(dialog, "eveningButton")->text(),
+                                child<QLabel>(dialog, "systolicLabel")->text(),
+                                child<QLabel>(dialog, "diastolicLabel")->text(),
+                                child<QLabel>(dialog, "pulseLabel")->text(),
+                                child<QLabel>(dialog, "commentLabel")->text(),
+                                child<QPushButton>(dialog, "okButton")->text(),
+                                child<QPushButton>(dialog, "cancelButton")->text()};
         QCOMPARE(texts, (QStringList{QStringLiteral("氏名"), QStringLiteral("年月日"),
                                      QStringLiteral("朝"), QStringLiteral("夜"),
                                      QStringLiteral("最高血圧"), QStringLiteral("最低血圧"),
@@ -105,37 +110,40 @@ private Q_SLOTS:
                  (QStringList{QString(), QStringLiteral("2024/07/01"), QStringLiteral("朝"),
                               QStringLiteral("130"), QStringLiteral("80"), QStringLiteral("80"),
                               QString()}));
-        QVERIFY(!dialog.Edit5->isEnabled());
-        QVERIFY(dialog.DateTimePicker1->isEnabled() && dialog.DateTimePicker1->calendarPopup());
-        QCOMPARE(dialog.DateTimePicker1->displayFormat(), QStringLiteral("yyyy/MM/dd"));
-        QVERIFY(dialog.OKBtn->isDefault());
+        QVERIFY(!child<QLineEdit>(dialog, "nameEdit")->isEnabled());
+        QVERIFY(child<QDateEdit>(dialog, "dateEdit")->isEnabled() &&
+                child<QDateEdit>(dialog, "dateEdit")->calendarPopup());
+        QCOMPARE(child<QDateEdit>(dialog, "dateEdit")->displayFormat(),
+                 QStringLiteral("yyyy/MM/dd"));
+        QVERIFY(child<QPushButton>(dialog, "okButton")->isDefault());
         QCOMPARE(dialog.font().pixelSize(), 12);
-        QCOMPARE(dialog.Edit1->font().pixelSize(), 16);
-        QCOMPARE(dialog.Label1->font().pixelSize(), 16);
-        QCOMPARE(dialog.Edit4->font().pixelSize(), 12);
-        QCOMPARE(dialog.OKBtn->font().pixelSize(), 12);
-        QCOMPARE(dialog.UpDown1->associate(), dialog.Edit1);
-        QCOMPARE(dialog.UpDown3->associate(), dialog.Edit3);
+        QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->font().pixelSize(), 16);
+        QCOMPARE(child<QLabel>(dialog, "dateLabel")->font().pixelSize(), 16);
+        QCOMPARE(child<QLineEdit>(dialog, "commentEdit")->font().pixelSize(), 12);
+        QCOMPARE(child<QPushButton>(dialog, "okButton")->font().pixelSize(), 12);
+        QCOMPARE(child<tolvi::UpDown>(dialog, "systolicSpin")->associate(),
+                 child<QLineEdit>(dialog, "systolicEdit"));
+        QCOMPARE(child<tolvi::UpDown>(dialog, "pulseSpin")->associate(),
+                 child<QLineEdit>(dialog, "pulseEdit"));
     }
 
     void tabOrderSkipsTheDisabledNameBox() {
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(focusedControl(dialog), QStringLiteral("OKBtn"));
+        QCOMPARE(focusedControl(dialog), QStringLiteral("okButton"));
         QStringList order;
         for (int i = 0; i < 8; ++i) {
             order.append(focusedControl(dialog));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"),
-                                     QStringLiteral("DateTimePicker1"), QStringLiteral("Edit1"),
-                                     QStringLiteral("Edit2"), QStringLiteral("Edit3"),
-                                     QStringLiteral("Edit4"), QStringLiteral("OKBtn")}));
-        dialog.Edit5->setEnabled(true);
-        dialog.Edit4->setFocus();
-        QTest::keyClick(dialog.Edit4, Qt::Key_Tab);
-        QCOMPARE(focusedControl(dialog), QStringLiteral("Edit5"));
+        QCOMPARE(order, (QStringList{u"okButton"_s, u"cancelButton"_s, u"dateEdit"_s,
+                                     u"systolicEdit"_s, u"diastolicEdit"_s, u"pulseEdit"_s,
+                                     u"commentEdit"_s, u"okButton"_s}));
+        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
+        child<QLineEdit>(dialog, "commentEdit")->setFocus();
+        QTest::keyClick(child<QLineEdit>(dialog, "commentEdit"), Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("nameEdit"));
     }
 
     // Checks stop at the first that fails, show its message and keep the dialog open.
@@ -169,18 +177,18 @@ private Q_SLOTS:
     void confirmationChecksInOrder() {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         ModalWatcher watcher;
-        watcher.queue(confirmEntry([&fields](TOKBottomDlg& d) {
-            d.Edit5->setText(fields[0]);
-            d.Edit1->setText(fields[1]);
-            d.Edit2->setText(fields[2]);
-            d.Edit3->setText(fields[3]);
+        watcher.queue(confirmEntry([&fields](EntryDialog& d) {
+            child<QLineEdit>(d, "nameEdit")->setText(fields[0]);
+            child<QLineEdit>(d, "systolicEdit")->setText(fields[1]);
+            child<QLineEdit>(d, "diastolicEdit")->setText(fields[2]);
+            child<QLineEdit>(d, "pulseEdit")->setText(fields[3]);
         }));
         if (!message.isEmpty()) {
             watcher.pressOk();                  // the check's message
             watcher.queue([](QWidget* window) { // the dialog, still open
-                qobject_cast<TOKBottomDlg*>(window)->CancelBtn->click();
+                child<QPushButton>(*window, "cancelButton")->click();
             });
         }
         const int result = dialog.exec();
@@ -192,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(watcher.seen.size(), 3);
             QCOMPARE(watcher.seen[1].caption, kErrorCaption);
             QCOMPARE(watcher.seen[1].text, message);
-            QCOMPARE(watcher.seen[2].className, QStringLiteral("TOKBottomDlg"));
+            QCOMPARE(watcher.seen[2].className, QStringLiteral("tolvi::EntryDialog"));
         }
     }
 
@@ -205,14 +213,14 @@ private Q_SLOTS:
 
     void cancelEscapeAndCloseBoxCheckNothing() {
         QFETCH(int, way);
-        TOKBottomDlg dialog; // the name box is empty: a check would complain
+        EntryDialog dialog; // the name box is empty: a check would complain
         ModalWatcher watcher;
         watcher.queue([way](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            auto* d = qobject_cast<EntryDialog*>(window);
             if (way == 0)
-                d->CancelBtn->click();
+                child<QPushButton>(*d, "cancelButton")->click();
             else if (way == 1)
-                QTest::keyClick(d->Edit1, Qt::Key_Escape);
+                QTest::keyClick(child<QLineEdit>(*d, "systolicEdit"), Qt::Key_Escape);
             else
                 d->close();
         });
@@ -221,32 +229,32 @@ private Q_SLOTS:
     }
 
     void enterInAnEditBoxConfirms() {
-        TOKBottomDlg dialog;
-        dialog.Edit5->setText(QStringLiteral("山田"));
+        EntryDialog dialog;
+        child<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("山田"));
         ModalWatcher watcher;
         watcher.queue([](QWidget* window) {
-            QTest::keyClick(qobject_cast<TOKBottomDlg*>(window)->Edit2, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(*window, "diastolicEdit"), Qt::Key_Return);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     }
 
     void valuesStayBetweenOpenings() {
-        TOKBottomDlg dialog;
-        dialog.Edit5->setText(QStringLiteral("山田"));
+        EntryDialog dialog;
+        child<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("山田"));
         ModalWatcher watcher;
         watcher.queue([](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
-            d->Edit1->setText(QStringLiteral("141"));
-            d->SpeedButton2->click();
-            d->Edit4->setText(QStringLiteral("薬を飲んだ"));
-            d->CancelBtn->click();
+            auto* d = qobject_cast<EntryDialog*>(window);
+            child<QLineEdit>(*d, "systolicEdit")->setText(QStringLiteral("141"));
+            child<QToolButton>(*d, "eveningButton")->click();
+            child<QLineEdit>(*d, "commentEdit")->setText(QStringLiteral("薬を飲んだ"));
+            child<QPushButton>(*d, "cancelButton")->click();
         });
         QVERIFY(dialog.exec() != QDialog::Accepted);
         QStringList seen;
         watcher.queue([&seen](QWidget* window) {
-            auto* d = qobject_cast<TOKBottomDlg*>(window);
+            auto* d = qobject_cast<EntryDialog*>(window);
             seen = shownValues(*d);
-            d->CancelBtn->click();
+            child<QPushButton>(*d, "cancelButton")->click();
         });
         dialog.exec();
         QCOMPARE(seen.mid(2),
@@ -255,17 +263,62 @@ private Q_SLOTS:
     }
 
     void timeOfDayButtonsAreOneChoice() {
-        TOKBottomDlg dialog;
-        QCOMPARE(dialog.timeOfDayCode(), 1);
-        dialog.SpeedButton2->click();
-        QVERIFY(!dialog.SpeedButton1->isChecked());
-        QCOMPARE(dialog.timeOfDayCode(), 9);
-        dialog.SpeedButton2->click(); // pressing the one that is down changes nothing
-        QVERIFY(dialog.SpeedButton2->isChecked());
-        dialog.pressTimeOfDay(true);
-        QVERIFY(dialog.SpeedButton1->isChecked() && !dialog.SpeedButton2->isChecked());
-        QVERIFY(dialog.TimeOfDayGroup->exclusive());
-        QCOMPARE(dialog.SpeedButton1->focusPolicy(), Qt::NoFocus);
+        EntryDialog dialog;
+        QToolButton* morning = child<QToolButton>(dialog, "morningButton");
+        QToolButton* evening = child<QToolButton>(dialog, "eveningButton");
+        QCOMPARE(dialog.entry().code, 1);
+        evening->click();
+        QVERIFY(!morning->isChecked());
+        QCOMPARE(dialog.entry().code, 9);
+        evening->click(); // pressing the one that is down changes nothing
+        QVERIFY(evening->isChecked());
+        QTest::mouseClick(morning, Qt::LeftButton);
+        QVERIFY(morning->isChecked() && !evening->isChecked());
+        QVERIFY(child<QButtonGroup>(dialog, "timeOfDayGroup")->exclusive());
+        QCOMPARE(morning->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A reading shown with one call reads back as shown; the key stays locked until unlocked.
+    void entryShowsAReadingAndReadsItBack_data() {
+        QTest::addColumn<Measurement>("reading");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<Measurement>("readBack");
+
+        const Measurement morning{u"山田"_s, QDate(2024, 3, 5), 1, 120, 80, 70, u"薬"_s};
+        QTest::newRow("morning reading")
+            << morning
+            << QStringList{u"山田"_s, u"2024/03/05"_s, u"朝"_s, u"120"_s, u"80"_s, u"70"_s, u"薬"_s}
+            << morning;
+        QTest::newRow("evening reading above the spin range shows the bound")
+            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), 9, 650, -3, 0, QString()}
+            << QStringList{u"佐藤"_s, u"2024/02/29"_s, u"夜"_s, u"500"_s, u"0"_s, u"0"_s, QString()}
+            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), 9, 500, 0, 0, QString()};
+        QTest::newRow("another code shows as evening")
+            << Measurement{u"山田"_s, QDate(2024, 3, 5), 4, 120, 80, 70, QString()}
+            << QStringList{u"山田"_s, u"2024/03/05"_s, u"夜"_s,  u"120"_s,
+                           u"80"_s,   u"70"_s,         QString()}
+            << Measurement{u"山田"_s, QDate(2024, 3, 5), 9, 120, 80, 70, QString()};
+    }
+
+    void entryShowsAReadingAndReadsItBack() {
+        QFETCH(Measurement, reading);
+        QFETCH(QStringList, shown);
+        QFETCH(Measurement, readBack);
+
+        EntryDialog dialog;
+        dialog.setEntry(reading);
+        QCOMPARE(shownValues(dialog), shown);
+        QCOMPARE(dialog.entry(), readBack);
+
+        QDateEdit* date = child<QDateEdit>(dialog, "dateEdit");
+        QToolButton* morning = child<QToolButton>(dialog, "morningButton");
+        QToolButton* evening = child<QToolButton>(dialog, "eveningButton");
+        dialog.lockKey();
+        QVERIFY(!date->isEnabled());
+        QCOMPARE(morning->isEnabled(), reading.code == 1);
+        QCOMPARE(evening->isEnabled(), reading.code != 1);
+        dialog.unlockKey();
+        QVERIFY(date->isEnabled() && morning->isEnabled() && evening->isEnabled());
     }
 
     void spinPositionFromCodeShowsTheNearestBound_data() {
@@ -281,50 +334,51 @@ private Q_SLOTS:
     void spinPositionFromCodeShowsTheNearestBound() {
         QFETCH(int, position);
         QFETCH(QString, shown);
-        TOKBottomDlg dialog;
-        dialog.UpDown1->setPosition(position);
-        QCOMPARE(dialog.Edit1->text(), shown);
-        QCOMPARE(dialog.UpDown1->position(), shown.toInt());
+        EntryDialog dialog;
+        child<tolvi::UpDown>(dialog, "systolicSpin")->setPosition(position);
+        QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->text(), shown);
+        QCOMPARE(child<tolvi::UpDown>(dialog, "systolicSpin")->position(), shown.toInt());
     }
 
     void spinArrowsAndKeysStepWithinTheRange() {
-        TOKBottomDlg dialog;
-        tolvi::UpDown& spin = *dialog.UpDown2;
+        EntryDialog dialog;
+        tolvi::UpDown& spin = *child<tolvi::UpDown>(dialog, "diastolicSpin");
         QCOMPARE(spin.minimum(), 0);
         QCOMPARE(spin.maximum(), 500);
         spin.upArrow()->click();
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("81"));
-        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
-        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("79"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("81"));
+        QTest::keyClick(child<QLineEdit>(dialog, "diastolicEdit"), Qt::Key_Down);
+        QTest::keyClick(child<QLineEdit>(dialog, "diastolicEdit"), Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("79"));
 
         spin.setPosition(500);
         spin.upArrow()->click();
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("500"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("500"));
         spin.setPosition(0);
-        QTest::keyClick(dialog.Edit2, Qt::Key_Down);
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("0"));
+        QTest::keyClick(child<QLineEdit>(dialog, "diastolicEdit"), Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("0"));
 
         // Typed text stays as typed; an arrow goes on from it when it is a number in range.
-        dialog.Edit2->clear();
-        QTest::keyClicks(dialog.Edit2, QStringLiteral("95"));
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("95"));
+        child<QLineEdit>(dialog, "diastolicEdit")->clear();
+        QTest::keyClicks(child<QLineEdit>(dialog, "diastolicEdit"), QStringLiteral("95"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("95"));
         spin.upArrow()->click();
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("96"));
-        dialog.Edit2->clear();
-        QTest::keyClicks(dialog.Edit2, QStringLiteral("999"));
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("999"));
-        QTest::keyClick(dialog.Edit2, Qt::Key_Up); // out of range: from the last position
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("97"));
-        dialog.Edit2->clear();
-        QTest::keyClicks(dialog.Edit2, QStringLiteral("abc"));
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abc"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("96"));
+        child<QLineEdit>(dialog, "diastolicEdit")->clear();
+        QTest::keyClicks(child<QLineEdit>(dialog, "diastolicEdit"), QStringLiteral("999"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("999"));
+        QTest::keyClick(child<QLineEdit>(dialog, "diastolicEdit"),
+                        Qt::Key_Up); // out of range: from the last position
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("97"));
+        child<QLineEdit>(dialog, "diastolicEdit")->clear();
+        QTest::keyClicks(child<QLineEdit>(dialog, "diastolicEdit"), QStringLiteral("abc"));
+        QCOMPARE(child<QLineEdit>(dialog, "diastolicEdit")->text(), QStringLiteral("abc"));
         QCOMPARE(spin.upArrow()->focusPolicy(), Qt::NoFocus);
     }
 
     void commentTakesAtMost200Bytes() {
-        TOKBottomDlg dialog;
-        QLineEdit* comment = dialog.Edit4;
+        EntryDialog dialog;
+        QLineEdit* comment = child<QLineEdit>(dialog, "commentEdit");
         const QString kanji99 = QString(99, QChar(u'血'));
         tolvi::test::typeText(comment, kanji99); // 198 bytes
         QCOMPARE(comment->text(), kanji99);
@@ -345,8 +399,8 @@ private Q_SLOTS:
     }
 
     void longerCommentFromTheProgramCanShrinkButNotGrow() {
-        TOKBottomDlg dialog;
-        QLineEdit* comment = dialog.Edit4;
+        EntryDialog dialog;
+        QLineEdit* comment = child<QLineEdit>(dialog, "commentEdit");
         const QString stored = QString(150, QChar(u'薬')); // 300 bytes, as an import may bring
         comment->setText(stored);
         QCOMPARE(comment->text(), stored);
@@ -361,10 +415,12 @@ private Q_SLOTS:
     }
 
     void everyEditBoxRefusesCharactersOutsideCp932() {
-        TOKBottomDlg dialog;
-        dialog.Edit5->setEnabled(true);
+        EntryDialog dialog;
+        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
         for (QLineEdit* edit :
-             {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5}) {
+             {child<QLineEdit>(dialog, "systolicEdit"), child<QLineEdit>(dialog, "diastolicEdit"),
+              child<QLineEdit>(dialog, "pulseEdit"), child<QLineEdit>(dialog, "commentEdit"),
+              child<QLineEdit>(dialog, "nameEdit")}) {
             edit->clear();
             tolvi::test::typeText(edit, QStringLiteral("1"));
             for (const QString& foreign : {QStringLiteral("é"), QStringLiteral("〜"),
@@ -422,11 +478,12 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         ModalWatcher watcher;
-        TOKBottomDlg dialog;
-        dialog.Edit5->setEnabled(true);
+        EntryDialog dialog;
+        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* edit = nameBox ? dialog.Edit5 : dialog.Edit4;
+        QLineEdit* edit = nameBox ? child<QLineEdit>(dialog, "nameEdit")
+                                  : child<QLineEdit>(dialog, "commentEdit");
         enterAsUser(edit, u"type"_s, before);
         QCOMPARE(edit->text(), before);
 
@@ -474,10 +531,10 @@ private Q_SLOTS:
         QFETCH(QString, after);
 
         ModalWatcher watcher;
-        TOKBottomDlg dialog;
+        EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* comment = dialog.Edit4;
+        QLineEdit* comment = child<QLineEdit>(dialog, "commentEdit");
         enterAsUser(comment, u"commit"_s, before);
         QCOMPARE(comment->text(), before);
 
@@ -492,11 +549,11 @@ private Q_SLOTS:
     }
 
     void nameBoxHasNoLengthLimit() {
-        TOKBottomDlg dialog;
-        dialog.Edit5->setEnabled(true);
+        EntryDialog dialog;
+        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
         const QString longName = QString(300, QChar(u'名'));
-        tolvi::test::commitText(dialog.Edit5, longName);
-        QCOMPARE(dialog.Edit5->text(), longName);
+        tolvi::test::commitText(child<QLineEdit>(dialog, "nameEdit"), longName);
+        QCOMPARE(child<QLineEdit>(dialog, "nameEdit")->text(), longName);
     }
 };
 

@@ -93,9 +93,6 @@ private Q_SLOTS:
         QCOMPARE(tolvi::deletionPrompt(QStringLiteral("山田"), QStringLiteral("2024/03/05"),
                                        QStringLiteral("夜")),
                  QStringLiteral("山田 さんの\n2024/03/05 夜 のデータを削除します。"));
-        QCOMPARE(tolvi::codeForTimeOfDayText(QStringLiteral("朝")), 1);
-        QCOMPARE(tolvi::codeForTimeOfDayText(QStringLiteral("夜")), 9);
-        QCOMPARE(tolvi::codeForTimeOfDayText(QString()), 9);
     }
 };
 

@@ -352,13 +352,14 @@ void TestCsvFiles::cancelledImportKeepsWhatItStored() {
         t.table, path, [](const CsvRefusal&) { return tolvi::AfterRefusal::HandOverNext; },
         [&](qint64 done, qint64 total) {
             heard.append(done);
-            return total == bytes.size() && heard.size() < 2;
+            // Lines are about the same length, so the estimate is close to the truth.
+            return total > 9'900 && total < 10'100 && heard.size() < 2;
         });
     QVERIFY(counts.cancelled);
     // Asked every 4,096 lines; the header is line 1, so 2 * 4,096 - 2 readings came before.
     QCOMPARE(counts.stored, 8'190);
     QCOMPARE(t.table.recordCount(), counts.stored);
-    QVERIFY(heard[0] > 0 && heard[1] > heard[0] && heard[1] < bytes.size());
+    QCOMPARE(heard, (QList<qint64>{4'096, 8'192}));
     QVERIFY(tolvi::importedMessage(counts).contains(u"8190件"_qs));
     // What was stored is committed: a second copy of the table sees it.
     tolvi::MeasurementTable other;

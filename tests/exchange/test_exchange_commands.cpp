@@ -1,24 +1,32 @@
 // The export and import commands of the main window: dialogs, messages and the person
 // list and views afterwards.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "children.h"
 #include "data_folder.h"
 #include "exchange/csv_format.h"
 #include "exchange_fixture.h"
 #include "modal_watcher.h"
+#include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::DataFolder;
 using tolvi::test::ModalWatcher;
 
@@ -107,6 +115,28 @@ ModalWatcher::Answer pressOkAfter(std::function<void()> action) {
     };
 }
 
+// Presses the Cancel button of the progress dialog of a long command, noting whether the
+// window's commands could be used meanwhile.
+ModalWatcher::Answer cancelTheWork(QMainWindow& window, bool* commandsWereEnabled) {
+    return [&window, commandsWereEnabled](QWidget* w) {
+        *commandsWereEnabled =
+            window.menuWidget()->isEnabled() || child<QWidget>(window, "toolBar")->isEnabled();
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        QPushButton* cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            w->close();
+    };
+}
+
+// Long work shows its progress at once in these tests, not after half a second.
+struct ProgressAtOnce {
+    ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(0); }
+    ~ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(kDelay); }
+    const int kDelay = tolvi::WorkProgress::showDelay();
+};
+
 QString refusalText(const QString& pieces, int line, const QString& reason) {
     const QStringList p = pieces.split(u'|');
     return u"エラー: 以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n行番号:%4\n理由:%5"_qs
@@ -132,19 +162,21 @@ private Q_SLOTS:
     void refusalBoxesCanBeSkippedAndAreCounted();
     void anOpenRefusalBoxLeavesTheTableToOthers();
     void tableFailureStopsTheImportAndKeepsWhatWasStored();
+    void cancellingALongImportKeepsWhatWasStored();
+    void cancellingALongExportKeepsTheOldFile();
 };
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
-    tolvi::test::addReadings(form.Table1, {
-                                              u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
-                                              u"A|2008/01/30|1|130|80|72|"_qs,
-                                          });
+    MainWindow form(folder.writeSettings());
+    tolvi::test::addReadings(form.table(), {
+                                               u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+                                               u"A|2008/01/30|1|130|80|72|"_qs,
+                                           });
     ModalWatcher watcher;
     watcher.queue(chooseFile(folder.file(u"out"_qs)));
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
 
     QCOMPARE(modalsSeen(watcher),
              QStringList({u"(file dialog)"_qs, u"エクスポート: 2件のデータを書き込みました。"_qs}));
@@ -153,7 +185,7 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
              tolvi::CsvFormat::headerLine() + "A,2008/01/30,1,130,80,72,\r\nB,2007/12/31,1,-5,0," +
                  "2147483647," + QByteArray::fromHex("944e96968160") + "\r\n");
 
-    QFileDialog& dialog = *form.SaveDialog1;
+    QFileDialog& dialog = *child<QFileDialog>(form, "exportDialog");
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), u"csv"_qs);
     QCOMPARE(dialog.nameFilters(),
@@ -166,14 +198,14 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     watcher.queue(chooseFile(written, &offered));
     watcher.queue(pressYes());
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(offered, written);
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 2件のデータを書き込みました。"_qs);
 }
 
 void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"old.csv"_qs);
     tolvi::test::writeFile(path, "keep me");
 
@@ -181,7 +213,7 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.pressButton(u"&No"_qs);
     watcher.queue(cancelDialog());
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 3);
     QCOMPARE(watcher.seen[1].className, u"QMessageBox"_qs);
     QVERIFY2(watcher.seen[1].text.contains(u"old.csv"_qs), qPrintable(watcher.seen[1].text));
@@ -191,19 +223,19 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.queue(pressYes());
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 0件のデータを書き込みました。"_qs);
     QCOMPARE(tolvi::test::fileBytes(path), tolvi::CsvFormat::headerLine());
 }
 
 void TestExchangeCommands::exportFailureIsReportedAsAnError() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"missing folder/out.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -211,10 +243,10 @@ void TestExchangeCommands::exportFailureIsReportedAsAnError() {
 
 void TestExchangeCommands::cancelledExportDoesNothing() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    form.E3->trigger();
+    child<QAction>(form, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
 }
 
@@ -222,13 +254,13 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     DataFolder folder;
     const QString settings = folder.writeSettings();
     {
-        TForm1 first(settings);
-        tolvi::test::addReadings(first.Table1, {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
-                                                u"C|2008/01/01|9|1|2|3|"_qs});
+        MainWindow first(settings);
+        tolvi::test::addReadings(first.table(), {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+                                                 u"C|2008/01/01|9|1|2|3|"_qs});
     }
-    TForm1 form(settings);
-    form.ListBox1->setCurrentRow(0); // the user picks B, the first person
-    QCOMPARE(form.CurrentName, u"B"_qs);
+    MainWindow form(settings);
+    child<QListWidget>(form, "personList")->setCurrentRow(0); // the user picks B, the first person
+    QCOMPARE(form.currentName(), u"B"_qs);
 
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, tolvi::test::fileBytes(tolvi::test::fixturePath(kFixtureName)) +
@@ -238,7 +270,7 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     watcher.pressOk();
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
 
     QCOMPARE(
         modalsSeen(watcher),
@@ -250,36 +282,36 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
             u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
             u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。"_qs,
         }));
-    QCOMPARE(listItems(*form.ListBox1),
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
-    QCOMPARE(form.ListBox1->currentRow(), 1);
-    QCOMPARE(form.CurrentName, u"B"_qs);
-    QVERIFY(form.I1->isEnabled());
-    QCOMPARE(form.StringGrid1->cell(1, 1), u"2007/12/31"_qs);
+    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 1);
+    QCOMPARE(form.currentName(), u"B"_qs);
+    QVERIFY(child<QAction>(form, "addReadingAction")->isEnabled());
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), u"2007/12/31"_qs);
 }
 
 void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(chooseFile(tolvi::test::fixturePath(kFixtureName)));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"インポート: 6件のデータを読み込みました。"_qs);
-    QCOMPARE(form.ListBox1->count(), 4);
-    QCOMPARE(form.ListBox1->currentRow(), -1);
-    QCOMPARE(form.CurrentName, QString());
-    QVERIFY(!form.I1->isEnabled());
+    QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
+    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), -1);
+    QCOMPARE(form.currentName(), QString());
+    QVERIFY(!child<QAction>(form, "addReadingAction")->isEnabled());
 }
 
 void TestExchangeCommands::importOfAMissingFileIsAnError() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"missing.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -287,18 +319,18 @@ void TestExchangeCommands::importOfAMissingFileIsAnError() {
 
 void TestExchangeCommands::cancelledImportStillRefreshesTheList() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
-    tolvi::test::addReadings(form.Table1, {u"A|2008/01/30|1|130|80|72|"_qs});
+    MainWindow form(folder.writeSettings());
+    tolvi::test::addReadings(form.table(), {u"A|2008/01/30|1|130|80|72|"_qs});
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
-    QCOMPARE(listItems(*form.ListBox1), QStringList{u"A"_qs});
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
 }
 
 void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, tolvi::CsvFormat::headerLine() +
                                      "A,2008/01/30,1,130,80,72,\r\n"
@@ -317,7 +349,7 @@ void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
         showNoMoreErrors()(w);
     });
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
 
     QCOMPARE(
         modalsSeen(watcher),
@@ -328,14 +360,14 @@ void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
         }));
     buttons.sort();
     QCOMPARE(buttons, QStringList({u"OK"_qs, u"以降のエラーを表示しない"_qs}));
-    QCOMPARE(listItems(*form.ListBox1), QStringList({u"A"_qs, u"D"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList({u"A"_qs, u"D"_qs}));
 }
 
 void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
     // While the box waits for the user, a second copy of the program on the same folder
     // sees what was stored so far and can store a reading of its own.
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
+    MainWindow form(folder.writeSettings());
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,\r\n"
                                  "B,2008/01/30,5,130,80,72,\r\n"
@@ -347,8 +379,8 @@ void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
     watcher.queue(pressOkAfter([&] {
         try {
             tolvi::MeasurementTable second;
-            second.setDatabaseName(form.Table1.databaseName());
-            second.setTableName(form.Table1.tableName());
+            second.setDatabaseName(form.table().databaseName());
+            second.setTableName(form.table().tableName());
             second.open();
             seenBySecond = tolvi::test::allReadings(second);
             tolvi::test::addReadings(second, {u"Z|2008/01/30|9|1|2|3|second"_qs});
@@ -357,19 +389,20 @@ void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
         }
     }));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
 
     QCOMPARE(secondFailure, QString());
     QCOMPARE(seenBySecond, QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
     QCOMPARE(modalsSeen(watcher).last(),
              u"インポート: 2件のデータを読み込みました。\n1行のデータを追加できませんでした。"_qs);
-    QCOMPARE(listItems(*form.ListBox1), QStringList({u"A"_qs, u"C"_qs, u"Z"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
+             QStringList({u"A"_qs, u"C"_qs, u"Z"_qs}));
 }
 
 void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
     DataFolder folder;
-    TForm1 form(folder.writeSettings());
-    const QString tablePath = form.Table1.filePath();
+    MainWindow form(folder.writeSettings());
+    const QString tablePath = form.table().filePath();
     QByteArray file = "A,2008/01/30,1,130,80,72,\r\nX,2008/01/30,5,1,1,1,\r\n";
     for (int day = 0; day < 10'050; ++day)
         file += "B," + QDate(1990, 1, 1).addDays(day).toString(tolvi::kDateFormat).toLatin1() +
@@ -391,7 +424,7 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
         setrlimit(RLIMIT_FSIZE, &full);
     }));
     watcher.pressOk();
-    form.I2->trigger();
+    child<QAction>(form, "importAction")->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -400,8 +433,75 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
     QVERIFY2(seen[2].startsWith(u"エラー: "_qs) && seen[2].contains(tablePath) &&
                  seen[2].endsWith(u"中断するまでに1件のデータを読み込みました。"_qs),
              qPrintable(seen[2]));
-    QCOMPARE(listItems(*form.ListBox1), QStringList{u"A"_qs});
-    QCOMPARE(tolvi::test::allReadings(form.Table1), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
+    QCOMPARE(tolvi::test::allReadings(form.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+}
+
+void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = folder.file(u"many.csv"_qs);
+    QByteArray bytes = tolvi::CsvFormat::headerLine();
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < 30'000; ++i)
+        bytes += "P" + QByteArray::number(i % 7) + "," +
+                 first.addDays(i / 7).toString(u"yyyy/MM/dd"_qs).toLatin1() + ",1,120,80,60,\r\n";
+    tolvi::test::writeFile(path, bytes);
+
+    ProgressAtOnce atOnce;
+    bool commandsWereEnabled = true;
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+
+    QVERIFY(!commandsWereEnabled);
+    const QStringList seen = modalsSeen(watcher);
+    QCOMPARE(seen.size(), 3);
+    QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
+    // Cancelled between two steps of 4,096 lines; the header is the first line.
+    const qint64 stored = form.table().recordCount();
+    QVERIFY(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0);
+    QCOMPARE(
+        seen[2],
+        u"インポート: インポートを中止しました。\n%1件のデータを読み込みました。"_qs.arg(stored));
+    QVERIFY(form.menuWidget()->isEnabled());
+    QVERIFY(child<QWidget>(form, "toolBar")->isEnabled());
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")).size(), 7);
+}
+
+void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList readings;
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < 20'000; ++i)
+        readings.append(u"測定者%1|%2|1|120|80|60|散歩のあと"_qs.arg(i % 5).arg(
+            first.addDays(i / 5).toString(u"yyyy/MM/dd"_qs)));
+    tolvi::test::addReadings(form.table(), readings);
+    const QString path = folder.file(u"old.csv"_qs);
+    tolvi::test::writeFile(path, "keep me");
+
+    ProgressAtOnce atOnce;
+    bool commandsWereEnabled = true;
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queue(pressYes());
+    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.pressOk();
+    child<QAction>(form, "exportAction")->trigger();
+
+    QVERIFY(!commandsWereEnabled);
+    QCOMPARE(modalsSeen(watcher).last(),
+             u"エクスポート: エクスポートを中止しました。ファイルは書き込んでいません。"_qs);
+    QCOMPARE(tolvi::test::fileBytes(path), QByteArray("keep me"));
+    QCOMPARE(QDir(folder.path()).entryList({u"old*"_qs}, QDir::Files), QStringList{u"old.csv"_qs});
+    QVERIFY(form.menuWidget()->isEnabled());
 }
 
 QTEST_MAIN(TestExchangeCommands)

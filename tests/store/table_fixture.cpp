@@ -1,6 +1,7 @@
 #include "table_fixture.h"
 
 #include "store/measurement.h"
+#include "store/reading_fields.h"
 #include "store/table_files.h"
 
 #include <QFile>
@@ -19,13 +20,7 @@ OpenTable::OpenTable() {
 void addReading(MeasurementTable& table, const QString& name, const QDate& date, int code,
                 int systolic, const QString& comment) {
     table.append();
-    table.setField(field::name, name);
-    table.setField(field::date, date);
-    table.setField(field::code, code);
-    table.setField(field::systolic, systolic);
-    table.setField(field::diastolic, 80);
-    table.setField(field::pulse, 70);
-    table.setField(field::comment, comment);
+    setReadingFields(table, {name, date, code, systolic, 80, 70, comment});
     table.post();
 }
 

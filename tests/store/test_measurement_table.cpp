@@ -1,4 +1,5 @@
 #include "store/measurement_table.h"
+#include "store/reading_fields.h"
 #include "store/store_error.h"
 #include "table_fixture.h"
 
@@ -7,6 +8,8 @@
 
 using namespace tolvi;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(tolvi::Measurement)
 using tolvi::test::addReading;
 using tolvi::test::currentKey;
 using tolvi::test::OpenTable;
@@ -237,6 +240,35 @@ private Q_SLOTS:
         QCOMPARE(t.table.fieldText(field::pulse), QString());
         t.table.cancel();
         QCOMPARE(t.table.fieldInt(field::systolic), 140);
+    }
+
+    // A whole reading written in one call is stored field for field, also at the edges of
+    // what a field holds; a refused value leaves the record pending for the caller.
+    void readingWrittenInOneCallReadsBack_data() {
+        QTest::addColumn<Measurement>("reading");
+        QTest::newRow("morning with a comment")
+            << Measurement{kA, day("2024/02/29"), kMorning, 120, 80, 70, QStringLiteral("薬,朝")};
+        QTest::newRow("another code and the 32-bit bounds")
+            << Measurement{kB, day("1999/12/31"), 4, -2147483647 - 1, 2147483647, 0, QString()};
+    }
+
+    void readingWrittenInOneCallReadsBack() {
+        QFETCH(Measurement, reading);
+        OpenTable t;
+        t.table.append();
+        setReadingFields(t.table, reading);
+        t.table.post();
+        QVERIFY(t.table.locate(reading.name, reading.date, reading.code));
+        QCOMPARE(t.table.currentRecord(), std::optional<Measurement>(reading));
+
+        t.table.append();
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError,
+            setReadingFields(t.table, {kB, QDate(10000, 1, 1), kMorning, 1, 1, 1, QString()}));
+        QVERIFY(t.table.isPending());
+        QCOMPARE(t.table.fieldText(field::name), kB); // assigned in the record's order
+        t.table.cancel();
+        QCOMPARE(t.table.recordCount(), 1);
     }
 
     void refusedFieldValues_data() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/unit1.h"
+#include "children.h"
 
 #include <QAction>
 #include <QList>
@@ -8,15 +8,15 @@
 
 namespace tolvi::test {
 
-// Enabled state of the seven data commands, in the order the main window switches them.
-inline QList<bool> dataCommandStates(const TForm1& f) {
-    return {f.I1->isEnabled(),
-            f.E2->isEnabled(),
-            f.D1->isEnabled(),
-            f.SpeedButton8->isEnabled(),
-            f.SpeedButton9->isEnabled(),
-            f.SpeedButton10->isEnabled(),
-            f.G1->isEnabled()};
+// Enabled state of the seven data commands of the main window, in the order it switches them.
+inline QList<bool> dataCommandStates(const QObject& mainWindow) {
+    return {child<QAction>(mainWindow, "addReadingAction")->isEnabled(),
+            child<QAction>(mainWindow, "correctReadingAction")->isEnabled(),
+            child<QAction>(mainWindow, "deleteReadingAction")->isEnabled(),
+            child<QToolButton>(mainWindow, "addReadingButton")->isEnabled(),
+            child<QToolButton>(mainWindow, "correctReadingButton")->isEnabled(),
+            child<QToolButton>(mainWindow, "deleteReadingButton")->isEnabled(),
+            child<QAction>(mainWindow, "printChartAction")->isEnabled()};
 }
 
 } // namespace tolvi::test

@@ -1,5 +1,7 @@
 #include "readings.h"
 
+#include "store/reading_fields.h"
+
 #include <stdexcept>
 
 namespace tolvi::test {
@@ -11,13 +13,8 @@ void addReadings(MeasurementTable& table, const QStringList& readings) {
         if (f.size() != 7)
             throw std::invalid_argument("a reading has seven fields: " + reading.toStdString());
         table.append();
-        table.setField(field::name, f[0]);
-        table.setField(field::date, QDate::fromString(f[1], kDateFormat));
-        table.setField(field::code, f[2].toInt());
-        table.setField(field::systolic, f[3].toInt());
-        table.setField(field::diastolic, f[4].toInt());
-        table.setField(field::pulse, f[5].toInt());
-        table.setField(field::comment, f[6]);
+        setReadingFields(table, {f[0], QDate::fromString(f[1], kDateFormat), f[2].toInt(),
+                                 f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6]});
         table.post();
     }
     transaction.commit();

@@ -147,7 +147,7 @@ void TestChartPoints::pointsFromGrid() {
 
 void TestChartPoints::cellThatIsNotANumberIsAnError() {
     const GridCells cells({u"2008/01/05,120,abc,70,,,"_s});
-    QVERIFY_THROWS_EXCEPTION(tolvi::ChartDataError, tolvi::chartPointsFromCells(cells.reader(), 1));
+    QVERIFY_THROWS_EXCEPTION(tolvi::GridValueError, tolvi::chartPointsFromCells(cells.reader(), 1));
 }
 
 void TestChartPoints::labelsAreEvenlySpacedAndDoNotTouch_data() {

@@ -1,6 +1,7 @@
 // The trend chart in the main window: it follows the person and the time-of-day filter, its
 // measure toggles, and printing from the file menu.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "children.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/pressure_chart.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using namespace Qt::StringLiterals;
 using tolvi::test::ModalWatcher;
 using tolvi::test::ReadingsTable;
@@ -45,13 +48,15 @@ struct Window {
     Window() {
         table.add(sixDays());
         table.table.close();
-        form = std::make_unique<TForm1>(table.folder.writeSettings());
+        form = std::make_unique<MainWindow>(table.folder.writeSettings());
     }
-    const tolvi::PressureChart& chart() const { return *form->Chart1->pressureChart(); }
+    const tolvi::PressureChart& chart() const {
+        return *child<tolvi::TrendChart>(*form, "chart")->pressureChart();
+    }
 
     ModalWatcher watcher;
     ReadingsTable table;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -91,9 +96,10 @@ void TestChartWindow::chartFollowsTheFilter() {
     QFETCH(QString, systolicAverage);
 
     Window w;
-    QCOMPARE(w.form->CurrentName, u"山田"_s);
-    QToolButton* buttons[] = {nullptr, w.form->SpeedButton1, w.form->SpeedButton2,
-                              w.form->SpeedButton3};
+    QCOMPARE(w.form->currentName(), u"山田"_s);
+    QToolButton* buttons[] = {nullptr, child<QToolButton>(*w.form, "morningOnlyButton"),
+                              child<QToolButton>(*w.form, "eveningOnlyButton"),
+                              child<QToolButton>(*w.form, "bothTimesButton")};
     QTest::mouseClick(buttons[filterButton], Qt::LeftButton);
 
     QCOMPARE(w.chart().points().labels.join(u' '), labels);
@@ -104,28 +110,33 @@ void TestChartWindow::chartFollowsTheFilter() {
 
 void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     Window w;
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     const QLineSeries* thin = w.chart().series(0);
     const QLineSeries* thick = w.chart().series(3);
 
-    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(form, "systolicToggle"), Qt::LeftButton);
     QVERIFY(!thin->isVisible());
     QVERIFY(!thick->isVisible());
     QVERIFY(w.chart().series(1)->isVisible());
-    QCOMPARE(form.SpeedButton4->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+    QCOMPARE(child<QToolButton>(form, "systolicToggle")->palette().color(QPalette::ButtonText),
+             QColor(0, 0, 0));
 
     // The user chooses 阿部 in the list.
-    form.ListBox1->setCurrentRow(
-        form.ListBox1->row(form.ListBox1->findItems(u"阿部"_s, Qt::MatchExactly).first()));
-    QCOMPARE(form.CurrentName, u"阿部"_s);
+    child<QListWidget>(form, "personList")
+        ->setCurrentRow(child<QListWidget>(form, "personList")
+                            ->row(child<QListWidget>(form, "personList")
+                                      ->findItems(u"阿部"_s, Qt::MatchExactly)
+                                      .first()));
+    QCOMPARE(form.currentName(), u"阿部"_s);
     QVERIFY(!thin->isVisible());
     QVERIFY(!thick->isVisible());
 
-    QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(form, "systolicToggle"), Qt::LeftButton);
     QVERIFY(thin->isVisible());
     QVERIFY(thick->isVisible());
     QCOMPARE(yValues(thin), u"150 152"_s);
-    QCOMPARE(form.SpeedButton4->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    QCOMPARE(child<QToolButton>(form, "systolicToggle")->palette().color(QPalette::ButtonText),
+             QColor(255, 0, 0));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
@@ -133,8 +144,8 @@ void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
     Window w;
-    QVERIFY(w.form->G1->isEnabled());
-    w.form->G1->trigger();
+    QVERIFY(child<QAction>(*w.form, "printChartAction")->isEnabled());
+    child<QAction>(*w.form, "printChartAction")->trigger();
     QCOMPARE(w.watcher.seen.size(), 1);
     QVERIFY(w.watcher.seen.first().text.contains(u"プリンタ"_s));
 }

@@ -100,14 +100,14 @@ void TestGridAverage::average() {
     QFETCH(QString, expected);
 
     GridCellStore cells = systolicColumn(values);
-    tolvi::computeMovingAverage(cells, i, 3, 6, 5);
+    tolvi::computeMovingAverage(cells, i, tolvi::Measure::Systolic, 5);
     QCOMPARE(cells.cell(6, i + 1), expected);
 }
 
 void TestGridAverage::writesOnlyItsOwnCell() {
     GridCellStore cells = systolicColumn(repeated(QStringLiteral("120"), 7));
     cells.setCell(6, 1, QStringLiteral("old"));
-    tolvi::computeMovingAverage(cells, 1, 3, 6, 5);
+    tolvi::computeMovingAverage(cells, 1, tolvi::Measure::Systolic, 5);
     QCOMPARE(cells.cell(6, 1), QStringLiteral("old"));
     QCOMPARE(cells.cell(6, 2), QStringLiteral("120"));
     QCOMPARE(cells.cell(6, 3), QString());
@@ -118,7 +118,8 @@ void TestGridAverage::textThatIsNotANumberFails() {
     GridCellStore cells =
         systolicColumn({QStringLiteral("120"), QStringLiteral("abc"), QStringLiteral("120"),
                         QStringLiteral("120"), QStringLiteral("120")});
-    QVERIFY_THROWS_EXCEPTION(tolvi::GridValueError, tolvi::computeMovingAverage(cells, 0, 3, 6, 5));
+    QVERIFY_THROWS_EXCEPTION(tolvi::GridValueError,
+                             tolvi::computeMovingAverage(cells, 0, tolvi::Measure::Systolic, 5));
     QCOMPARE(cells.cell(6, 1), QString());
 }
 

@@ -1,5 +1,6 @@
 // The grid in the main window: the time-of-day buttons and the refresh they run.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "children.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
@@ -9,6 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::ModalWatcher;
 using tolvi::test::ReadingsTable;
 
@@ -23,9 +26,11 @@ QStringList shown(const tolvi::MeasurementGrid& grid) {
     return rows;
 }
 
-QString downButtons(const TForm1& form) {
+QString downButtons(const MainWindow& form) {
     QString down;
-    for (const QToolButton* b : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3})
+    for (const QToolButton* b : {child<QToolButton>(form, "morningOnlyButton"),
+                                 child<QToolButton>(form, "eveningOnlyButton"),
+                                 child<QToolButton>(form, "bothTimesButton")})
         down += b->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return down;
 }
@@ -72,15 +77,18 @@ void TestGridForm::filterButtonsChooseTheRows() {
            QStringLiteral("山田|2024/02/02|9|123|83|73|"),
            QStringLiteral("阿部|2024/02/03|9|130|90|80|")});
     t.table.close();
-    TForm1 form(t.folder.writeSettings());
-    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+    MainWindow form(t.folder.writeSettings());
+    QCOMPARE(form.currentName(), QStringLiteral("山田"));
 
-    QToolButton* buttons[] = {nullptr, form.SpeedButton1, form.SpeedButton2, form.SpeedButton3};
+    QToolButton* buttons[] = {nullptr, child<QToolButton>(form, "morningOnlyButton"),
+                              child<QToolButton>(form, "eveningOnlyButton"),
+                              child<QToolButton>(form, "bothTimesButton")};
     for (int press : presses)
         QTest::mouseClick(buttons[press], Qt::LeftButton);
     QCOMPARE(downButtons(form), down);
-    QCOMPARE(shown(*form.StringGrid1), rows);
-    QCOMPARE(form.StringGrid1->cell(6, 0), QStringLiteral("移動平均\n最高"));
+    QCOMPARE(shown(*child<tolvi::MeasurementGrid>(form, "grid")), rows);
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 0),
+             QStringLiteral("移動平均\n最高"));
     QCOMPARE(watcher.seen.size(), 0);
 }
 
@@ -93,13 +101,14 @@ void TestGridForm::averageOfOneCellFromTheWindow() {
            QStringLiteral("山田|2024/02/04|1|118|80|70|"),
            QStringLiteral("山田|2024/02/05|1|130|80|70|")});
     t.table.close();
-    TForm1 form(t.folder.writeSettings());
-    QCOMPARE(form.StringGrid1->cell(6, 1), QStringLiteral("124"));
+    MainWindow form(t.folder.writeSettings());
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 1), QStringLiteral("124"));
 
-    form.StringGrid1->setCell(6, 1, QString());
-    form.ComputeMovingAverage(0, 3, 6);
-    QCOMPARE(form.StringGrid1->cell(6, 1), QStringLiteral("124"));
-    QCOMPARE(form.StringGrid1->model()->index(0, 6).data().toString(), QStringLiteral("124"));
+    child<tolvi::MeasurementGrid>(form, "grid")->setCell(6, 1, QString());
+    form.computeMovingAverage(0, tolvi::Measure::Systolic);
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 1), QStringLiteral("124"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->model()->index(0, 6).data().toString(),
+             QStringLiteral("124"));
 }
 
 QTEST_MAIN(TestGridForm)

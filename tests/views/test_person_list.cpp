@@ -1,8 +1,9 @@
 // The person list of the main window: built from the table's names, chosen by the user,
 // chosen again from code after a command changed the table.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "children.h"
 #include "data_commands.h"
-#include "editing/unit2.h"
+#include "editing/entry_dialog.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
@@ -15,6 +16,9 @@
 #include <QToolButton>
 #include <memory>
 
+using tolvi::EntryDialog;
+using tolvi::MainWindow;
+using tolvi::test::child;
 using tolvi::test::ModalWatcher;
 using tolvi::test::ReadingsTable;
 
@@ -34,7 +38,7 @@ QString selectedText(const QListWidget& list) {
     return selected.isEmpty() ? QStringLiteral("(none)") : selected.first()->text();
 }
 
-bool dataCommandsEnabled(const TForm1& form) {
+bool dataCommandsEnabled(const MainWindow& form) {
     const QList<bool> states = tolvi::test::dataCommandStates(form);
     if (states.count(true) != 0 && states.count(false) != 0)
         qFatal("data commands disagree");
@@ -53,14 +57,14 @@ struct Window {
     explicit Window(const QStringList& readings) {
         table.add(readings);
         table.table.close();
-        form = std::make_unique<TForm1>(table.folder.writeSettings());
+        form = std::make_unique<MainWindow>(table.folder.writeSettings());
         form->attachDialogs(&dialog, nullptr);
-        dialog.Edit5->setText(kUntouched);
+        dialog.setName(kUntouched);
     }
     ModalWatcher watcher;
     ReadingsTable table;
-    TOKBottomDlg dialog;
-    std::unique_ptr<TForm1> form;
+    EntryDialog dialog;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -106,53 +110,54 @@ void TestPersonList::namesInKeyOrderOnceEach() {
     QFETCH(QStringList, names);
 
     Window w(readings);
-    QCOMPARE(items(*w.form->ListBox1), names);
-    w.form->RebuildNameList();
-    QCOMPARE(items(*w.form->ListBox1), names);
+    QCOMPARE(items(*child<QListWidget>(*w.form, "personList")), names);
+    w.form->rebuildPersonList();
+    QCOMPARE(items(*child<QListWidget>(*w.form, "personList")), names);
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
 void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
-    QCOMPARE(selectedText(*form.ListBox1), QStringLiteral("佐藤"));
+    MainWindow& form = *w.form;
+    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), QStringLiteral("佐藤"));
 
-    form.CurrentName = QStringLiteral("山田");
-    form.RebuildNameList();
-    QCOMPARE(selectedText(*form.ListBox1), QStringLiteral("(none)"));
-    QCOMPARE(form.ListBox1->currentRow(), -1);
-    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
-    QCOMPARE(w.dialog.Edit5->text(), kUntouched);
+    form.setCurrentName(QStringLiteral("山田"));
+    form.rebuildPersonList();
+    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), QStringLiteral("(none)"));
+    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), -1);
+    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
 }
 
 void TestPersonList::userChoiceShowsThePerson() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("山田"), 2)});
-    TForm1& form = *w.form;
-    form.SetDataCommandsEnabled(false);
+    MainWindow& form = *w.form;
+    form.setDataCommandsEnabled(false);
 
     // A user's change of the current item, as a mouse click makes it.
-    form.ListBox1->setCurrentRow(1);
-    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
-    QCOMPARE(w.dialog.Edit5->text(), QStringLiteral("山田"));
+    child<QListWidget>(form, "personList")->setCurrentRow(1);
+    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("山田"));
     QVERIFY(dataCommandsEnabled(form));
-    QCOMPARE(form.StringGrid1->rowCount(), 3);
-    QCOMPARE(form.StringGrid1->cell(1, 1), QStringLiteral("2024/02/02"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->rowCount(), 3);
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QStringLiteral("2024/02/02"));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
 void TestPersonList::arrowKeysChooseAsAClickDoes() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("阿部"), 3)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     QStringList shown;
     for (int i = 0; i < 2; ++i) {
-        QTest::keyClick(form.ListBox1, Qt::Key_Down);
-        shown.append(form.CurrentName + QLatin1Char(' ') + form.StringGrid1->cell(1, 1));
+        QTest::keyClick(child<QListWidget>(form, "personList"), Qt::Key_Down);
+        shown.append(form.currentName() + QLatin1Char(' ') +
+                     child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1));
     }
     QCOMPARE(shown,
              (QStringList{QStringLiteral("山田 2024/02/01"), QStringLiteral("阿部 2024/02/03")}));
-    QCOMPARE(w.dialog.Edit5->text(), QStringLiteral("阿部"));
+    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("阿部"));
 }
 
 void TestPersonList::reselect_data() {
@@ -189,17 +194,17 @@ void TestPersonList::reselect() {
 
     Window w({reading(QStringLiteral("ABC"), 1), reading(QStringLiteral("佐藤"), 1),
               reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
-    form.CurrentName = currentName;
-    form.SetDataCommandsEnabled(commandsBefore);
-    form.RebuildNameList();
-    form.ReselectCurrentName(afterDelete);
+    MainWindow& form = *w.form;
+    form.setCurrentName(currentName);
+    form.setDataCommandsEnabled(commandsBefore);
+    form.rebuildPersonList();
+    form.reselectCurrentPerson(afterDelete);
 
-    QCOMPARE(selectedText(*form.ListBox1), selected);
-    QCOMPARE(form.CurrentName, currentNameAfter);
+    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), selected);
+    QCOMPARE(form.currentName(), currentNameAfter);
     QCOMPARE(dataCommandsEnabled(form), commandsAfter);
     // Chosen from code: the list's click handling did not run.
-    QCOMPARE(w.dialog.Edit5->text(), kUntouched);
+    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
 }
 
 void TestPersonList::noPersonUntilTheUserChooses_data() {
@@ -216,29 +221,29 @@ void TestPersonList::noPersonUntilTheUserChooses() {
     QFETCH(QString, event);
 
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    TForm1& form = *w.form;
+    MainWindow& form = *w.form;
     form.showNormal();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QListWidget& list = *form.ListBox1;
+    QListWidget& list = *child<QListWidget>(form, "personList");
 
     // The user chooses 山田 with the mouse and deletes the one reading, from the tool button
     // (which leaves the focus in the list) or after clicking the reading in the grid.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.item(1)).center());
-    QCOMPARE(form.CurrentName, QStringLiteral("山田"));
+    QCOMPARE(form.currentName(), QStringLiteral("山田"));
     QWidget* focusBeforeDelete = &list;
     if (event != QLatin1String("activation")) {
-        QTableView& grid = *form.StringGrid1;
+        QTableView& grid = *child<tolvi::MeasurementGrid>(form, "grid");
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.model()->index(1, 1)).center());
         focusBeforeDelete = &grid;
     }
     QVERIFY(focusBeforeDelete->hasFocus());
     w.watcher.pressOk();
-    form.SpeedButton10->click();
+    child<QToolButton>(form, "deleteReadingButton")->click();
     QCOMPARE(w.watcher.seen.size(), 1);
     QCOMPARE(items(list), QStringList{QStringLiteral("佐藤")});
-    QCOMPARE(form.CurrentName, QString());
+    QCOMPARE(form.currentName(), QString());
     QCOMPARE(list.currentRow(), -1);
 
     // The confirmation box has closed: the window system activates the main window again,
@@ -257,9 +262,9 @@ void TestPersonList::noPersonUntilTheUserChooses() {
 
     QCOMPARE(list.currentRow(), -1);
     QCOMPARE(selectedText(list), QStringLiteral("(none)"));
-    QCOMPARE(form.CurrentName, QString());
+    QCOMPARE(form.currentName(), QString());
     QVERIFY(!dataCommandsEnabled(form));
-    QCOMPARE(form.StringGrid1->cell(1, 1), QString());
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QString());
 
     // The user's own key or click still chooses the person.
     if (event == QLatin1String("tab"))
@@ -267,9 +272,9 @@ void TestPersonList::noPersonUntilTheUserChooses() {
     else
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                           list.visualItemRect(list.item(0)).center());
-    QCOMPARE(form.CurrentName, QStringLiteral("佐藤"));
+    QCOMPARE(form.currentName(), QStringLiteral("佐藤"));
     QVERIFY(dataCommandsEnabled(form));
-    QCOMPARE(form.StringGrid1->cell(1, 1), QStringLiteral("2024/02/01"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QStringLiteral("2024/02/01"));
 }
 
 QTEST_MAIN(TestPersonList)

@@ -12,4 +12,7 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& capti
                                            const QString& text,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+// The exception message box: a failure's own text under the product's name, one OK button.
+void showExceptionBox(const QString& text);
+
 } // namespace tolvi

@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "captions.h"
+
 namespace tolvi {
 
 QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& caption,
@@ -8,6 +10,12 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& capti
     QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void showExceptionBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, kProductName, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace tolvi

@@ -1,0 +1,338 @@
+#include "main_window.h"
+
+#include "about/about_box.h"
+#include "application.h"
+#include "editing/entry_dialog.h"
+#include "settings.h"
+#include "store/table_files.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "ui/program_font.h"
+#include "ui/work_progress.h"
+#include "views/measurement_grid.h"
+#include "views/person_list.h"
+#include "views/trend_chart.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvi {
+namespace {
+
+const QString kCaption = QStringLiteral("カルナリオ(Tolvi)");
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setText(caption);
+    button->setGeometry(left, top, width, 22);
+    button->setAutoRaise(false);
+    // Tool buttons never take the keyboard focus; it stays in the list or the grid.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget* panel(QWidget* parent, const char* name) {
+    auto* widget = named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return widget;
+}
+
+QAction* menuCommand(QMenu* menu, const char* name, const QString& caption) {
+    return named(menu->addAction(caption), name);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QString settingsPath, QWidget* parent)
+    : QMainWindow(parent)
+    , settingsPath_(std::move(settingsPath)) {
+    setWindowTitle(kCaption);
+    setFont(programFont(12));
+    setGeometry(192, 119, 696, 480);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    buildToolBar();
+    buildBands();
+    layout->addWidget(toolBar_);
+    layout->addWidget(bandSplitter_, 1);
+    buildMenu();
+    buildStatusBar();
+
+    clockTimer_ = named(new QTimer(this), "clockTimer");
+    clockTimer_->setInterval(1000);
+    clockTimer_->start();
+
+    exportDialog_ = named(new QFileDialog(this), "exportDialog");
+    importDialog_ = named(new QFileDialog(this), "importDialog");
+
+    connectHandlers();
+    setDataCommandsEnabled(false);
+    // The measure toggles start down, captions in their measure's colour.
+    for (const Measure measure : kMeasures)
+        showMeasure(measure, true);
+
+    try {
+        startUp();
+    } catch (const std::exception& e) {
+        showExceptionBox(QString::fromUtf8(e.what()));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox) {
+    entryDialog_ = entryDialog;
+    aboutBox_ = aboutBox;
+}
+
+void MainWindow::buildToolBar() {
+    toolBar_ = named(new QWidget(this), "toolBar");
+    toolBar_->setFixedHeight(28);
+    morningOnlyButton_ =
+        toolButton(toolBar_, "morningOnlyButton", QStringLiteral("朝のみ表示"), 4, 2, 70);
+    eveningOnlyButton_ =
+        toolButton(toolBar_, "eveningOnlyButton", QStringLiteral("夜のみ表示"), 76, 2, 70);
+    bothTimesButton_ =
+        toolButton(toolBar_, "bothTimesButton", QStringLiteral("朝、夜表示"), 148, 2, 70);
+    timeOfDayFilter_ = named(new QButtonGroup(this), "timeOfDayFilter");
+    timeOfDayFilter_->setExclusive(true);
+    for (QToolButton* b : {morningOnlyButton_, eveningOnlyButton_, bothTimesButton_}) {
+        b->setCheckable(true);
+        timeOfDayFilter_->addButton(b);
+    }
+    bothTimesButton_->setChecked(true);
+    addPersonButton_ =
+        toolButton(toolBar_, "addPersonButton", QStringLiteral("名前追加"), 240, 2, 80);
+    addReadingButton_ =
+        toolButton(toolBar_, "addReadingButton", QStringLiteral("データ追加"), 330, 2, 80);
+    correctReadingButton_ =
+        toolButton(toolBar_, "correctReadingButton", QStringLiteral("データ修正"), 410, 2, 80);
+    deleteReadingButton_ =
+        toolButton(toolBar_, "deleteReadingButton", QStringLiteral("データ削除"), 490, 2, 80);
+}
+
+void MainWindow::buildBands() {
+    bandSplitter_ = named(new QSplitter(Qt::Vertical, this), "bandSplitter");
+    bandSplitter_->setHandleWidth(3);
+    bandSplitter_->setChildrenCollapsible(false);
+
+    upperBand_ = panel(bandSplitter_, "upperBand");
+    listSplitter_ = named(new QSplitter(Qt::Horizontal, upperBand_), "listSplitter");
+    listSplitter_->setHandleWidth(3);
+    listSplitter_->setChildrenCollapsible(false);
+    upperBand_->layout()->addWidget(listSplitter_);
+
+    personPanel_ = panel(listSplitter_, "personPanel");
+    personList_ = named(new PersonList(personPanel_), "personList");
+    personList_->setFont(programFont(16));
+    personList_->setUniformItemSizes(true);
+    personPanel_->layout()->addWidget(personList_);
+
+    gridPanel_ = panel(listSplitter_, "gridPanel");
+    grid_ = named(new MeasurementGrid(gridPanel_), "grid");
+    gridPanel_->layout()->addWidget(grid_);
+    listSplitter_->addWidget(personPanel_);
+    listSplitter_->addWidget(gridPanel_);
+    listSplitter_->setStretchFactor(1, 1);
+    listSplitter_->setSizes({100, 593});
+
+    chartPanel_ = panel(bandSplitter_, "chartPanel");
+    chart_ = named(new TrendChart(chartPanel_), "chart");
+    chartPanel_->layout()->addWidget(chart_);
+    systolicToggle_ = toolButton(chart_, "systolicToggle", QStringLiteral("最高血圧"), 2, 0, 60);
+    diastolicToggle_ = toolButton(chart_, "diastolicToggle", QStringLiteral("最低血圧"), 66, 0, 60);
+    pulseToggle_ = toolButton(chart_, "pulseToggle", QStringLiteral("脈拍数"), 130, 0, 60);
+    for (QToolButton* b : {systolicToggle_, diastolicToggle_, pulseToggle_}) {
+        b->setCheckable(true);
+        b->setChecked(true);
+        b->setFont(programFont(12));
+    }
+
+    bandSplitter_->addWidget(upperBand_);
+    bandSplitter_->addWidget(chartPanel_);
+    bandSplitter_->setStretchFactor(1, 1);
+    bandSplitter_->setSizes({165, 260});
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = named(menuBar(), "menuBar");
+    fileMenu_ = named(bar->addMenu(QStringLiteral("ファイル(&F)")), "fileMenu");
+    importAction_ = menuCommand(fileMenu_, "importAction", QStringLiteral("インポート(&I)..."));
+    exportAction_ = menuCommand(fileMenu_, "exportAction", QStringLiteral("エクスポート(&E)..."));
+    fileMenu_->addSeparator();
+    printChartAction_ =
+        menuCommand(fileMenu_, "printChartAction", QStringLiteral("グラフを印刷(&G)"));
+    fileMenu_->addSeparator();
+    quitAction_ = menuCommand(fileMenu_, "quitAction", QStringLiteral("終了(&X)"));
+
+    editMenu_ = named(bar->addMenu(QStringLiteral("編集(&E)")), "editMenu");
+    addPersonAction_ =
+        menuCommand(editMenu_, "addPersonAction", QStringLiteral("新しい名前を追加(&N)..."));
+    editMenu_->addSeparator();
+    addReadingAction_ =
+        menuCommand(editMenu_, "addReadingAction", QStringLiteral("データ追加(&I)..."));
+    correctReadingAction_ =
+        menuCommand(editMenu_, "correctReadingAction", QStringLiteral("データ修正(&E)..."));
+    deleteReadingAction_ =
+        menuCommand(editMenu_, "deleteReadingAction", QStringLiteral("データ削除(&D)..."));
+
+    helpMenu_ = named(bar->addMenu(QStringLiteral("ヘルプ(&H)")), "helpMenu");
+    aboutAction_ = menuCommand(helpMenu_, "aboutAction", QStringLiteral("バージョン情報(&A)..."));
+}
+
+void MainWindow::buildStatusBar() {
+    statusBar_ = named(statusBar(), "statusBar");
+    statusBar_->setFixedHeight(19);
+    statusBar_->setSizeGripEnabled(false);
+    statusLeft_ = named(new QLabel(statusBar_), "statusLeft");
+    statusLeft_->setFixedWidth(200);
+    clockLabel_ = named(new QLabel(statusBar_), "clockLabel");
+    clockLabel_->setMinimumWidth(100);
+    clockLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar_->addWidget(statusLeft_);
+    statusBar_->addWidget(clockLabel_);
+}
+
+void MainWindow::connectHandlers() {
+    // Every handler runs guarded: a failure it lets through reaches the exception box.
+    const auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this, [handler] { runHandler(handler); });
+    };
+    on(clockTimer_, &QTimer::timeout, [this] { showClock(); });
+    on(morningOnlyButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::MorningOnly); });
+    on(eveningOnlyButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::EveningOnly); });
+    on(bothTimesButton_, &QToolButton::clicked,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::Both); });
+    on(systolicToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Systolic, systolicToggle_->isChecked()); });
+    on(diastolicToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Diastolic, diastolicToggle_->isChecked()); });
+    on(pulseToggle_, &QToolButton::clicked,
+       [this] { showMeasure(Measure::Pulse, pulseToggle_->isChecked()); });
+    on(addPersonButton_, &QToolButton::clicked, [this] { addPerson(); });
+    on(addReadingButton_, &QToolButton::clicked, [this] { addReading(); });
+    on(correctReadingButton_, &QToolButton::clicked, [this] { correctReading(); });
+    on(deleteReadingButton_, &QToolButton::clicked, [this] { deleteReading(); });
+    on(grid_, &QAbstractItemView::doubleClicked, [this] { correctDoubleClickedReading(); });
+    on(importAction_, &QAction::triggered, [this] { importReadings(); });
+    on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
+    on(printChartAction_, &QAction::triggered, [this] { printChart(); });
+    on(quitAction_, &QAction::triggered, [this] { close(); });
+    on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
+    on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
+    on(correctReadingAction_, &QAction::triggered, [this] { correctReading(); });
+    on(deleteReadingAction_, &QAction::triggered, [this] { deleteReading(); });
+    on(aboutAction_, &QAction::triggered, [this] { showAbout(); });
+    // Only a change the user makes chooses a person; code that selects blocks the signal.
+    connect(personList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            runHandler([this] { choosePerson(); });
+    });
+}
+
+void MainWindow::startUp() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    loadSettings();
+    ensureTableFiles();
+    {
+        // Checking a large table takes a moment; past half a second the user sees why.
+        WorkProgress progress(
+            this, kProductName, [](qint64, qint64) { return tr("テーブルを確かめています…"); },
+            false);
+        table_.setCheckProgress(progress.handler());
+        const auto forget = qScopeGuard([this] { table_.setCheckProgress({}); });
+        table_.open();
+    }
+    // A log moved aside, a damaged or read-only table: said once, then the readings show.
+    for (const QString& notice : table_.openNotices())
+        showMessageBox(this, kProductName, notice);
+    setUpGridColumns();
+    rebuildPersonList();
+    if (personList_->count() == 0)
+        return;
+    {
+        const QSignalBlocker blocker(personList_);
+        personList_->setCurrentRow(0);
+    }
+    currentName_ = personList_->item(0)->text();
+    refreshGrid();
+    setDataCommandsEnabled(true);
+}
+
+void MainWindow::loadSettings() {
+    const TableSettings settings =
+        readTableSettings(settingsPath_, QCoreApplication::applicationDirPath());
+    table_.setDatabaseName(settings.databaseName);
+    table_.setTableName(settings.tableName);
+    settingsLoaded_ = true;
+    setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
+}
+
+void MainWindow::saveSettings() {
+    const QString failure = settingsPath_ + QStringLiteral("ファイルの書き込みに失敗しました。");
+    // Settings that could not be read at start were never in force: writing them would
+    // replace the user's file with the defaults.
+    if (!settingsLoaded_) {
+        showMessageBox(this, kProductName, failure);
+        return;
+    }
+    try {
+        writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
+    } catch (const std::exception&) {
+        showMessageBox(this, kProductName, failure);
+    }
+}
+
+void MainWindow::ensureTableFiles() {
+    tolvi::ensureTableFiles(table_.databaseName(), table_.tableName(),
+                            templateFolders(QCoreApplication::applicationDirPath()));
+}
+
+void MainWindow::setDataCommandsEnabled(bool enabled) {
+    for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
+        command->setEnabled(enabled);
+    for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
+        button->setEnabled(enabled);
+    printChartAction_->setEnabled(enabled);
+}
+
+void MainWindow::showClock() {
+    clockLabel_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+                         QStringLiteral("   "));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runHandler([this] { saveSettings(); });
+    event->accept();
+}
+
+void MainWindow::showAbout() {
+    if (aboutBox_)
+        aboutBox_->exec();
+}
+
+} // namespace tolvi

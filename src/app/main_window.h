@@ -1,0 +1,164 @@
+#pragma once
+
+#include "store/measurement_table.h"
+#include "views/grid_fill.h"
+#include "views/grid_row.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QCloseEvent;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace tolvi {
+
+class AboutBox;
+class EntryDialog;
+class MeasurementGrid;
+class PersonList;
+class TrendChart;
+
+// The main window: tool bar, person list, grid, chart and status clock over the
+// measurement table. Its construction runs the whole start-up (startUp()).
+//
+// Every control is a private member whose objectName is the member's name without the
+// trailing underscore ("addReadingButton"), so tests find it with findChild.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    // settingsPath: the settings file in force for this run, read at start and written
+    // at close.
+    explicit MainWindow(QString settingsPath, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The two dialogs are created after the main window and live as long as it does.
+    void attachDialogs(EntryDialog* entryDialog, AboutBox* aboutBox);
+    EntryDialog* entryDialog() const { return entryDialog_; }
+    AboutBox* aboutBox() const { return aboutBox_; }
+
+    QString settingsPath() const { return settingsPath_; }
+    MeasurementTable& table() { return table_; }
+    const MeasurementTable& table() const { return table_; }
+
+    // The person whose readings are shown; empty when none.
+    const QString& currentName() const { return currentName_; }
+    void setCurrentName(const QString& name) { currentName_ = name; }
+    // The number of readings in a moving average.
+    int averageWindow() const { return averageWindow_; }
+
+    // Start-up and settings.
+    void loadSettings();
+    void saveSettings();
+    void ensureTableFiles();
+    void setDataCommandsEnabled(bool enabled);
+
+    // Person list, grid, averages and chart.
+    void rebuildPersonList();
+    void reselectCurrentPerson(bool afterDelete);
+    void setUpGridColumns();
+    void refreshGrid();
+    void computeMovingAverage(int i, Measure measure);
+    void rebuildChart();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildBands();
+    void buildMenu();
+    void buildStatusBar();
+    void connectHandlers();
+
+    void startUp();
+    void showClock();
+    TimeOfDayFilter timeOfDayFilter() const;
+
+    // Commands and the handlers the controls run.
+    void choosePerson();
+    void setTimeOfDayFilter(TimeOfDayFilter filter);
+    void showMeasure(Measure measure, bool shown);
+    void addPerson();
+    void addReading();
+    void correctReading();
+    void correctDoubleClickedReading();
+    void deleteReading();
+    void importReadings();
+    void exportReadings();
+    void printChart();
+    void showAbout();
+
+    // Assigns the entry dialog's reading, under the current person's name, to the table's
+    // pending record.
+    void storeEntry(const Measurement& entry);
+    // The guarded part of both add commands after an OK close: stores the dialog's reading
+    // as a new record, then runs afterPost. A failure is reported and the record dropped.
+    void addDialogReading(const std::function<void()>& afterPost);
+
+    QString settingsPath_;
+    bool settingsLoaded_ = false;
+    QString currentName_;
+    int averageWindow_ = 5;
+    MeasurementTable table_;
+
+    QWidget* toolBar_ = nullptr;
+    QToolButton* morningOnlyButton_ = nullptr;
+    QToolButton* eveningOnlyButton_ = nullptr;
+    QToolButton* bothTimesButton_ = nullptr;
+    QButtonGroup* timeOfDayFilter_ = nullptr;
+    QToolButton* addPersonButton_ = nullptr;
+    QToolButton* addReadingButton_ = nullptr;
+    QToolButton* correctReadingButton_ = nullptr;
+    QToolButton* deleteReadingButton_ = nullptr;
+
+    QSplitter* bandSplitter_ = nullptr;
+    QWidget* upperBand_ = nullptr;
+    QSplitter* listSplitter_ = nullptr;
+    QWidget* personPanel_ = nullptr;
+    PersonList* personList_ = nullptr;
+    QWidget* gridPanel_ = nullptr;
+    MeasurementGrid* grid_ = nullptr;
+    QWidget* chartPanel_ = nullptr;
+    TrendChart* chart_ = nullptr;
+    QToolButton* systolicToggle_ = nullptr;
+    QToolButton* diastolicToggle_ = nullptr;
+    QToolButton* pulseToggle_ = nullptr;
+
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusLeft_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QAction* importAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* printChartAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* addPersonAction_ = nullptr;
+    QAction* addReadingAction_ = nullptr;
+    QAction* correctReadingAction_ = nullptr;
+    QAction* deleteReadingAction_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+
+    QTimer* clockTimer_ = nullptr;
+    QFileDialog* exportDialog_ = nullptr;
+    QFileDialog* importDialog_ = nullptr;
+
+    EntryDialog* entryDialog_ = nullptr;
+    AboutBox* aboutBox_ = nullptr;
+};
+
+} // namespace tolvi

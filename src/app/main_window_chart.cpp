@@ -1,0 +1,40 @@
+// MainWindow's chart: rebuilt from the grid, the measure toggles and printing.
+#include "main_window.h"
+#include "views/chart_points.h"
+#include "views/chart_printer.h"
+#include "views/measurement_grid.h"
+#include "views/trend_chart.h"
+
+#include <QToolButton>
+
+namespace tolvi {
+
+namespace {
+
+// The name the print job carries in the printer's queue.
+const QString kPrintJobName = QStringLiteral("Chart1");
+
+} // namespace
+
+// Rows above the last one shown read empty, so the shown rows give every point.
+void MainWindow::rebuildChart() {
+    const MeasurementGrid* grid = grid_;
+    chart_->setPoints(chartPointsFromCells(
+        [grid](int column, int row) { return grid->cell(column, row); }, grid->rowCount() - 1));
+}
+
+void MainWindow::showMeasure(Measure measure, bool shown) {
+    QToolButton* toggle = systolicToggle_;
+    if (measure == Measure::Diastolic)
+        toggle = diastolicToggle_;
+    else if (measure == Measure::Pulse)
+        toggle = pulseToggle_;
+    toggle->setChecked(shown);
+    chart_->followMeasureToggle(measure, *toggle);
+}
+
+void MainWindow::printChart() {
+    printChartOnDefaultPrinter(*chart_->pressureChart(), kPrintJobName);
+}
+
+} // namespace tolvi

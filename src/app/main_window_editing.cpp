@@ -1,0 +1,120 @@
+// MainWindow's commands that add, correct and delete readings.
+#include "editing/clock.h"
+#include "editing/entry_dialog.h"
+#include "editing/reading_entry.h"
+#include "main_window.h"
+#include "store/reading_fields.h"
+#include "store/store_error.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "views/grid_row.h"
+#include "views/measurement_grid.h"
+
+#include <QScopeGuard>
+
+namespace tolvi {
+
+void MainWindow::storeEntry(const Measurement& entry) {
+    Measurement reading = entry;
+    reading.name = currentName_;
+    setReadingFields(table_, reading);
+}
+
+void MainWindow::addDialogReading(const std::function<void()>& afterPost) {
+    QString failure;
+    try {
+        const Measurement entry = entryDialog_->entry();
+        currentName_ = entry.name;
+        table_.append();
+        storeEntry(entry);
+        table_.post();
+        afterPost();
+        return;
+    } catch (const DuplicateKeyError&) {
+        failure = kDuplicateReadingMessage;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    showMessageBox(this, kErrorCaption, failure);
+    table_.cancel();
+}
+
+void MainWindow::addReading() {
+    EntryDialog& dialog = *entryDialog_;
+    dialog.setWindowTitle(QStringLiteral("データ追加"));
+    dialog.presetNewReading(currentName_, currentDateTime());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    addDialogReading([this] { refreshGrid(); });
+}
+
+void MainWindow::addPerson() {
+    EntryDialog& dialog = *entryDialog_;
+    dialog.setNameEditable(true);
+    const auto lockName = qScopeGuard([&dialog] { dialog.setNameEditable(false); });
+    dialog.setWindowTitle(QStringLiteral("新しい名前を追加"));
+    dialog.presetNewReading(QString(), currentDateTime());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    addDialogReading([this] {
+        rebuildPersonList();
+        reselectCurrentPerson(false);
+        refreshGrid();
+    });
+}
+
+void MainWindow::correctReading() {
+    EntryDialog& dialog = *entryDialog_;
+    const GridRow row = grid_->readRow(grid_->currentRow());
+    dialog.setEntry(row.measurement(currentName_));
+    dialog.setWindowTitle(correctionCaption(row.dateText, row.timeOfDayText));
+    // The day and the time of day are the record's key and stay locked while it is corrected;
+    // every way out of the command, a failure included, unlocks them for the next command.
+    const auto unlockKey = qScopeGuard([&dialog] { dialog.unlockKey(); });
+    dialog.lockKey();
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const Measurement entry = dialog.entry();
+    if (!table_.locate(currentName_, entry.date, entry.code)) {
+        // Gone since the grid was filled (a second copy of the program on the same folder):
+        // say so, and show what the table holds now, as a deletion does.
+        showMessageBox(this, kErrorCaption,
+                       vanishedReadingMessage(row.dateText, row.timeOfDayText));
+        rebuildPersonList();
+        reselectCurrentPerson(true);
+        refreshGrid();
+        return;
+    }
+    table_.edit();
+    try {
+        storeEntry(entry);
+        table_.post();
+    } catch (...) {
+        // The record keeps its stored values; the failure goes on to the exception box.
+        table_.cancel();
+        throw;
+    }
+    refreshGrid();
+}
+
+void MainWindow::correctDoubleClickedReading() {
+    // A double click on the empty row below the readings corrects nothing.
+    if (!grid_->readRow(grid_->currentRow()).dateText.isEmpty())
+        correctReading();
+}
+
+void MainWindow::deleteReading() {
+    const GridRow row = grid_->readRow(grid_->currentRow());
+    if (showMessageBox(this, kDeleteCaption,
+                       deletionPrompt(currentName_, row.dateText, row.timeOfDayText),
+                       QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (table_.locate(currentName_, row.day(), row.timeOfDayCode()))
+        table_.remove();
+    rebuildPersonList();
+    reselectCurrentPerson(true);
+    refreshGrid();
+}
+
+} // namespace tolvi

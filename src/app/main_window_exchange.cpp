@@ -1,0 +1,116 @@
+// MainWindow's export and import commands.
+#include "exchange/csv_export.h"
+#include "exchange/csv_import.h"
+#include "exchange/exchange_error.h"
+#include "main_window.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/work_progress.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tolvi {
+namespace {
+
+const QString kExportCaption = QStringLiteral("エクスポート");
+const QString kImportCaption = QStringLiteral("インポート");
+
+// The two file dialogs are set up on their first use and keep their state, the name
+// chosen last included, for the window's lifetime.
+void prepareSaveDialog(QFileDialog& dialog) {
+    if (dialog.defaultSuffix() == u"csv")
+        return;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilters(
+        {QStringLiteral("csvファイル (*.csv)"), QStringLiteral("全てのファイル (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+}
+
+// No filter and no suffix; a typed name need not exist (opening it then fails and is
+// reported).
+void prepareOpenDialog(QFileDialog& dialog) {
+    if (dialog.acceptMode() != QFileDialog::AcceptOpen)
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.fileMode() != QFileDialog::AnyFile)
+        dialog.setFileMode(QFileDialog::AnyFile);
+}
+
+QString chosenFile(const QFileDialog& dialog) {
+    return dialog.selectedFiles().value(0);
+}
+
+// The box for one refused line. Its second button spares the user the boxes of the
+// remaining refused lines of this import; they are still counted.
+AfterRefusal showRefusal(QWidget* parent, const CsvRefusal& refusal) {
+    QMessageBox box(QMessageBox::NoIcon, kErrorCaption, refusedLineMessage(refusal),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* quiet =
+        box.addButton(QStringLiteral("以降のエラーを表示しない"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == quiet ? AfterRefusal::CountOnly : AfterRefusal::HandOverNext;
+}
+
+} // namespace
+
+void MainWindow::exportReadings() {
+    prepareSaveDialog(*exportDialog_);
+    if (exportDialog_->exec() != QDialog::Accepted)
+        return;
+    qint64 count = 0;
+    try {
+        WorkProgress progress(
+            this, kExportCaption,
+            [](qint64 done, qint64 total) {
+                return tr("%1件のうち%2件を書き込みました。").arg(total).arg(done);
+            },
+            true);
+        count = exportTable(table_, chosenFile(*exportDialog_), progress.handler());
+    } catch (const WorkCancelled&) {
+        showMessageBox(this, kExportCaption,
+                       tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
+        return;
+    } catch (const ExchangeError& e) {
+        showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
+        return;
+    }
+    showMessageBox(this, kExportCaption,
+                   QString::number(count) + QStringLiteral("件のデータを書き込みました。"));
+}
+
+void MainWindow::importReadings() {
+    prepareOpenDialog(*importDialog_);
+    if (importDialog_->exec() == QDialog::Accepted) {
+        try {
+            ImportCounts counts;
+            {
+                WorkProgress progress(
+                    this, kImportCaption,
+                    [](qint64 done, qint64 total) {
+                        return tr("約%1行のうち%2行を読み込みました。").arg(total).arg(done);
+                    },
+                    true);
+                counts = importFile(
+                    table_, chosenFile(*importDialog_),
+                    [this](const CsvRefusal& refusal) { return showRefusal(this, refusal); },
+                    progress.handler());
+            }
+            showMessageBox(this, kImportCaption, importedMessage(counts));
+        } catch (const ExchangeError& e) {
+            // Lines stored before a failure stay stored, so the views follow below.
+            showMessageBox(this, kErrorCaption, QString::fromUtf8(e.what()));
+        }
+    }
+    rebuildPersonList();
+    reselectCurrentPerson(false);
+    refreshGrid();
+}
+
+} // namespace tolvi

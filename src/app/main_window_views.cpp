@@ -1,0 +1,86 @@
+// MainWindow's person list, grid and averages.
+#include "editing/entry_dialog.h"
+#include "main_window.h"
+#include "views/grid_model.h"
+#include "views/measurement_grid.h"
+#include "views/person_list.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace tolvi {
+
+void MainWindow::rebuildPersonList() {
+    // Filling the list from code is not a user's choice: choosePerson must not run.
+    const QSignalBlocker blocker(personList_);
+    personList_->clear();
+    personList_->addItems(table_.distinctNames());
+}
+
+void MainWindow::reselectCurrentPerson(bool afterDelete) {
+    for (int row = 0; row < personList_->count(); ++row) {
+        if (personList_->item(row)->text() == currentName_) {
+            {
+                const QSignalBlocker blocker(personList_);
+                personList_->setCurrentRow(row);
+            }
+            if (!afterDelete)
+                setDataCommandsEnabled(true);
+            return;
+        }
+    }
+    if (afterDelete) {
+        setDataCommandsEnabled(false);
+        currentName_.clear();
+    }
+}
+
+void MainWindow::setUpGridColumns() {
+    tolvi::setUpGridColumns(*grid_);
+}
+
+TimeOfDayFilter MainWindow::timeOfDayFilter() const {
+    if (morningOnlyButton_->isChecked())
+        return TimeOfDayFilter::MorningOnly;
+    if (eveningOnlyButton_->isChecked())
+        return TimeOfDayFilter::EveningOnly;
+    return TimeOfDayFilter::Both;
+}
+
+void MainWindow::refreshGrid() {
+    const TimeOfDayFilter filter = timeOfDayFilter();
+    grid_->updateCells([&](GridCellStore& cells) {
+        refreshGridCells(cells, table_, currentName_, filter, averageWindow_);
+    });
+    rebuildChart();
+}
+
+void MainWindow::computeMovingAverage(int i, Measure measure) {
+    grid_->updateCells([&](GridCellStore& cells) {
+        tolvi::computeMovingAverage(cells, i, measure, averageWindow_);
+    });
+}
+
+void MainWindow::choosePerson() {
+    const QListWidgetItem* selected = personList_->currentItem();
+    if (!selected)
+        return;
+    currentName_ = selected->text();
+    if (entryDialog_)
+        entryDialog_->setName(currentName_);
+    setDataCommandsEnabled(true);
+    refreshGrid();
+}
+
+void MainWindow::setTimeOfDayFilter(TimeOfDayFilter filter) {
+    QToolButton* button = bothTimesButton_;
+    if (filter == TimeOfDayFilter::MorningOnly)
+        button = morningOnlyButton_;
+    else if (filter == TimeOfDayFilter::EveningOnly)
+        button = eveningOnlyButton_;
+    button->setChecked(true);
+    refreshGrid();
+}
+
+} // namespace tolvi

@@ -1,0 +1,217 @@
+#include "entry_dialog.h"
+
+#include "clock.h"
+#include "date_picker.h"
+#include "integer_text.h"
+#include "reading_entry.h"
+#include "store/time_of_day.h"
+#include "typing_validator.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "ui/program_font.h"
+#include "up_down.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tolvi {
+namespace {
+
+constexpr int kCommentMaxBytes = 200;
+constexpr int kMeasureMinimum = 0;
+constexpr int kMeasureMaximum = 500;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    return named(new QLabel(text, parent), name);
+}
+
+} // namespace
+
+EntryDialog::EntryDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("ダイアログ"));
+    setFixedSize(227, 356);
+    createControls();
+    placeControls();
+    setFonts();
+    setTabOrderOfFields();
+    connect(okButton_, &QPushButton::clicked, this, &EntryDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    setStartValues();
+}
+
+void EntryDialog::createControls() {
+    // Created in the order the tab order starts with, so that the dialog opens with the
+    // focus on the OK button.
+    okButton_ = named(new QPushButton(QStringLiteral("登録"), this), "okButton");
+    okButton_->setDefault(true);
+    cancelButton_ = named(new QPushButton(QStringLiteral("中止"), this), "cancelButton");
+
+    frame_ = named(new QFrame(this), "frame");
+    frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame_->lower();
+
+    dateEdit_ = named(new DatePicker(this), "dateEdit");
+
+    morningButton_ = named(new QToolButton(this), "morningButton");
+    morningButton_->setText(kMorningText);
+    eveningButton_ = named(new QToolButton(this), "eveningButton");
+    eveningButton_->setText(kEveningText);
+    timeOfDayGroup_ = named(new QButtonGroup(this), "timeOfDayGroup");
+    timeOfDayGroup_->setExclusive(true);
+    for (QToolButton* button : {morningButton_, eveningButton_}) {
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        timeOfDayGroup_->addButton(button);
+    }
+    morningButton_->setChecked(true);
+
+    dateLabel_ = label(this, "dateLabel", QStringLiteral("年月日"));
+    systolicLabel_ = label(this, "systolicLabel", QStringLiteral("最高血圧"));
+    systolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "systolicEdit");
+    systolicSpin_ = named(new UpDown(this), "systolicSpin");
+    diastolicLabel_ = label(this, "diastolicLabel", QStringLiteral("最低血圧"));
+    diastolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "diastolicEdit");
+    diastolicSpin_ = named(new UpDown(this), "diastolicSpin");
+    pulseLabel_ = label(this, "pulseLabel", QStringLiteral("脈拍数"));
+    pulseEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "pulseEdit");
+    pulseSpin_ = named(new UpDown(this), "pulseSpin");
+    commentLabel_ = label(this, "commentLabel", QStringLiteral("コメント"));
+    commentEdit_ = named(new QLineEdit(this), "commentEdit");
+    nameLabel_ = label(this, "nameLabel", QStringLiteral("氏名"));
+    nameEdit_ = named(new QLineEdit(this), "nameEdit");
+    nameEdit_->setEnabled(false);
+
+    const std::pair<QLineEdit*, UpDown*> spins[] = {
+        {systolicEdit_, systolicSpin_}, {diastolicEdit_, diastolicSpin_}, {pulseEdit_, pulseSpin_}};
+    for (const auto& [edit, spin] : spins) {
+        spin->setRange(kMeasureMinimum, kMeasureMaximum);
+        spin->setAssociate(edit);
+        limitTyping(edit);
+    }
+    // The name and the comment are written to the exchange file as they are: they refuse
+    // what the file could not carry, and say why.
+    const auto explain = [this](const QString& reason) {
+        showMessageBox(this, kErrorCaption, reason);
+    };
+    connect(limitTyping(commentEdit_, commentRules(kCommentMaxBytes)), &TypingValidator::refused,
+            this, explain);
+    connect(limitTyping(nameEdit_, nameRules()), &TypingValidator::refused, this, explain);
+}
+
+void EntryDialog::placeControls() {
+    frame_->setGeometry(8, 8, 209, 297);
+    nameLabel_->setGeometry(24, 24, 32, 16);
+    nameEdit_->setGeometry(72, 22, 121, 20);
+    dateLabel_->setGeometry(24, 64, 48, 16);
+    // Wider than the other fields' 105 pixels: "yyyy/MM/dd" in IPAPGothic at 16 pixels and the
+    // calendar button need 121, and the right edge lines up with the comment box.
+    dateEdit_->setGeometry(80, 60, 121, 24);
+    morningButton_->setGeometry(96, 96, 33, 33);
+    eveningButton_->setGeometry(152, 96, 33, 33);
+    systolicLabel_->setGeometry(24, 152, 64, 16);
+    systolicEdit_->setGeometry(100, 148, 65, 24);
+    systolicSpin_->setGeometry(165, 148, 28, 24);
+    diastolicLabel_->setGeometry(24, 184, 64, 16);
+    diastolicEdit_->setGeometry(100, 180, 65, 24);
+    diastolicSpin_->setGeometry(165, 180, 28, 24);
+    pulseLabel_->setGeometry(24, 216, 48, 16);
+    pulseEdit_->setGeometry(100, 212, 65, 24);
+    pulseSpin_->setGeometry(165, 212, 28, 24);
+    commentLabel_->setGeometry(24, 248, 49, 16);
+    commentEdit_->setGeometry(24, 264, 177, 20);
+    okButton_->setGeometry(39, 316, 75, 25);
+    cancelButton_->setGeometry(119, 316, 75, 25);
+}
+
+void EntryDialog::setFonts() {
+    setFont(programFont(12));
+    const QFont large = programFont(16);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dateLabel_, systolicLabel_, diastolicLabel_, pulseLabel_, commentLabel_, nameLabel_,
+             dateEdit_, morningButton_, eveningButton_, systolicEdit_, diastolicEdit_, pulseEdit_})
+        w->setFont(large);
+}
+
+void EntryDialog::setTabOrderOfFields() {
+    QWidget* const order[] = {okButton_,      cancelButton_, dateEdit_,    systolicEdit_,
+                              diastolicEdit_, pulseEdit_,    commentEdit_, nameEdit_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+void EntryDialog::setStartValues() {
+    dateEdit_->setDate(currentDateTime().date());
+    systolicSpin_->setPosition(130);
+    diastolicSpin_->setPosition(80);
+    pulseSpin_->setPosition(80);
+}
+
+void EntryDialog::setEntry(const Measurement& entry) {
+    nameEdit_->setText(entry.name);
+    dateEdit_->setDate(entry.date);
+    pressTimeOfDay(entry.code == kMorning);
+    systolicSpin_->setPosition(entry.systolic);
+    diastolicSpin_->setPosition(entry.diastolic);
+    pulseSpin_->setPosition(entry.pulse);
+    commentEdit_->setText(entry.comment);
+}
+
+Measurement EntryDialog::entry() const {
+    return {nameEdit_->text(),
+            dateEdit_->date(),
+            morningButton_->isChecked() ? kMorning : kEvening,
+            integerFromText(systolicEdit_->text()),
+            integerFromText(diastolicEdit_->text()),
+            integerFromText(pulseEdit_->text()),
+            commentEdit_->text()};
+}
+
+void EntryDialog::presetNewReading(const QString& name, const QDateTime& now) {
+    nameEdit_->setText(name);
+    commentEdit_->clear();
+    dateEdit_->setDate(now.date());
+    pressTimeOfDay(isMorningTime(now.time()));
+}
+
+void EntryDialog::setName(const QString& name) {
+    nameEdit_->setText(name);
+}
+
+void EntryDialog::setNameEditable(bool editable) {
+    nameEdit_->setEnabled(editable);
+}
+
+void EntryDialog::lockKey() {
+    dateEdit_->setEnabled(false);
+    (morningButton_->isChecked() ? eveningButton_ : morningButton_)->setEnabled(false);
+}
+
+void EntryDialog::unlockKey() {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dateEdit_, morningButton_, eveningButton_})
+        control->setEnabled(true);
+}
+
+void EntryDialog::accept() {
+    const QString problem = firstEntryProblem(nameEdit_->text(), systolicEdit_->text(),
+                                              diastolicEdit_->text(), pulseEdit_->text());
+    if (!problem.isEmpty()) {
+        showMessageBox(this, kErrorCaption, problem);
+        return;
+    }
+    QDialog::accept();
+}
+
+void EntryDialog::pressTimeOfDay(bool morning) {
+    (morning ? morningButton_ : eveningButton_)->setChecked(true);
+}
+
+} // namespace tolvi
