@@ -529,6 +529,10 @@ Reason: %4</translation>
         <source>ファイル「%1」に書き込めません。</source>
         <translation>Cannot write to the file &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>インポートを中止しました。</source>
+        <translation>The import was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -822,6 +826,18 @@ Pulse</translation>
         <source>テンプレートを書けません。</source>
         <translation>Cannot write the template.</translation>
     </message>
+    <message>
+        <source>テーブルの設定を変えられません。</source>
+        <translation>Cannot change the table&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>変更をディスクに書き込めません。</source>
+        <translation>Cannot write the changes to the disk.</translation>
+    </message>
+    <message>
+        <source>日付がありません。</source>
+        <translation>The date is missing.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
@@ -1114,6 +1130,29 @@ Pulse</translation>
     <message>
         <source>医師用レポート_%1_%2.pdf</source>
         <translation>doctor-report_%1_%2.pdf</translation>
+    </message>
+    <message>
+        <source>テーブルを確かめています…</source>
+        <translation>Checking the table…</translation>
+    </message>
+    <message>
+        <source>%1件のうち%2件を書き込みました。</source>
+        <translation>Written %2 of %1 readings.</translation>
+    </message>
+    <message>
+        <source>エクスポートを中止しました。ファイルは書き込んでいません。</source>
+        <translation>The export was cancelled. No file was written.</translation>
+    </message>
+    <message>
+        <source>約%1行のうち%2行を読み込みました。</source>
+        <translation>Read %2 of about %1 lines.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::WorkProgress</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
+#include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -265,7 +267,15 @@ void MainWindow::startUp() {
     setWindowState(windowState() | Qt::WindowMaximized);
     loadSettings();
     ensureTableFiles();
-    table_.open();
+    {
+        // Checking a large table takes a moment; past half a second the user sees why.
+        WorkProgress progress(
+            this, productName(), [](qint64, qint64) { return tr("テーブルを確かめています…"); },
+            false);
+        table_.setCheckProgress(progress.handler());
+        const auto forget = qScopeGuard([this] { table_.setCheckProgress({}); });
+        table_.open();
+    }
     // A log moved aside, a damaged or read-only table: said once, then the readings show.
     for (const QString& notice : table_.openNotices())
         showMessageBox(this, productName(), notice);

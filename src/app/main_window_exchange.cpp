@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
+#include "ui/work_progress.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -62,7 +63,17 @@ void MainWindow::exportReadings() {
         return;
     qint64 count = 0;
     try {
-        count = exportTable(table_, chosenFile(*exportDialog_));
+        WorkProgress progress(
+            this, tr("エクスポート"),
+            [](qint64 done, qint64 total) {
+                return tr("%1件のうち%2件を書き込みました。").arg(total).arg(done);
+            },
+            true);
+        count = exportTable(table_, chosenFile(*exportDialog_), progress.handler());
+    } catch (const WorkCancelled&) {
+        showMessageBox(this, tr("エクスポート"),
+                       tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
+        return;
     } catch (const ExchangeError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         return;
@@ -74,10 +85,19 @@ void MainWindow::importReadings() {
     prepareOpenDialog(*importDialog_);
     if (importDialog_->exec() == QDialog::Accepted) {
         try {
-            const ImportCounts counts =
-                importFile(table_, chosenFile(*importDialog_), [this](const CsvRefusal& refusal) {
-                    return showRefusal(this, refusal);
-                });
+            ImportCounts counts;
+            {
+                WorkProgress progress(
+                    this, tr("インポート"),
+                    [](qint64 done, qint64 total) {
+                        return tr("約%1行のうち%2行を読み込みました。").arg(total).arg(done);
+                    },
+                    true);
+                counts = importFile(
+                    table_, chosenFile(*importDialog_),
+                    [this](const CsvRefusal& refusal) { return showRefusal(this, refusal); },
+                    progress.handler());
+            }
             showMessageBox(this, tr("インポート"), importedMessage(counts));
         } catch (const ExchangeError& e) {
             // Lines stored before a failure stay stored, so the views follow below.

@@ -51,16 +51,56 @@ Cp932Codec::Cp932Codec() {
 // Qt 6.4), so a converter that met an error is replaced by a fresh one. It is rebuilt in
 // place: a converter move-assigned over it no longer reports errors in Qt 6.4.
 
-std::optional<QByteArray> Cp932Codec::encode(QStringView text) {
-    QByteArray bytes;
-    if (std::any_of(text.begin(), text.end(), isJisOnly))
-        bytes = encoder_->encode(withMicrosoftGlyphs(text));
-    else
-        bytes = encoder_->encode(text);
+// CP932 is a stateless code of one or two bytes a character, with no character of its own
+// made of two UTF-16 units, so text converts character by character exactly as it converts
+// whole; each character is asked of the converter only the first time it is met.
+namespace {
+constexpr quint32 kUnwritable = 0xffffffffu;
+} // namespace
+
+quint32 Cp932Codec::bytesOf(char16_t c) {
+    if (knownBytes_.empty())
+        knownBytes_.resize(0x10000, 0);
+    quint32& known = knownBytes_[c];
+    if (known != 0)
+        return known;
+    known = kUnwritable;
+    if (QChar::isSurrogate(c))
+        return known; // CP932 holds nothing beyond the basic plane
+    const QChar glyph =
+        isJisOnly(QChar(c)) ? withMicrosoftGlyphs(QStringView(&c, 1)).at(0) : QChar(c);
+    const QByteArray bytes = encoder_->encode(QStringView(&glyph, 1));
     if (encoder_->hasError()) {
         encoder_.emplace(kCodecName, kFlags);
-        return std::nullopt;
+        return known;
     }
+    if (bytes.size() == 1)
+        known = (1u << 16) | quint8(bytes[0]);
+    else if (bytes.size() == 2)
+        known = (2u << 16) | (quint32(quint8(bytes[0])) << 8) | quint8(bytes[1]);
+    return known;
+}
+
+bool Cp932Codec::appendEncoded(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    for (const QChar c : text) {
+        const quint32 bytes = bytesOf(c.unicode());
+        if (bytes == kUnwritable) {
+            out.truncate(start);
+            return false;
+        }
+        if ((bytes >> 16) == 2)
+            out += char((bytes >> 8) & 0xff);
+        out += char(bytes & 0xff);
+    }
+    return true;
+}
+
+std::optional<QByteArray> Cp932Codec::encode(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    if (!appendEncoded(bytes, text))
+        return std::nullopt;
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace tolvi {
 
@@ -22,12 +23,20 @@ public:
 
     // nullopt when the text holds a character CP932 has no glyph for.
     std::optional<QByteArray> encode(QStringView text);
+    // Appends the text's bytes to `out`; false, with `out` as it was, when the text holds a
+    // character CP932 has no glyph for.
+    bool appendEncoded(QByteArray& out, QStringView text);
     // nullopt when the bytes are not valid CP932.
     std::optional<QString> decode(QByteArrayView bytes);
     // Invalid bytes become U+FFFD; only for showing a refused line to the user.
     QString decodeForDisplay(QByteArrayView bytes);
 
 private:
+    // The bytes of one character, asked of the converter once and then remembered.
+    quint32 bytesOf(char16_t c);
+
+    // Per UTF-16 unit: 0 not yet asked, kUnwritable, else the byte count << 16 | the bytes.
+    std::vector<quint32> knownBytes_;
     // Held in optionals to be rebuilt in place: see cp932.cpp.
     std::optional<QStringEncoder> encoder_;
     std::optional<QStringDecoder> decoder_;

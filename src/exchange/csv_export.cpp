@@ -1,13 +1,19 @@
 #include "csv_export.h"
 
+#include "csv_fields.h"
 #include "csv_format.h"
 #include "exchange_error.h"
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
 
 namespace tolvi {
 namespace {
@@ -19,17 +25,6 @@ void writeAll(QIODevice& out, const QByteArray& bytes, const QString& fileName) 
         throw ExchangeError(cannotWriteMessage(fileName, out.errorString()));
 }
 
-const std::array<const QString*, 7> kFieldsInFileOrder = {
-    &field::name,      &field::date,  &field::code,   &field::systolic,
-    &field::diastolic, &field::pulse, &field::comment};
-
-CsvFieldTexts currentFieldTexts(const MeasurementTable& table) {
-    CsvFieldTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = table.fieldText(*kFieldsInFileOrder[i]);
-    return texts;
-}
-
 // A text shown in a message on one line: control characters become spaces.
 QString shownOnOneLine(QString text) {
     for (QChar& c : text) {
@@ -39,18 +34,150 @@ QString shownOnOneLine(QString text) {
     return text;
 }
 
-QString unwritableReading(const CsvFieldTexts& fields, CsvUnwritable why) {
+struct Unwritable {
+    CsvFieldTexts fields;
+    CsvUnwritable why;
+};
+
+QString unwritableReading(const Unwritable& record) {
     return ExchangeTexts::tr("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
-               .arg(shownOnOneLine(fields[0]), fields[1], fields[2]) +
-           u'\n' + unwritableReasonText(why);
+               .arg(shownOnOneLine(record.fields[0]), record.fields[1], record.fields[2]) +
+           u'\n' + unwritableReasonText(record.why);
 }
 
+QString numberText(const std::optional<int>& number) {
+    return number ? QString::number(*number) : QString();
+}
+
+void appendNumber(QByteArray& out, const std::optional<int>& number) {
+    if (!number)
+        return;
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), *number).ptr;
+    out.append(digits.data(), end - digits.data());
+}
+
+bool isPlainAscii(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+bool holdsLineBreak(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x1A); });
+}
+
+bool isDigits(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int numberOf(QByteArrayView digits) {
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// The lines of the export. A record whose texts are all plain (a name met before or
+// written without trouble, an ISO day, a comment of printable ASCII without a quote or
+// none) is written straight from the stored bytes; any other goes through
+// CsvFormat::recordLine, which makes the same bytes or says why it cannot.
+class ExportLines {
+public:
+    // Appends the record's line; the reason when it cannot be written, `out` unchanged.
+    std::optional<Unwritable> append(QByteArray& out, const MeasurementTable::StoredRecord& r) {
+        const QByteArray* name = plainName(r.name);
+        const QByteArrayView comment =
+            name != nullptr && isPlainDay(r.day) ? plainComment(r.comment) : QByteArrayView();
+        if (comment.data() == nullptr)
+            return appendThroughFormat(out, r);
+        out += *name;
+        out += ',';
+        out.append(r.day.data(), 4);
+        out += '/';
+        out.append(r.day.data() + 5, 2);
+        out += '/';
+        out.append(r.day.data() + 8, 2);
+        for (const auto& number : {r.code, r.systolic, r.diastolic, r.pulse}) {
+            out += ',';
+            appendNumber(out, number);
+        }
+        out += ',';
+        out += comment;
+        out += "\r\n";
+        return std::nullopt;
+    }
+
+private:
+    // The name's field bytes when they can be written as the format would write them.
+    const QByteArray* plainName(QByteArrayView utf8) {
+        if (utf8 != QByteArrayView(nameUtf8_) || nameUtf8_.isNull()) {
+            nameUtf8_ = utf8.toByteArray();
+            if (nameUtf8_.isNull())
+                nameUtf8_ = QByteArray("");
+            const auto line = format_.recordLine({QString::fromUtf8(utf8), QString(), QString(),
+                                                  QString(), QString(), QString(), QString()});
+            nameField_.reset();
+            if (const auto* bytes = std::get_if<QByteArray>(&line))
+                nameField_ = bytes->first(bytes->indexOf(','));
+        }
+        return nameField_ ? &*nameField_ : nullptr;
+    }
+
+    // An ISO day that the table shows as yyyy/MM/dd with the same digits.
+    static bool isPlainDay(QByteArrayView day) {
+        if (day.size() != 10 || day[4] != '-' || day[7] != '-')
+            return false;
+        const QByteArrayView year = day.first(4);
+        const QByteArrayView month = day.sliced(5, 2);
+        const QByteArrayView date = day.sliced(8, 2);
+        return isDigits(year) && isDigits(month) && isDigits(date) && numberOf(year) > 0 &&
+               QDate::isValid(numberOf(year), numberOf(month), numberOf(date));
+    }
+
+    // The comment's field bytes (not null, possibly empty), or a null view when the record
+    // must go through the format. Printable ASCII is the same bytes in CP932.
+    QByteArrayView plainComment(QByteArrayView utf8) {
+        if (isPlainAscii(utf8) && !utf8.contains('"'))
+            return utf8.isNull() ? QByteArrayView("") : utf8;
+        const QString text = QString::fromUtf8(utf8);
+        if (holdsLineBreak(text))
+            return {};
+        comment_.resize(0);
+        if (!codec_.appendEncoded(comment_, text))
+            return {};
+        if (csv::commentNeedsQuotes(comment_))
+            comment_ = csv::quoted(comment_);
+        return comment_;
+    }
+
+    std::optional<Unwritable> appendThroughFormat(QByteArray& out,
+                                                  const MeasurementTable::StoredRecord& r) {
+        const CsvFieldTexts fields = {
+            QString::fromUtf8(r.name),   shownDayText(QString::fromUtf8(r.day)),
+            numberText(r.code),          numberText(r.systolic),
+            numberText(r.diastolic),     numberText(r.pulse),
+            QString::fromUtf8(r.comment)};
+        const auto line = format_.recordLine(fields);
+        if (const auto* why = std::get_if<CsvUnwritable>(&line))
+            return Unwritable{fields, *why};
+        out += std::get<QByteArray>(line);
+        return std::nullopt;
+    }
+
+    CsvFormat format_;
+    Cp932Codec codec_;
+    QByteArray comment_;
+    QByteArray nameUtf8_;
+    std::optional<QByteArray> nameField_;
+};
+
 // Devices and pipes cannot be replaced by renaming; they are written directly.
-qint64 exportToDevice(MeasurementTable& table, const QString& path) {
+qint64 exportToDevice(MeasurementTable& table, const QString& path,
+                      const ProgressHandler& progress) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));
-    const qint64 count = writeExchangeFile(table, file, path);
+    const qint64 count = writeExchangeFile(table, file, path, progress);
     if (!file.flush())
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
     return count;
@@ -58,35 +185,43 @@ qint64 exportToDevice(MeasurementTable& table, const QString& path) {
 
 } // namespace
 
-qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName) {
-    CsvFormat format;
+qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
+                         const ProgressHandler& progress) {
+    const qint64 total = progress ? table.recordCount() : 0;
+    ExportLines lines;
     QByteArray pending = CsvFormat::headerLine();
+    pending.reserve(kFlushSize + 4096);
     qint64 count = 0;
-    for (table.first(); !table.eof(); table.next()) {
-        const CsvFieldTexts fields = currentFieldTexts(table);
-        const auto line = format.recordLine(fields);
-        if (const auto* why = std::get_if<CsvUnwritable>(&line))
-            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(fields, *why)));
-        pending += std::get<QByteArray>(line);
+    bool stopped = false;
+    table.forEachRecord([&](const MeasurementTable::StoredRecord& record) {
+        if (const auto why = lines.append(pending, record))
+            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(*why)));
         ++count;
         if (pending.size() >= kFlushSize) {
             writeAll(out, pending, fileName);
             pending.clear();
+            if (progress && !progress(count, total)) {
+                stopped = true;
+                return false;
+            }
         }
-    }
+        return true;
+    });
+    if (stopped)
+        throw WorkCancelled();
     writeAll(out, pending, fileName);
     return count;
 }
 
-qint64 exportTable(MeasurementTable& table, const QString& path) {
+qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        return exportToDevice(table, path);
+        return exportToDevice(table, path, progress);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
-    const qint64 count = writeExchangeFile(table, file, path);
+    const qint64 count = writeExchangeFile(table, file, path, progress);
     if (!file.commit())
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
     return count;

@@ -4,6 +4,7 @@
 #include "exchange_messages.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 
 namespace tolvi {
@@ -56,7 +57,7 @@ NumberRead parseWholeNumber(QByteArrayView text, int& number) {
 }
 
 // Reads from minDigits to maxDigits digits at `pos`; false when there are fewer, or more.
-bool readDigits(const QString& text, qsizetype& pos, int minDigits, int maxDigits, int& value) {
+bool readDigits(QStringView text, qsizetype& pos, int minDigits, int maxDigits, int& value) {
     value = 0;
     int digits = 0;
     while (pos < text.size() && digits < maxDigits && isDigit(text[pos])) {
@@ -69,7 +70,7 @@ bool readDigits(const QString& text, qsizetype& pos, int minDigits, int maxDigit
 
 // "yyyy/M/d" or "yyyy-M-d": a four-digit year from 0001 to 9999, no sign, no blanks. The
 // export writes "yyyy/MM/dd"; a spreadsheet may give the ISO form back.
-QDate parseDate(const QString& text) {
+QDate parseDate(QStringView text) {
     qsizetype pos = 0;
     int year = 0;
     int month = 0;
@@ -88,7 +89,7 @@ QDate parseDate(const QString& text) {
 
 // A month and day without a year, as spreadsheets show a day they recognised: "4/1",
 // "4-1" or "4月1日".
-bool isDayWithoutYear(const QString& text) {
+bool isDayWithoutYear(QStringView text) {
     qsizetype pos = 0;
     int month = 0;
     int day = 0;
@@ -218,7 +219,108 @@ std::variant<QByteArray, CsvUnwritable> CsvFormat::recordLine(const CsvFieldText
     return line;
 }
 
+namespace {
+
+bool isPlainAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+} // namespace
+
+// In CP932 the printable ASCII bytes are the same characters, so such text needs no converter.
+std::optional<QString> CsvFormat::decodeText(QByteArrayView bytes) {
+    if (isPlainAscii(bytes))
+        return QString::fromLatin1(bytes);
+    return codec_.decode(bytes);
+}
+
+// The common line, without quotes and with the day and numbers in ASCII: fields are the text
+// between commas, and only the name and comment need converting; a name that repeats the
+// line before's is not converted again. Gives the same result as the general reading, or
+// nullopt for a line it leaves to that.
+std::optional<CsvLine> CsvFormat::readPlainLine(QByteArrayView line) {
+    const QByteArrayView fields = withoutPadding(line);
+    if (fields.contains('"'))
+        return std::nullopt;
+    std::array<QByteArrayView, kRecordFields> at;
+    int count = 0;
+    qsizetype start = 0;
+    while (count < kRecordFields - 1) {
+        const qsizetype comma = fields.indexOf(',', start);
+        if (comma < 0)
+            break;
+        at[count++] = fields.sliced(start, comma - start);
+        start = comma + 1;
+    }
+    at[count++] = fields.sliced(start);
+    for (int i = 1; i < std::min(count, kRecordFields - 1); ++i) {
+        if (!isPlainAscii(at[i]))
+            return std::nullopt;
+    }
+    if (count > 1 && at[1].size() > 10)
+        return std::nullopt; // not a day; the general reading tells why
+
+    if (at[0] != QByteArrayView(lastNameBytes_) || lastNameBytes_.isNull()) {
+        std::optional<QString> name = decodeText(at[0]);
+        if (!name)
+            return refusal(line, CsvRefusal::InvalidBytes);
+        lastName_ = std::move(*name);
+        lastNameBytes_ = at[0].toByteArray();
+    }
+    std::optional<QString> comment;
+    if (count == kRecordFields) {
+        comment = decodeText(at[kRecordFields - 1]);
+        if (!comment)
+            return refusal(line, CsvRefusal::InvalidBytes);
+    }
+
+    if (count < kRecordFields - 1)
+        return refusal(line, CsvRefusal::MissingField);
+    if (at[0].isEmpty())
+        return refusal(line, CsvRefusal::EmptyName);
+    for (int i = 1; i < kRecordFields - 1; ++i) {
+        if (at[i].isEmpty())
+            return refusal(line, CsvRefusal::EmptyField);
+    }
+
+    Measurement reading;
+    reading.name = lastName_;
+    std::array<char16_t, 10> dayText{};
+    std::copy(at[1].begin(), at[1].end(), dayText.begin());
+    const QStringView day(dayText.data(), at[1].size());
+    reading.date = parseDate(day);
+    if (!reading.date.isValid())
+        return refusal(line, isDayWithoutYear(day) ? CsvRefusal::NoYear : CsvRefusal::BadDate);
+    return withNumbers(line, std::move(reading), {at[2], at[3], at[4], at[5]},
+                       comment ? std::move(*comment) : QString());
+}
+
+CsvLine CsvFormat::withNumbers(QByteArrayView line, Measurement reading,
+                               const std::array<QByteArrayView, 4>& texts, QString comment) {
+    std::array<int, 4> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        switch (parseWholeNumber(texts[i], numbers[i])) {
+        case NumberRead::Ok:
+            break;
+        case NumberRead::NotANumber:
+            return refusal(line, CsvRefusal::NotANumber);
+        case NumberRead::TooLarge:
+            return refusal(line, CsvRefusal::NumberTooLarge);
+        }
+    }
+    reading.code = numbers[0];
+    if (reading.code != kMorning && reading.code != kEvening)
+        return refusal(line, CsvRefusal::BadCode);
+    reading.systolic = numbers[1];
+    reading.diastolic = numbers[2];
+    reading.pulse = numbers[3];
+    reading.comment = std::move(comment);
+    return reading;
+}
+
 CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
+    if (std::optional<CsvLine> plain = readPlainLine(line))
+        return std::move(*plain);
     const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
     std::array<QString, kRecordFields> texts;
     for (int i = 0; i < pieces.count; ++i) {
@@ -243,25 +345,9 @@ CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
     if (!reading.date.isValid())
         return refusal(line, isDayWithoutYear(texts[1]) ? CsvRefusal::NoYear : CsvRefusal::BadDate);
 
-    std::array<int, 4> numbers{};
-    for (int i = 0; i < 4; ++i) {
-        switch (parseWholeNumber(pieces.at[2 + i], numbers[i])) {
-        case NumberRead::Ok:
-            break;
-        case NumberRead::NotANumber:
-            return refusal(line, CsvRefusal::NotANumber);
-        case NumberRead::TooLarge:
-            return refusal(line, CsvRefusal::NumberTooLarge);
-        }
-    }
-    reading.code = numbers[0];
-    if (reading.code != kMorning && reading.code != kEvening)
-        return refusal(line, CsvRefusal::BadCode);
-    reading.systolic = numbers[1];
-    reading.diastolic = numbers[2];
-    reading.pulse = numbers[3];
-    reading.comment = texts[6];
-    return reading;
+    return withNumbers(line, std::move(reading),
+                       {pieces.at[2], pieces.at[3], pieces.at[4], pieces.at[5]},
+                       std::move(texts[6]));
 }
 
 CsvRefusal CsvFormat::refusal(QByteArrayView line, CsvRefusal::Reason reason) {

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <optional>
 #include <variant>
 
 namespace tolvi {
@@ -93,9 +94,16 @@ public:
 
 private:
     QByteArrayView withoutPadding(QByteArrayView line) const;
+    std::optional<QString> decodeText(QByteArrayView bytes);
+    std::optional<CsvLine> readPlainLine(QByteArrayView line);
+    CsvLine withNumbers(QByteArrayView line, Measurement reading,
+                        const std::array<QByteArrayView, 4>& texts, QString comment);
 
     Cp932Codec codec_;
     qsizetype padding_ = 0;
+    // The last name read by the plain reading, as bytes and as text.
+    QByteArray lastNameBytes_;
+    QString lastName_;
 };
 
 } // namespace tolvi

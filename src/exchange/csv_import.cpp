@@ -3,36 +3,31 @@
 #include "exchange_error.h"
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
-#include "store/reading_fields.h"
 #include "store/store_error.h"
 #include "text_line_reader.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <optional>
 
 namespace tolvi {
 namespace {
 
 constexpr qint64 kReadingsPerCommit = 10'000;
+constexpr qint64 kLinesPerProgress = 4'096;
 
 // Stores the reading; nullopt when stored, else why the table refused it. A failure of
 // the table itself is let through.
 std::optional<CsvRefusal::Reason> storeReading(MeasurementTable& table,
                                                const Measurement& reading) {
-    table.append();
     try {
-        setReadingFields(table, reading);
-        table.post();
+        table.insert(reading);
         return std::nullopt;
     } catch (const DuplicateKeyError&) {
-        table.cancel();
         return CsvRefusal::DuplicateKey;
     } catch (const RecordRefusedError&) {
-        table.cancel();
         return CsvRefusal::RefusedByTable;
-    } catch (...) {
-        table.cancel();
-        throw;
     }
 }
 
@@ -44,29 +39,35 @@ public:
         : table_(table) {}
 
     void open() {
+        if (!bulk_)
+            bulk_.emplace(table_);
         if (!transaction_)
             transaction_.emplace(table_);
     }
 
     void stored() {
         if (++uncommitted_ >= kReadingsPerCommit)
-            commit();
+            commit(false);
     }
 
-    void commit() {
+    // A durable commit also makes the commits before it safe from a power cut: before the
+    // import waits for the user, and at its end.
+    void commit(bool durable) {
         if (transaction_) {
             transaction_->commit();
             transaction_.reset();
         }
         committed_ += uncommitted_;
         uncommitted_ = 0;
+        if (durable && bulk_)
+            bulk_->makeDurable();
     }
 
     // After a failure: commits what the table still takes, else undoes the open batch.
     // The failure that brought the import here is the one reported.
     void keepWhatCanBeKept() {
         try {
-            commit();
+            commit(true);
         } catch (const StoreError&) {
             transaction_.reset(); // rolls back; a failed rollback is logged by the transaction
             uncommitted_ = 0;
@@ -77,10 +78,20 @@ public:
 
 private:
     MeasurementTable& table_;
+    // Ends after the transaction, which rolls back what was not committed.
+    std::optional<BulkWork> bulk_;
     std::optional<TableTransaction> transaction_;
     qint64 uncommitted_ = 0;
     qint64 committed_ = 0;
 };
+
+// The file's lines as the lines read so far let guess them.
+qint64 estimatedLines(qint64 linesRead, qint64 bytesRead, qint64 fileSize) {
+    if (bytesRead <= 0)
+        return linesRead;
+    return std::max(linesRead,
+                    static_cast<qint64>(double(linesRead) * double(fileSize) / double(bytesRead)));
+}
 
 QString storedUntilStopped(qint64 count) {
     return ExchangeTexts::tr("中断するまでに%1件のデータを読み込みました。", nullptr,
@@ -100,7 +111,7 @@ QString shown(const QString& piece) {
 } // namespace
 
 ImportCounts importFile(MeasurementTable& table, const QString& path,
-                        const RefusedLineHandler& onRefused) {
+                        const RefusedLineHandler& onRefused, const ProgressHandler& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));
@@ -110,9 +121,15 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
     ImportBatch batch(table);
     ImportCounts counts;
     bool handOver = true;
+    const qint64 size = progress ? file.size() : 0;
     try {
         TextLine line;
         while (reader.readLine(line)) {
+            if (progress && line.number % kLinesPerProgress == 0 &&
+                !progress(line.number, estimatedLines(line.number, reader.bytesRead(), size))) {
+                counts.cancelled = true;
+                break;
+            }
             if (line.number == 1)
                 format.takeFirstLine(line.bytes);
             if (CsvFormat::isCommentLine(line.bytes))
@@ -132,12 +149,12 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
             ++counts.refused;
             if (!handOver)
                 continue;
-            batch.commit();
+            batch.commit(true);
             auto& refusal = std::get<CsvRefusal>(parsed);
             refusal.lineNumber = line.number;
             handOver = onRefused(refusal) == AfterRefusal::HandOverNext;
         }
-        batch.commit();
+        batch.commit(true);
     } catch (const ExchangeError& e) {
         // A read failure keeps what was stored before it, as a refused line would.
         batch.keepWhatCanBeKept();
@@ -168,8 +185,9 @@ QString refusedLineMessage(const CsvRefusal& refusal) {
 
 QString importedMessage(const ImportCounts& counts) {
     QString text =
-        ExchangeTexts::tr("%1件のデータを読み込みました。", nullptr, pluralCount(counts.stored))
-            .arg(counts.stored);
+        counts.cancelled ? ExchangeTexts::tr("インポートを中止しました。") + u'\n' : QString();
+    text += ExchangeTexts::tr("%1件のデータを読み込みました。", nullptr, pluralCount(counts.stored))
+                .arg(counts.stored);
     if (counts.refused > 0)
         text += u'\n' + ExchangeTexts::tr("%1行のデータを追加できませんでした。", nullptr,
                                           pluralCount(counts.refused))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "csv_format.h"
+#include "store/progress.h"
 
 #include <QString>
 #include <functional>
@@ -24,6 +25,7 @@ using RefusedLineHandler = std::function<AfterRefusal(const CsvRefusal&)>;
 struct ImportCounts {
     qint64 stored = 0;
     qint64 refused = 0;
+    bool cancelled = false; // stopped by the progress handler before the file's end
 };
 
 // Stores every record line of the exchange file at `path` as a new reading. Comment lines
@@ -36,14 +38,19 @@ struct ImportCounts {
 // table fails for a reason other than the line (disk full, I/O error, lock): the import
 // stops there, keeps what was stored before, and the message says how many readings
 // were stored.
+//
+// `progress`, when given, hears the lines read of the lines the file is estimated to hold
+// (by their length so far) every few thousand lines. When it asks to stop, the import commits what
+// it has stored, stops reading and returns its counts marked cancelled.
 ImportCounts importFile(MeasurementTable& table, const QString& path,
-                        const RefusedLineHandler& onRefused);
+                        const RefusedLineHandler& onRefused, const ProgressHandler& progress = {});
 
 // The text shown for a refused line: its name, date text and code text, its line number
 // and the reason.
 QString refusedLineMessage(const CsvRefusal& refusal);
 
-// The closing message: the count of readings stored and, when any, of lines refused.
+// The closing message: the count of readings stored and, when any, of lines refused; for a
+// cancelled import, that it was cancelled.
 QString importedMessage(const ImportCounts& counts);
 
 } // namespace tolvi

@@ -34,6 +34,7 @@ bool TextLineReader::fill() {
     if (got < 0)
         throw ExchangeError(cannotReadMessage(fileName_, device_.errorString()));
     buffer_.resize(got);
+    filled_ += got;
     position_ = 0;
     return got > 0;
 }

@@ -24,6 +24,8 @@ public:
 
     // False at the end of the input. Throws ExchangeError when the device cannot be read.
     bool readLine(TextLine& line);
+    // Bytes of the file taken by the lines read so far.
+    qint64 bytesRead() const { return filled_ - (buffer_.size() - position_); }
 
 private:
     bool fill();
@@ -35,6 +37,7 @@ private:
     QByteArray buffer_;
     qsizetype position_ = 0;
     qint64 lineNumber_ = 0;
+    qint64 filled_ = 0;
     bool ended_ = false;
 };
 

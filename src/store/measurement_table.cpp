@@ -25,6 +25,11 @@ namespace tolvi {
 namespace {
 
 enum class Field { Name, Date, Code, Systolic, Diastolic, Pulse, Comment };
+
+// SQLite's own default: about 4 MB of log before it is copied into the file.
+constexpr int kFramesBeforeCheckpoint = 1000;
+// During bulk work: about 64 MB, so a large import copies its pages once or twice.
+constexpr int kFramesBeforeCheckpointInBulk = 16'000;
 constexpr int kFieldCount = 7;
 enum class Kind { Text, Day, Integer };
 
@@ -63,14 +68,27 @@ const Value& at(const Row& row, Field f) {
     return row[static_cast<std::size_t>(f)];
 }
 
-QString isoText(const QDate& date) {
-    return date.toString(Qt::ISODate);
+// "yyyy-MM-dd" for a day of the years 1 to 9999, the form the table stores.
+std::array<char, 10> isoBytes(const QDate& date) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    auto digits = [](char* at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            at[i] = static_cast<char>('0' + value % 10);
+    };
+    std::array<char, 10> text{};
+    digits(text.data(), year, 4);
+    text[4] = '-';
+    digits(text.data() + 5, month, 2);
+    text[7] = '-';
+    digits(text.data() + 8, day, 2);
+    return text;
 }
 
-QString dayText(const QString& iso) {
-    const QDate date = QDate::fromString(iso, Qt::ISODate);
-    // A day written by another program in another form is shown as it is stored.
-    return date.isValid() ? date.toString(kDateFormat) : iso;
+QString isoText(const QDate& date) {
+    return date.toString(Qt::ISODate);
 }
 
 // What the program was doing when a statement fails, in the program's language; asked for
@@ -162,6 +180,7 @@ struct Statements {
         , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", reading())
         , readings(db, (kSelect + " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC").c_str(),
                    reading())
+        , all(db, (kSelect + kKeyOrder).c_str(), reading())
         , insert(
               db,
               ("INSERT INTO 血圧表 (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").c_str(),
@@ -177,7 +196,7 @@ struct Statements {
         , rollback(db, "ROLLBACK", StoreTexts::tr("変更を取り消せません。")) {}
 
     sqlite::Statement first, last, next, prior, locate, count, dataVersion, firstName, nextName,
-        readings;
+        readings, all;
     sqlite::Statement insert, update, remove;
     sqlite::Statement begin, commit, rollback;
 };
@@ -220,9 +239,17 @@ struct MeasurementTable::Impl {
     QStringList notices;
     // The table path whose log this connection writes and vouches for in the owner file.
     QString ownedLog;
+    // Log frames after which a commit copies the log into the file; raised for bulk work.
+    int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
+    bool bulkWork = false;
+    ProgressHandler checkProgress;
 
     std::optional<Row> current;
     bool eof = true;
+
+    // The name of the last insert() and its UTF-8 bytes.
+    QString insertedName;
+    QByteArray insertedNameUtf8;
     bool bof = true;
 
     enum class Mode { Browse, Append, Edit };
@@ -444,18 +471,35 @@ QString immutableUri(const QString& path) {
 }
 
 // "ok", or the first problem PRAGMA quick_check finds (a page it cannot read included).
-QString quickCheck(sqlite::Database& db) {
+QString quickCheck(sqlite::Database& db, const ProgressHandler& progress) {
+    // SQLite cannot say how far its check has come, only that it is still at work.
+    constexpr int kStepsBetweenReports = 50'000;
+    auto report = [](void* handler) {
+        // No exception may cross SQLite's C code; a display that fails leaves the check be.
+        try {
+            (*static_cast<const ProgressHandler*>(handler))(0, 0);
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+        }
+        return 0; // the check is never interrupted: a cut-short check would read as damage
+    };
+    if (progress)
+        sqlite3_progress_handler(db.handle(), kStepsBetweenReports, report,
+                                 const_cast<ProgressHandler*>(&progress));
+    QString result;
     try {
         sqlite::Statement check(db, "PRAGMA quick_check(1)", cannotOpen());
         sqlite::StatementScope scope(check);
-        return check.step() ? check.columnText(0) : QStringLiteral("ok");
+        result = check.step() ? check.columnText(0) : QStringLiteral("ok");
     } catch (const StoreError& e) {
-        return QString::fromUtf8(e.what());
+        result = QString::fromUtf8(e.what());
     }
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    return result;
 }
 
-bool isHealthy(sqlite::Database& db) {
-    return quickCheck(db) == QLatin1String("ok");
+bool isHealthy(sqlite::Database& db, const ProgressHandler& progress) {
+    return quickCheck(db, progress) == QLatin1String("ok");
 }
 
 // A shared-memory index that a read-only open once created carries the table file's
@@ -507,17 +551,19 @@ private:
     bool kept_ = false;
 };
 
+} // namespace
+
 // Called by SQLite after each commit, with the write lock released. Takes over from the
 // automatic checkpoint so that the owner file says what a checkpoint is doing.
-int checkpointWhenLogIsLong(void* tablePath, sqlite3* db, const char* schemaName, int frames) {
-    constexpr int kFramesBeforeCheckpoint = 1000;
-    if (frames < kFramesBeforeCheckpoint)
+int MeasurementTable::checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName,
+                                              int frames) {
+    const Impl& table = *static_cast<const Impl*>(impl);
+    if (frames < table.framesBeforeCheckpoint)
         return SQLITE_OK;
-    const QString& path = *static_cast<const QString*>(tablePath);
     try {
-        log_owner::recordCheckpointing(path);
+        log_owner::recordCheckpointing(table.ownedLog);
         sqlite3_wal_checkpoint_v2(db, schemaName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        log_owner::recordSettled(path);
+        log_owner::recordSettled(table.ownedLog);
     } catch (const StoreError& e) {
         // Without the owner file's word no checkpoint runs; the log keeps the readings.
         qWarning("%s", e.what());
@@ -525,7 +571,7 @@ int checkpointWhenLogIsLong(void* tablePath, sqlite3* db, const char* schemaName
     return SQLITE_OK;
 }
 
-} // namespace
+namespace {} // namespace
 
 void MeasurementTable::open() {
     if (isOpen())
@@ -591,7 +637,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
     auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
     db->setCheckpointOnClose(false);
     verifySchema(*db);
-    if (!isHealthy(*db)) {
+    if (!isHealthy(*db, d->checkProgress)) {
         db.reset();
         companions.remove();
         if (unknownLog && fileAloneIsHealthy(path)) {
@@ -612,7 +658,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
     // Every post reaches the disk before it returns: a reading is never lost.
     db->exec("PRAGMA synchronous = FULL", cannotOpen());
     d->ownedLog = path;
-    sqlite3_wal_hook(db->handle(), checkpointWhenLogIsLong, &d->ownedLog);
+    sqlite3_wal_hook(db->handle(), checkpointWhenLogIsLong, d.get());
     log_owner::recordSettled(path);
     db->setCheckpointOnClose(true);
     companions.keep();
@@ -621,7 +667,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString
 
 bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
     try {
-        return isHealthy(*openForReading(path, true));
+        return isHealthy(*openForReading(path, true), d->checkProgress);
     } catch (const StoreError&) {
         return false;
     }
@@ -680,6 +726,8 @@ void MeasurementTable::close() {
         }
     }
     d->readOnlyReason.clear();
+    d->bulkWork = false;
+    d->framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     d->current.reset();
     d->pending = Row{};
     d->mode = Impl::Mode::Browse;
@@ -777,7 +825,7 @@ QString MeasurementTable::fieldText(const QString& fieldName) const {
     if (const auto* number = std::get_if<int>(&v))
         return QString::number(*number);
     if (const auto* text = std::get_if<QString>(&v))
-        return kindOf(f) == Kind::Day ? dayText(*text) : *text;
+        return kindOf(f) == Kind::Day ? shownDayText(*text) : *text;
     return {};
 }
 
@@ -984,6 +1032,37 @@ std::optional<Measurement> MeasurementTable::currentRecord() const {
     return toMeasurement(*d->current);
 }
 
+void MeasurementTable::setCheckProgress(ProgressHandler progress) {
+    d->checkProgress = std::move(progress);
+}
+
+void MeasurementTable::setBulkWork(bool on) {
+    d->requireOpen();
+    if (d->bulkWork == on)
+        return;
+    d->db->exec(on ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
+                StoreTexts::tr("テーブルの設定を変えられません。"));
+    d->bulkWork = on;
+    d->framesBeforeCheckpoint = on ? kFramesBeforeCheckpointInBulk : kFramesBeforeCheckpoint;
+}
+
+bool MeasurementTable::isBulkWork() const {
+    return d->bulkWork;
+}
+
+void MeasurementTable::flushToDisk() {
+    d->requireOpen();
+    if (d->ownedLog.isEmpty())
+        return; // opened for reading only: nothing was written
+    log_owner::recordCheckpointing(d->ownedLog);
+    // Syncs the log before copying it, and the file after.
+    const int rc = sqlite3_wal_checkpoint_v2(d->db->handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                             nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        d->db->fail(rc, StoreTexts::tr("変更をディスクに書き込めません。"));
+    log_owner::recordSettled(d->ownedLog);
+}
+
 void MeasurementTable::beginTransaction() {
     d->requireOpen();
     d->requireWritable();
@@ -1000,6 +1079,82 @@ void MeasurementTable::rollback() {
     d->requireOpen();
     d->tableChanged();
     runOnce(d->sql->rollback);
+}
+
+void MeasurementTable::insert(const Measurement& reading) {
+    d->requireBrowsing();
+    d->requireWritable();
+    if (!reading.date.isValid())
+        d->refuseValue(StoreTexts::tr("日付がありません。"));
+    if (reading.date.year() < 1 || reading.date.year() > 9999)
+        d->refuseValue(StoreTexts::tr("日付「%1」は扱える範囲の外です。")
+                           .arg(reading.date.toString(kDateFormat)));
+    // Readings of one person come in runs, so the name's bytes are made once per run.
+    if (reading.name != d->insertedName) {
+        d->insertedName = reading.name;
+        d->insertedNameUtf8 = reading.name.toUtf8();
+    }
+    const std::array<char, 10> day = isoBytes(reading.date);
+    const QByteArray comment = reading.comment.toUtf8();
+    sqlite::Statement& s = d->sql->insert;
+    {
+        sqlite::StatementScope scope(s);
+        s.bindUtf8(1, d->insertedNameUtf8);
+        s.bindUtf8(2, QByteArrayView(day.data(), qsizetype(day.size())));
+        s.bind(3, reading.code);
+        s.bind(4, reading.systolic);
+        s.bind(5, reading.diastolic);
+        s.bind(6, reading.pulse);
+        s.bindUtf8(7, comment);
+        s.step();
+    }
+    d->tableChanged();
+}
+
+void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord&)>& visit) const {
+    d->requireOpen();
+    sqlite::Statement& s = d->sql->all;
+    sqlite::StatementScope scope(s);
+    auto number = [&s](int column) -> std::optional<int> {
+        if (s.isNull(column))
+            return std::nullopt;
+        return s.columnInt(column);
+    };
+    StoredRecord record;
+    while (s.step()) {
+        record.name = s.columnUtf8(0);
+        record.day = s.columnUtf8(1);
+        record.code = number(2);
+        record.systolic = number(3);
+        record.diastolic = number(4);
+        record.pulse = number(5);
+        record.comment = s.columnUtf8(6);
+        if (!visit(record))
+            return;
+    }
+}
+
+QString shownDayText(const QString& storedDay) {
+    const QDate date = QDate::fromString(storedDay, Qt::ISODate);
+    return date.isValid() ? date.toString(kDateFormat) : storedDay;
+}
+
+BulkWork::BulkWork(MeasurementTable& table)
+    : table_(table)
+    , wasOn_(table.isBulkWork()) {
+    table_.setBulkWork(true);
+}
+
+BulkWork::~BulkWork() {
+    try {
+        table_.setBulkWork(wasOn_);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
+}
+
+void BulkWork::makeDurable() {
+    table_.flushToDisk();
 }
 
 TableTransaction::TableTransaction(MeasurementTable& table)

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "measurement.h"
+#include "progress.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace tolvi {
 
@@ -50,6 +56,10 @@ public:
     // holds no readable measurement table.
     void open();
     void close();
+    // Told now and then, with a total of 0 (SQLite cannot say how far it has come), while
+    // open() checks the file, which takes a moment on a large table. Its answer is ignored:
+    // the check always runs to its end.
+    void setCheckProgress(ProgressHandler progress);
     bool isOpen() const;
     // True when the open table refuses every change (see open()).
     bool isReadOnly() const;
@@ -89,13 +99,42 @@ public:
     // The record the cursor is on as stored; a pending change is not part of it.
     std::optional<Measurement> currentRecord() const;
 
+    // Stores a new reading in one step, without the pending record; the cursor stays where
+    // it was. Throws DuplicateKeyError when the key exists, RecordRefusedError for a day
+    // outside the years 1 to 9999 or values the table refuses, StoreError otherwise.
+    void insert(const Measurement& reading);
+
+    // One record as the file holds it, valid only while it is being visited: texts are
+    // UTF-8 (a NULL text is empty), the day is the stored text, a NULL number is nullopt.
+    struct StoredRecord {
+        QByteArrayView name;
+        QByteArrayView day;
+        std::optional<int> code;
+        std::optional<int> systolic;
+        std::optional<int> diastolic;
+        std::optional<int> pulse;
+        QByteArrayView comment;
+    };
+    // Hands every record to `visit` in key order, straight from the file, until it returns
+    // false. The cursor stays where it was. For reading everything at once (the export).
+    void forEachRecord(const std::function<bool(const StoredRecord&)>& visit) const;
+
     // Groups many posts into one transaction; a post that fails inside it undoes only
     // itself. Used by bulk work such as the import.
     void beginTransaction();
     void commit();
     void rollback();
 
+    // Bulk work (see BulkWork): commits are not each waited for until they reach the disk,
+    // and the log grows longer before it is copied into the file.
+    void setBulkWork(bool on);
+    bool isBulkWork() const;
+    // Makes every committed change safe from a power cut: the log is synced and copied into
+    // the file.
+    void flushToDisk();
+
 private:
+    static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
     std::unique_ptr<sqlite::Database> openForWriting(const QString& path);
     std::unique_ptr<sqlite::Database> openForReading(const QString& path, bool ignoreLog);
     bool fileAloneIsHealthy(const QString& path);
@@ -103,6 +142,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The text a stored day is shown as: yyyy/MM/dd for a valid ISO day, else the stored text
+// as it is (a day written by another program in another form).
+QString shownDayText(const QString& storedDay);
 
 // Commits on commit(), rolls back when destroyed uncommitted; never throws from the
 // destructor.
@@ -117,6 +160,24 @@ public:
 private:
     MeasurementTable& table_;
     bool done_ = false;
+};
+
+// Many commits in a row, such as a large import, while this lives. A commit is then safe
+// from a crash of the program but not yet from a power cut: the table stays sound, and
+// only the last commits can be lost. makeDurable() ends a stretch of work whose result
+// must survive anything (before the work waits for the user, and at its end).
+class BulkWork {
+public:
+    explicit BulkWork(MeasurementTable& table);
+    ~BulkWork();
+    BulkWork(const BulkWork&) = delete;
+    BulkWork& operator=(const BulkWork&) = delete;
+
+    void makeDurable();
+
+private:
+    MeasurementTable& table_;
+    bool wasOn_;
 };
 
 } // namespace tolvi

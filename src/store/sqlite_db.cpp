@@ -78,7 +78,7 @@ std::string messageFor(const QString& path, const QString& context, int extended
 Database::Database(const QString& path, int flags, const QString& openAs)
     : path_(path) {
     const QByteArray file = (openAs.isEmpty() ? path : openAs).toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db_ != nullptr ? sqlite3_extended_errcode(db_) : rc;
         const std::string message =
@@ -157,6 +157,12 @@ void Statement::bind(int index, int value) {
     check(sqlite3_bind_int(stmt_, index, value));
 }
 
+void Statement::bindUtf8(int index, QByteArrayView utf8) {
+    // An empty view may have no data; SQLite reads a null pointer as NULL, not as "".
+    check(sqlite3_bind_text(stmt_, index, utf8.isEmpty() ? "" : utf8.data(),
+                            static_cast<int>(utf8.size()), SQLITE_STATIC));
+}
+
 void Statement::bindNull(int index) {
     check(sqlite3_bind_null(stmt_, index));
 }
@@ -197,6 +203,12 @@ QString Statement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int size = sqlite3_column_bytes(stmt_, column);
     return text != nullptr ? QString::fromUtf8(text, size) : QString();
+}
+
+QByteArrayView Statement::columnUtf8(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text != nullptr ? QByteArrayView(text, size) : QByteArrayView();
 }
 
 StatementScope::~StatementScope() {

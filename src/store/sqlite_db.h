@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -7,7 +8,8 @@ struct sqlite3_stmt;
 
 namespace tolvi::sqlite {
 
-// One connection to an SQLite file. Failures are StoreErrors whose message starts with the
+// One connection to an SQLite file, used by one thread at a time (it is opened without
+// SQLite's own connection mutex). Failures are StoreErrors whose message starts with the
 // file's path; a violated primary key is a DuplicateKeyError.
 class Database {
 public:
@@ -50,6 +52,9 @@ public:
     void bind(int index, const QString& text);
     void bind(int index, int value);
     void bindNull(int index);
+    // Binds UTF-8 bytes without copying them: they must stay valid and unchanged until the
+    // statement is reset.
+    void bindUtf8(int index, QByteArrayView utf8);
 
     // Runs one step: true when a row is ready, false when the statement is done.
     bool step();
@@ -60,6 +65,8 @@ public:
     int columnInt(int column) const;
     qint64 columnInt64(int column) const;
     QString columnText(int column) const;
+    // The column as UTF-8 text, valid until the next step or reset.
+    QByteArrayView columnUtf8(int column) const;
 
 private:
     void check(int rc) const;

@@ -37,6 +37,45 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
     return points;
 }
 
+QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {
+    if (columns <= 0 || points.size() <= 2 * qsizetype(columns))
+        return points;
+    const double first = points.constFirst().x();
+    const double span = points.constLast().x() - first;
+    if (span <= 0)
+        return points;
+    QList<QPointF> kept;
+    kept.reserve(2 * qsizetype(columns) + 2);
+    qsizetype i = 0;
+    while (i < points.size()) {
+        const int column =
+            std::min(columns - 1, static_cast<int>((points[i].x() - first) / span * columns));
+        qsizetype low = i;
+        qsizetype high = i;
+        qsizetype next = i + 1;
+        for (; next < points.size(); ++next) {
+            const int nextColumn = std::min(
+                columns - 1, static_cast<int>((points[next].x() - first) / span * columns));
+            if (nextColumn != column)
+                break;
+            if (points[next].y() < points[low].y())
+                low = next;
+            if (points[next].y() > points[high].y())
+                high = next;
+        }
+        kept.append(points[std::min(low, high)]);
+        if (low != high)
+            kept.append(points[std::max(low, high)]);
+        i = next;
+    }
+    // The line still starts and ends where the readings do.
+    if (kept.constFirst() != points.constFirst())
+        kept.prepend(points.constFirst());
+    if (kept.constLast() != points.constLast())
+        kept.append(points.constLast());
+    return kept;
+}
+
 int labelStride(int pointCount, double plotWidth, double labelWidth) {
     if (pointCount < 2)
         return 1;

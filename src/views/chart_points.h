@@ -36,6 +36,12 @@ struct ChartPoints {
 // Throws GridValueError for a row it cannot read or a reading cell left empty.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 
+// The points of one line to hand to a plot `columns` pixels wide. Up to two points per
+// column are as many as the plot can show; beyond that each column keeps its lowest and its
+// highest point, in their order, so every peak and dip stays where it was. Points are in
+// ascending x; fewer than two per column, or no columns, give the points unchanged.
+QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns);
+
 // Every how many points a date label is drawn so that labels labelWidth wide, centred on
 // their points, do not touch on an axis plotWidth wide over pointCount evenly spaced points.
 // At least 1; an axis with no width yet gets a single label.

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tolvi {
@@ -188,6 +189,7 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     connect(this, &QChart::plotAreaChanged, this, [this] {
         updateDateLabels();
         updateReferenceLines();
+        updateSeriesPoints();
     });
     updateRanges();
 }
@@ -209,12 +211,33 @@ void PressureChart::setPoints(ChartPoints points) {
     const QFontMetricsF metrics(labelFont());
     labelWidth_ = 0.0;
     for (const QString& label : std::as_const(points_.labels))
-        labelWidth_ = std::max(labelWidth_, metrics.horizontalAdvance(label));
+        labelWidth_ = std::max(labelWidth_, labelWidthOf(label));
     labelWidth_ += metrics.averageCharWidth();
     updateRanges();
 
+    pointColumns_ = 0;
+    updateSeriesPoints();
+}
+
+double PressureChart::labelWidthOf(const QString& label) {
+    auto known = labelWidths_.constFind(label);
+    if (known == labelWidths_.cend())
+        known = labelWidths_.insert(label, QFontMetricsF(labelFont()).horizontalAdvance(label));
+    return *known;
+}
+
+// The lines get no more points than the plot has pixel columns to show them (see
+// pointsForColumns); points() keeps them all. Before the chart is first laid out its plot
+// has no width yet, and a typical one stands in.
+void PressureChart::updateSeriesPoints() {
+    constexpr int kColumnsBeforeLayout = 1024;
+    const int width = static_cast<int>(std::ceil(plotArea().width()));
+    const int columns = width > 0 ? width : kColumnsBeforeLayout;
+    if (columns == pointColumns_)
+        return;
+    pointColumns_ = columns;
     for (int i = 0; i < kSeriesCount; ++i)
-        series(i)->replace(points_.series[static_cast<std::size_t>(i)]);
+        series(i)->replace(pointsForColumns(points_.series[static_cast<std::size_t>(i)], columns));
 }
 
 void PressureChart::setMeasureShown(Measure measure, bool shown) {

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <array>
 
@@ -59,6 +60,8 @@ private:
     void updateRanges();
     void updateDateLabels();
     void updateReferenceLines();
+    void updateSeriesPoints();
+    double labelWidthOf(const QString& label);
 
     ChartPoints points_;
     std::array<QLineSeries*, kSeriesCount> series_{};
@@ -69,6 +72,10 @@ private:
     bool referenceLinesShown_ = false;
     double labelWidth_ = 0.0;
     int labelStride_ = 1;
+    // Pixel columns the series' points were last chosen for; 0 before any.
+    int pointColumns_ = 0;
+    // Widths of the date labels met so far: a year has few distinct ones.
+    QHash<QString, double> labelWidths_;
 };
 
 } // namespace tolvi

@@ -10,6 +10,7 @@
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "ui/work_progress.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,7 +19,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -36,6 +40,24 @@ void addReadings(const QString& folder, const QStringList& readings) {
     table.open();
     tolvi::test::addReadings(table, readings);
 }
+
+// The progress dialogs shown, caught as they are shown.
+class ProgressSeen final : public QObject {
+public:
+    ProgressSeen() { qApp->installEventFilter(this); }
+    QStringList labels;
+    bool couldCancel = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* progress = qobject_cast<QProgressDialog*>(watched);
+            progress && event->type() == QEvent::Show) {
+            labels.append(progress->labelText());
+            couldCancel = couldCancel || progress->findChild<QPushButton*>() != nullptr;
+        }
+        return false;
+    }
+};
 
 // Enabled state of the commands that are always on.
 QList<bool> otherCommands(const MainWindow& f) {
@@ -136,6 +158,33 @@ private Q_SLOTS:
         QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
         if (!tableBytes.isEmpty())
             QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
+    }
+
+    // The file check at start on a large table says what the program is doing; shown here at
+    // once rather than after half a second.
+    void checkOfALargeTableShowsItsProgress() {
+        DataFolder folder;
+        const QString settings = folder.writeSettings();
+        { MainWindow first(settings); }
+        QStringList readings;
+        const QDate firstDay(2000, 1, 1);
+        for (int i = 0; i < 20'000; ++i)
+            readings.append(QStringLiteral("P%1|%2|1|120|80|70|")
+                                .arg(i % 4)
+                                .arg(firstDay.addDays(i / 4).toString(tolvi::kDateFormat)));
+        addReadings(folder.path(), readings);
+
+        const int delay = tolvi::WorkProgress::showDelay();
+        tolvi::WorkProgress::setShowDelay(0);
+        const auto restore = qScopeGuard([delay] { tolvi::WorkProgress::setShowDelay(delay); });
+        ProgressSeen seen;
+        MainWindow form(settings);
+        QCOMPARE(seen.labels, QStringList{QStringLiteral("テーブルを確かめています…")});
+        QVERIFY(!seen.couldCancel);
+        // The check ran to its end: the table is writable and shows its readings.
+        QVERIFY(!form.table().isReadOnly());
+        QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void clockShowsDateAndTimeFromTheFirstTick() {

@@ -87,11 +87,15 @@ class TestCsvFiles : public QObject {
 private Q_SLOTS:
     void exportWritesKeyOrderInCp932WithCrLf();
     void exportReplacesAnExistingFileEntirely();
+    void exportWritesEachStoredRecordAsItsLine_data();
+    void exportWritesEachStoredRecordAsItsLine();
+    void cancelledExportKeepsTheOldFile();
     void roundTripGivesBackEveryReading_data();
     void roundTripGivesBackEveryReading();
     void importStoresWhatItCanAndReportsTheRest_data();
     void importStoresWhatItCanAndReportsTheRest();
     void secondImportRefusesEveryLine();
+    void cancelledImportKeepsWhatItStored();
     void sampleFixtureIsTheProgramsExport();
     void spreadsheetSavedFilesImport_data();
     void spreadsheetSavedFilesImport();
@@ -121,6 +125,107 @@ void TestCsvFiles::exportReplacesAnExistingFileEntirely() {
     QCOMPARE(tolvi::exportTable(t.table, path), 0);
     QCOMPARE(tolvi::test::fileBytes(path), tolvi::CsvFormat::headerLine());
     // Nothing left beside it.
+    QCOMPARE(QDir(t.folder.path()).entryList({u"out*"_qs}, QDir::Files),
+             QStringList{u"out.csv"_qs});
+}
+
+namespace {
+
+// Rows written into the table file by another program: "name|day|code|systolic|diastolic|
+// pulse|comment" with "NULL" for a missing value.
+void insertRaw(const QString& tablePath, const QStringList& rows) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(tablePath.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO 血圧表 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
+                                &insert, nullptr),
+             SQLITE_OK);
+    for (const QString& row : rows) {
+        const QStringList values = row.split(u'|');
+        for (int i = 0; i < 7; ++i) {
+            const QByteArray value = values.value(i).toUtf8();
+            if (value == "NULL")
+                sqlite3_bind_null(insert, i + 1);
+            else if (i >= 2 && i <= 5)
+                sqlite3_bind_int(insert, i + 1, value.toInt());
+            else
+                sqlite3_bind_text(insert, i + 1, value.constData(), int(value.size()),
+                                  SQLITE_TRANSIENT);
+        }
+        QCOMPARE(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+void TestCsvFiles::exportWritesEachStoredRecordAsItsLine_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("ASCII comment")
+        << u"A|2008-01-30|1|130|80|72|walk"_qs << QByteArray("A,2008/01/30,1,130,80,72,walk\r\n");
+    QTest::newRow("empty comment")
+        << u"A|2008-01-30|9|130|80|72|"_qs << QByteArray("A,2008/01/30,9,130,80,72,\r\n");
+    QTest::newRow("no comment at all")
+        << u"A|2008-01-30|9|130|80|72|NULL"_qs << QByteArray("A,2008/01/30,9,130,80,72,\r\n");
+    QTest::newRow("missing measures are empty fields")
+        << u"A|2008-01-30|1|NULL|80|NULL|x"_qs << QByteArray("A,2008/01/30,1,,80,,x\r\n");
+    QTest::newRow("double-byte texts, U+FF5E and a JIS wave dash")
+        << u"山田|2008-01-30|1|1|2|3|朝～夜\u301C"_qs
+        << (sjis("8e52 9363") + ",2008/01/30,1,1,2,3," + sjis("92a9 8160 96e9 8160") + "\r\n");
+    QTest::newRow("ASCII comment that reads as a quoted field")
+        << u"E|2008-01-30|1|1|2|3|\"x\""_qs << QByteArray("E,2008/01/30,1,1,2,3,\"\"\"x\"\"\"\r\n");
+    QTest::newRow("double-byte comment that reads as quoted fields")
+        << u"E|2008-01-30|1|1|2|3|\"朝\",\"夜\""_qs
+        << (QByteArray("E,2008/01/30,1,1,2,3,\"\"\"") + sjis("92a9") + "\"\",\"\"" + sjis("96e9") +
+            "\"\"\"\r\n");
+    QTest::newRow("a name that reads as a quoted field")
+        << u"\"F\"|2008-01-30|1|1|2|3|"_qs << QByteArray("\"\"\"F\"\"\",2008/01/30,1,1,2,3,\r\n");
+    QTest::newRow("a day stored in another form is written as stored")
+        << u"A|2008-1-5|1|1|2|3|"_qs << QByteArray("A,2008-1-5,1,1,2,3,\r\n");
+    QTest::newRow("an ISO day with other separators")
+        << u"A|2008.01.05|1|1|2|3|"_qs << QByteArray("A,2008/01/05,1,1,2,3,\r\n");
+    QTest::newRow("a day that does not exist is written as stored")
+        << u"A|2008-02-30|1|1|2|3|"_qs << QByteArray("A,2008-02-30,1,1,2,3,\r\n");
+}
+
+void TestCsvFiles::exportWritesEachStoredRecordAsItsLine() {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, line);
+
+    EmptyTable t;
+    // The same person's record written the ordinary way around it, before and after.
+    insertRaw(t.table.filePath(),
+              {stored, u"A|2000-01-01|1|1|1|1|前"_qs, u"山田|2099-01-01|1|1|1|1|後"_qs});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    QCOMPARE(tolvi::exportTable(t.table, path), 3);
+    const QList<QByteArray> lines = tolvi::test::fileBytes(path).split('\n');
+    QVERIFY(lines.contains(line.chopped(1)));
+}
+
+void TestCsvFiles::cancelledExportKeepsTheOldFile() {
+    EmptyTable t;
+    QStringList readings;
+    for (int day = 1; day <= 28; ++day) {
+        for (int i = 0; i < 500; ++i)
+            readings.append(u"測定者%1|2008/02/%2|1|120|80|60|散歩"_qs.arg(i).arg(
+                day, 2, 10, QLatin1Char('0')));
+    }
+    tolvi::test::addReadings(t.table, readings);
+    const QString path = t.folder.file(u"out.csv"_qs);
+    tolvi::test::writeFile(path, "old");
+    QList<qint64> heard;
+    QVERIFY_THROWS_EXCEPTION(tolvi::WorkCancelled,
+                             tolvi::exportTable(t.table, path, [&](qint64 done, qint64 total) {
+                                 heard.append(done);
+                                 return total == readings.size() && heard.size() < 2;
+                             }));
+    QCOMPARE(heard.size(), 2);
+    QVERIFY(heard[0] > 0 && heard[1] > heard[0] && heard[1] < readings.size());
+    QCOMPARE(tolvi::test::fileBytes(path), QByteArray("old"));
     QCOMPARE(QDir(t.folder.path()).entryList({u"out*"_qs}, QDir::Files),
              QStringList{u"out.csv"_qs});
 }
@@ -232,6 +337,36 @@ void TestCsvFiles::secondImportRefusesEveryLine() {
                                           u"山田花子|2008/02/01|9"_qs, u"Ａ|2008/02/01|1"_qs}));
     QCOMPARE(second.reasons, QList<int>(6, CsvRefusal::DuplicateKey));
     QCOMPARE(tolvi::test::allReadings(t.table), before);
+}
+
+void TestCsvFiles::cancelledImportKeepsWhatItStored() {
+    EmptyTable t;
+    const QString path = t.folder.file(u"in.csv"_qs);
+    QByteArray bytes = tolvi::CsvFormat::headerLine();
+    for (int i = 0; i < 10'000; ++i)
+        bytes += "P" + QByteArray::number(i) + ",2008/01/30,1,120,80,60,\r\n";
+    tolvi::test::writeFile(path, bytes);
+
+    QList<qint64> heard;
+    const tolvi::ImportCounts counts = tolvi::importFile(
+        t.table, path, [](const CsvRefusal&) { return tolvi::AfterRefusal::HandOverNext; },
+        [&](qint64 done, qint64 total) {
+            heard.append(done);
+            // Lines are about the same length, so the estimate is close to the truth.
+            return total > 9'900 && total < 10'100 && heard.size() < 2;
+        });
+    QVERIFY(counts.cancelled);
+    // Asked every 4,096 lines; the header is line 1, so 2 * 4,096 - 2 readings came before.
+    QCOMPARE(counts.stored, 8'190);
+    QCOMPARE(t.table.recordCount(), counts.stored);
+    QCOMPARE(heard, (QList<qint64>{4'096, 8'192}));
+    QVERIFY(tolvi::importedMessage(counts).contains(u"8190件"_qs));
+    // What was stored is committed: a second copy of the table sees it.
+    tolvi::MeasurementTable other;
+    other.setDatabaseName(t.table.databaseName());
+    other.setTableName(t.table.tableName());
+    other.open();
+    QCOMPARE(other.recordCount(), 8'190);
 }
 
 void TestCsvFiles::sampleFixtureIsTheProgramsExport() {

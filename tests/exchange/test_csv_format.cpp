@@ -75,6 +75,7 @@ private Q_SLOTS:
     void readsLinesInTextMode_data();
     void readsLinesInTextMode();
     void keepsALongLineWholeUpToTheLimit();
+    void printableAsciiIsTheSameBytesInCp932();
 };
 
 void TestCsvFormat::headerLineIsFixedCp932Text() {
@@ -491,6 +492,16 @@ void TestCsvFormat::keepsALongLineWholeUpToTheLimit() {
     QCOMPARE(line.bytes, QByteArray("c"));
     QCOMPARE(line.number, 3);
     QVERIFY(!reader.readLine(line));
+}
+
+// The exchange code copies printable ASCII without the converter; CP932 must agree.
+void TestCsvFormat::printableAsciiIsTheSameBytesInCp932() {
+    tolvi::Cp932Codec codec;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        const QByteArray byte(1, c);
+        QCOMPARE(codec.decode(byte), std::optional<QString>(QString::fromLatin1(byte)));
+        QCOMPARE(codec.encode(QString::fromLatin1(byte)), std::optional<QByteArray>(byte));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)

@@ -7,14 +7,19 @@
 #include "exchange_fixture.h"
 #include "file_dialog_answers.h"
 #include "modal_watcher.h"
+#include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -84,6 +89,28 @@ ModalWatcher::Answer pressOkAfter(std::function<void()> action) {
     };
 }
 
+// Presses the Cancel button of the progress dialog of a long command, noting whether the
+// window's commands could be used meanwhile.
+ModalWatcher::Answer cancelTheWork(QMainWindow& window, bool* commandsWereEnabled) {
+    return [&window, commandsWereEnabled](QWidget* w) {
+        *commandsWereEnabled =
+            window.menuWidget()->isEnabled() || child<QWidget>(window, "toolBar")->isEnabled();
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        QPushButton* cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            w->close();
+    };
+}
+
+// Long work shows its progress at once in these tests, not after half a second.
+struct ProgressAtOnce {
+    ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(0); }
+    ~ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(kDelay); }
+    const int kDelay = tolvi::WorkProgress::showDelay();
+};
+
 QString refusalText(const QString& pieces, int line, const QString& reason) {
     const QStringList p = pieces.split(u'|');
     return u"エラー: 以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n行番号:%4\n理由:%5"_qs
@@ -109,6 +136,8 @@ private Q_SLOTS:
     void refusalBoxesCanBeSkippedAndAreCounted();
     void anOpenRefusalBoxLeavesTheTableToOthers();
     void tableFailureStopsTheImportAndKeepsWhatWasStored();
+    void cancellingALongImportKeepsWhatWasStored();
+    void cancellingALongExportKeepsTheOldFile();
 };
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
@@ -380,6 +409,73 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
              qPrintable(seen[2]));
     QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
     QCOMPARE(tolvi::test::allReadings(form.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+}
+
+void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = folder.file(u"many.csv"_qs);
+    QByteArray bytes = tolvi::CsvFormat::headerLine();
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < 30'000; ++i)
+        bytes += "P" + QByteArray::number(i % 7) + "," +
+                 first.addDays(i / 7).toString(u"yyyy/MM/dd"_qs).toLatin1() + ",1,120,80,60,\r\n";
+    tolvi::test::writeFile(path, bytes);
+
+    ProgressAtOnce atOnce;
+    bool commandsWereEnabled = true;
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+
+    QVERIFY(!commandsWereEnabled);
+    const QStringList seen = modalsSeen(watcher);
+    QCOMPARE(seen.size(), 3);
+    QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
+    // Cancelled between two steps of 4,096 lines; the header is the first line.
+    const qint64 stored = form.table().recordCount();
+    QVERIFY(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0);
+    QCOMPARE(
+        seen[2],
+        u"インポート: インポートを中止しました。\n%1件のデータを読み込みました。"_qs.arg(stored));
+    QVERIFY(form.menuWidget()->isEnabled());
+    QVERIFY(child<QWidget>(form, "toolBar")->isEnabled());
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")).size(), 7);
+}
+
+void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList readings;
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < 20'000; ++i)
+        readings.append(u"測定者%1|%2|1|120|80|60|散歩のあと"_qs.arg(i % 5).arg(
+            first.addDays(i / 5).toString(u"yyyy/MM/dd"_qs)));
+    tolvi::test::addReadings(form.table(), readings);
+    const QString path = folder.file(u"old.csv"_qs);
+    tolvi::test::writeFile(path, "keep me");
+
+    ProgressAtOnce atOnce;
+    bool commandsWereEnabled = true;
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.queue(pressYes());
+    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.pressOk();
+    child<QAction>(form, "exportAction")->trigger();
+
+    QVERIFY(!commandsWereEnabled);
+    QCOMPARE(modalsSeen(watcher).last(),
+             u"エクスポート: エクスポートを中止しました。ファイルは書き込んでいません。"_qs);
+    QCOMPARE(tolvi::test::fileBytes(path), QByteArray("keep me"));
+    QCOMPARE(QDir(folder.path()).entryList({u"old*"_qs}, QDir::Files), QStringList{u"old.csv"_qs});
+    QVERIFY(form.menuWidget()->isEnabled());
 }
 
 QTEST_MAIN(TestExchangeCommands)

@@ -4,8 +4,10 @@
 #include "table_fixture.h"
 
 #include <QTest>
+#include <climits>
 
 using namespace tolvi;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(tolvi::Measurement)
 using tolvi::test::addReading;
@@ -479,6 +481,100 @@ private Q_SLOTS:
         }
         QCOMPARE(t.table.recordCount(), 1);
         QCOMPARE(walkForward(t.table), before);
+    }
+
+    void insertStoresTheReadingWhole_data() {
+        QTest::addColumn<Measurement>("reading");
+        QTest::newRow("double-byte name and comment") << Measurement{
+            kA, day("2024/02/29"), kEvening, 135, 85, 70, QStringLiteral("朝～夜、少し")};
+        QTest::newRow("empty comment, 32-bit limits")
+            << Measurement{kB, day("0001/01/01"), kMorning, INT_MAX, INT_MIN, 0, QString()};
+        QTest::newRow("last day the table holds")
+            << Measurement{kA, day("9999/12/31"), 5, -1, 2, 3, QStringLiteral("x")};
+    }
+
+    void insertStoresTheReadingWhole() {
+        QFETCH(Measurement, reading);
+        OpenTable t;
+        t.table.insert(reading);
+        QCOMPARE(t.table.recordCount(), 1);
+        const std::vector<Measurement> stored = t.table.readingsNewestFirst(reading.name);
+        QCOMPARE(stored.size(), std::size_t(1));
+        QCOMPARE(stored.front(), reading);
+        t.table.first();
+        QCOMPARE(t.table.fieldText(field::date), reading.date.toString(kDateFormat));
+    }
+
+    void insertRefusesWhatPostRefuses_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("key already stored") << day("2024/01/02") << true;
+        QTest::newRow("no day") << QDate() << false;
+        QTest::newRow("year beyond 9999") << QDate(10000, 1, 1) << false;
+    }
+
+    void insertRefusesWhatPostRefuses() {
+        QFETCH(QDate, date);
+        QFETCH(bool, duplicate);
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/02"), kMorning);
+        const Measurement reading{kA, date, kMorning, 1, 2, 3, {}};
+        if (duplicate)
+            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.insert(reading));
+        else
+            QVERIFY_THROWS_EXCEPTION(RecordRefusedError, t.table.insert(reading));
+        QCOMPARE(t.table.recordCount(), 1);
+        // The table goes on as before.
+        t.table.insert({kA, day("2024/01/03"), kMorning, 1, 2, 3, {}});
+        QCOMPARE(t.table.recordCount(), 2);
+    }
+
+    void everyRecordIsVisitedInKeyOrderUntilTheVisitStops() {
+        OpenTable t;
+        addReading(t.table, kB, day("2024/01/02"), kMorning, 120, QStringLiteral("コメント"));
+        addReading(t.table, kA, day("2024/10/01"), kEvening);
+        addReading(t.table, kA, day("2023/12/31"), kMorning);
+        t.table.first();
+        const QString before = currentKey(t.table);
+
+        QStringList seen;
+        t.table.forEachRecord([&](const MeasurementTable::StoredRecord& r) {
+            seen.append(QString::fromUtf8(r.name) + u'|' + QString::fromUtf8(r.day) + u'|' +
+                        QString::number(r.code.value_or(-1)) + u'|' +
+                        QString::number(r.systolic.value_or(-1)) + u'|' +
+                        QString::fromUtf8(r.comment));
+            return true;
+        });
+        QCOMPARE(seen, (QStringList{kA + u"|2023-12-31|1|120|"_qs, kA + u"|2024-10-01|9|120|"_qs,
+                                    kB + u"|2024-01-02|1|120|コメント"_qs}));
+        QCOMPARE(currentKey(t.table), before);
+
+        int visits = 0;
+        t.table.forEachRecord([&](const MeasurementTable::StoredRecord&) { return ++visits < 2; });
+        QCOMPARE(visits, 2);
+        // A stopped walk holds no read open: a write goes through.
+        t.table.insert({kB, day("2024/01/03"), kMorning, 1, 2, 3, {}});
+    }
+
+    void bulkWorkKeepsEveryCommitAndEndsDurably() {
+        OpenTable t;
+        {
+            BulkWork bulk(t.table);
+            QVERIFY(t.table.isBulkWork());
+            for (int batch = 0; batch < 3; ++batch) {
+                TableTransaction transaction(t.table);
+                for (int i = 0; i < 100; ++i)
+                    t.table.insert(
+                        {kA, day("2020/01/01").addDays(batch * 100 + i), kMorning, 1, 2, 3, {}});
+                transaction.commit();
+            }
+            bulk.makeDurable();
+        }
+        QVERIFY(!t.table.isBulkWork());
+        QCOMPARE(t.table.recordCount(), 300);
+        t.table.close();
+        t.table.open();
+        QCOMPARE(t.table.recordCount(), 300);
     }
 };
 

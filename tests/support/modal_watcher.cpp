@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace tolvi::test {
@@ -15,7 +16,11 @@ ModalWatcher::ModalWatcher() {
 }
 
 void ModalWatcher::queue(Answer answer) {
-    answers_.push_back(std::move(answer));
+    answers_.push_back({std::move(answer), false});
+}
+
+void ModalWatcher::queueForProgress(Answer answer) {
+    answers_.push_back({std::move(answer), true});
 }
 
 void ModalWatcher::pressButton(const QString& buttonText) {
@@ -60,10 +65,17 @@ void ModalWatcher::check() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible() || w == answering_)
         return;
+    // The progress dialog of long work goes away by itself; it is answered only when the
+    // test asked for that, so a slow machine showing it changes no other test.
+    const bool progress = qobject_cast<QProgressDialog*>(w) != nullptr;
+    const bool progressAnswerDue = !answers_.empty() && answers_.front().forProgress;
+    if (progress != progressAnswerDue)
+        return;
     answering_ = w;
     seen.append(
         {QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), messageBoxText(w)});
-    Answer answer = answers_.empty() ? Answer(&ModalWatcher::closeUnexpected) : answers_.front();
+    Answer answer =
+        answers_.empty() ? Answer(&ModalWatcher::closeUnexpected) : answers_.front().answer;
     if (!answers_.empty())
         answers_.pop_front();
     // Answer from the event loop, not from inside this timer's tick, so that a window the

@@ -30,6 +30,9 @@ public:
     ModalWatcher();
 
     void queue(Answer answer);
+    // An answer for the progress dialog of long work, which is otherwise left alone. While
+    // it is the next answer, other modal windows wait.
+    void queueForProgress(Answer answer);
     // Answers for message boxes: press the button with this text, or the given role.
     void pressButton(const QString& buttonText);
     void pressOk();
@@ -43,7 +46,11 @@ private:
     static void closeUnexpected(QWidget* window);
 
     QTimer timer_;
-    std::deque<Answer> answers_;
+    struct Queued {
+        Answer answer;
+        bool forProgress;
+    };
+    std::deque<Queued> answers_;
     QPointer<QWidget> answering_;
 };
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using tolvi::Measure;
@@ -180,8 +182,27 @@ void TestChartView::manyPointsGetLegibleDateLabels() {
     QCoreApplication::processEvents();
 
     const tolvi::PressureChart* chart = view.pressureChart();
-    for (int i = 0; i < tolvi::kSeriesCount; ++i)
-        QCOMPARE(chart->series(i)->count(), count);
+    // The chart keeps every point; its lines get no more than the plot can show, with the
+    // same lowest and highest values.
+    const int columns = int(std::ceil(chart->plotArea().width()));
+    for (int i = 0; i < tolvi::kSeriesCount; ++i) {
+        const QList<QPointF>& all = chart->points().series[std::size_t(i)];
+        const QList<QPointF> shown = chart->series(i)->points();
+        QCOMPARE(all.size(), count);
+        QVERIFY(shown.size() <= std::max(count, 2 * columns + 2));
+        auto lowest = [](const QList<QPointF>& ps) {
+            return std::min_element(ps.begin(), ps.end(),
+                                    [](auto a, auto b) { return a.y() < b.y(); })
+                ->y();
+        };
+        auto highest = [](const QList<QPointF>& ps) {
+            return std::max_element(ps.begin(), ps.end(),
+                                    [](auto a, auto b) { return a.y() < b.y(); })
+                ->y();
+        };
+        QCOMPARE(lowest(shown), lowest(all));
+        QCOMPARE(highest(shown), highest(all));
+    }
 
     const QList<int> shown = chart->labelledPoints();
     QVERIFY(!shown.isEmpty());

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/progress.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+namespace tolvi {
+
+// The progress dialog of a long piece of work that runs on the window's thread. Nothing is
+// shown for short work; once the work has run for showDelay(), a dialog tells how far it has
+// come, the window behind it is repainted between the work's steps, and its Cancel button
+// (when the work can stop) asks the work to stop. The dialog closes with this object.
+class WorkProgress {
+public:
+    // label(done, total) gives the dialog's text; a total of 0 means the total is not known.
+    using Label = std::function<QString(qint64 done, qint64 total)>;
+
+    WorkProgress(QWidget* window, QString title, Label label, bool canCancel);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress&) = delete;
+    WorkProgress& operator=(const WorkProgress&) = delete;
+
+    // The handler to give the work.
+    ProgressHandler handler();
+    bool wasCancelled() const { return cancelled_; }
+    bool isShown() const;
+
+    // Half a second unless set (tests set 0).
+    static int showDelay();
+    static void setShowDelay(int milliseconds);
+
+private:
+    bool report(qint64 done, qint64 total);
+    void create();
+
+    QWidget* window_;
+    QString title_;
+    Label label_;
+    bool canCancel_;
+    QElapsedTimer running_;
+    QElapsedTimer sinceUpdate_;
+    QPointer<QProgressDialog> dialog_;
+    bool cancelled_ = false;
+};
+
+} // namespace tolvi
