@@ -15,6 +15,7 @@
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "ui/program_font.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
@@ -155,8 +156,7 @@ private Q_SLOTS:
 };
 
 void TestDoctorCommands::initTestCase() {
-    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
-    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+    tolvi::substituteProgramFonts();
 }
 
 void TestDoctorCommands::menusHoldTheDoctorsCommands() {

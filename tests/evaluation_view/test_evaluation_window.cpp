@@ -5,6 +5,7 @@
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "ui/program_font.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -93,7 +94,7 @@ private Q_SLOTS:
 };
 
 void TestEvaluationWindow::initTestCase() {
-    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
+    tolvi::substituteProgramFonts();
 }
 
 void TestEvaluationWindow::showsThePersonOverTheDefaultPeriod() {

@@ -9,6 +9,7 @@
 #include "report/report_page.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "ui/program_font.h"
 
 #include <QFile>
 #include <QImage>
@@ -102,8 +103,7 @@ private Q_SLOTS:
 };
 
 void TestDoctorReport::initTestCase() {
-    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
-    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+    tolvi::substituteProgramFonts();
 }
 
 void TestDoctorReport::pdfIsOneA4PageWithTheFigures_data() {

@@ -1,5 +1,6 @@
 // Printing the chart: one landscape page showing the chart, the printer's orientation left
 // as it was, and failures reported.
+#include "ui/program_font.h"
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
 #include "views/pressure_chart.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
 };
 
 void TestChartPrint::initTestCase() {
-    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
+    tolvi::substituteProgramFonts();
 }
 
 void TestChartPrint::printsOneLandscapePageAndRestoresOrientation_data() {

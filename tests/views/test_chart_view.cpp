@@ -1,5 +1,6 @@
 // The trend chart widget: its series, the measure toggles and the date labels with many
 // points.
+#include "ui/program_font.h"
 #include "views/chart_points.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
@@ -55,8 +56,7 @@ private Q_SLOTS:
 };
 
 void TestChartView::initTestCase() {
-    QFont::insertSubstitution(u"ＭＳ Ｐ明朝"_s, u"IPAPMincho"_s);
-    QFont::insertSubstitution(u"ＭＳ Ｐゴシック"_s, u"IPAPGothic"_s);
+    tolvi::substituteProgramFonts();
 }
 
 void TestChartView::seriesLookAsTheLegendNamesThem_data() {

@@ -1,4 +1,5 @@
 // What a user sees of the grid: the grid rendered offscreen and looked at pixel by pixel.
+#include "ui/program_font.h"
 #include "views/grid_cell_store.h"
 #include "views/grid_fill.h"
 #include "views/grid_header_view.h"
@@ -81,7 +82,7 @@ private:
 };
 
 void TestGridPainting::initTestCase() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    tolvi::substituteProgramFonts();
     host_ = new QWidget;
     host_->setPalette(gridPalette());
     auto* layout = new QVBoxLayout(host_);
