@@ -8,6 +8,11 @@
 #include <utility>
 
 namespace tolvi {
+
+bool isPrintableAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 namespace {
 
 const char* const kCodecName = "windows-31j";

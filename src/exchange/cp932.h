@@ -16,6 +16,10 @@ namespace tolvi {
 // Microsoft maps elsewhere (U+301C wave dash and six more) are written as the same glyph. Each call
 // converts one complete piece of text: a lead byte at the end of the input is an error, not
 // something kept for the next call.
+// Printable ASCII (0x20 to 0x7E): the same bytes in CP932 and in UTF-8, so such text needs
+// no converter either way.
+bool isPrintableAscii(QByteArrayView bytes);
+
 class Cp932Codec {
 public:
     // Throws ExchangeError when this Qt cannot convert CP932 at all.

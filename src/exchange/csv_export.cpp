@@ -57,10 +57,6 @@ void appendNumber(QByteArray& out, const std::optional<int>& number) {
     out.append(digits.data(), end - digits.data());
 }
 
-bool isPlainAscii(QByteArrayView text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-}
-
 bool holdsLineBreak(const QString& text) {
     return std::any_of(text.begin(), text.end(),
                        [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x1A); });
@@ -137,7 +133,7 @@ private:
     // The comment's field bytes (not null, possibly empty), or a null view when the record
     // must go through the format. Printable ASCII is the same bytes in CP932.
     QByteArrayView plainComment(QByteArrayView utf8) {
-        if (isPlainAscii(utf8) && !utf8.contains('"'))
+        if (isPrintableAscii(utf8) && !utf8.contains('"'))
             return utf8.isNull() ? QByteArrayView("") : utf8;
         const QString text = QString::fromUtf8(utf8);
         if (holdsLineBreak(text))

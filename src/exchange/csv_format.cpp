@@ -219,17 +219,9 @@ std::variant<QByteArray, CsvUnwritable> CsvFormat::recordLine(const CsvFieldText
     return line;
 }
 
-namespace {
-
-bool isPlainAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-}
-
-} // namespace
-
 // In CP932 the printable ASCII bytes are the same characters, so such text needs no converter.
 std::optional<QString> CsvFormat::decodeText(QByteArrayView bytes) {
-    if (isPlainAscii(bytes))
+    if (isPrintableAscii(bytes))
         return QString::fromLatin1(bytes);
     return codec_.decode(bytes);
 }
@@ -254,7 +246,7 @@ std::optional<CsvLine> CsvFormat::readPlainLine(QByteArrayView line) {
     }
     at[count++] = fields.sliced(start);
     for (int i = 1; i < std::min(count, kRecordFields - 1); ++i) {
-        if (!isPlainAscii(at[i]))
+        if (!isPrintableAscii(at[i]))
             return std::nullopt;
     }
     if (count > 1 && at[1].size() > 10)
