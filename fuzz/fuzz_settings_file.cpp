@@ -13,6 +13,7 @@ namespace {
 
 using namespace tolvi;
 
+const QByteArray kBom("\xEF\xBB\xBF");
 const TableSettings kSaved{QStringLiteral("/home/家族/血圧"), QStringLiteral("血圧表.db")};
 
 [[noreturn]] void fail(const char* what, const QByteArray& input, const QByteArray& output) {
@@ -65,14 +66,25 @@ QByteArray ownedKey(const QByteArray& line) {
     return {};
 }
 
-bool setsKey(const QByteArray& line, const QByteArray& key) {
+// As the program reads a key: a byte order mark glued to the front of a line (two files
+// joined into one) does not belong to the key's name.
+bool setsKey(QByteArray line, const QByteArray& key) {
+    if (line.startsWith(kBom))
+        line.remove(0, kBom.size());
     const qsizetype eq = line.indexOf('=');
     return eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
 
 // The output must be the input with owned lines replaced, owned lines or a "[Config]"
-// section line inserted, and a line end added to a last line that had none.
-bool keepsForeignLines(const QByteArray& input, const QByteArray& output) {
+// section line inserted, and a line end added to a last line that had none. A byte order
+// mark in front of the input stays in front of the output, ahead of whatever comes first.
+bool keepsForeignLines(QByteArray input, QByteArray output) {
+    if (input.startsWith(kBom)) {
+        if (!output.startsWith(kBom))
+            return false;
+        input.remove(0, kBom.size());
+        output.remove(0, kBom.size());
+    }
     const QByteArrayList in = linesOf(input);
     const QByteArrayList out = linesOf(output);
     qsizetype i = 0;
