@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "views/chart_points.h"
 #include "views/chart_printer.h"
+#include "views/grid_model.h"
 #include "views/measurement_grid.h"
 #include "views/trend_chart.h"
 
@@ -18,9 +19,7 @@ const QString kPrintJobName = QStringLiteral("Chart1");
 
 // Rows above the last one shown read empty, so the shown rows give every point.
 void MainWindow::rebuildChart() {
-    const MeasurementGrid* grid = grid_;
-    chart_->setPoints(chartPointsFromCells(
-        [grid](int column, int row) { return grid->cell(column, row); }, grid->rowCount() - 1));
+    chart_->setPoints(chartPointsFromCells(grid_->gridModel()->cells(), grid_->rowCount() - 1));
 }
 
 void MainWindow::showMeasure(Measure measure, bool shown) {

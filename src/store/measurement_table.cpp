@@ -87,6 +87,26 @@ std::array<char, 10> isoBytes(const QDate& date) {
     return text;
 }
 
+// The day of a stored "yyyy-MM-dd", read digit by digit; any other text as QDate reads an
+// ISO date (an invalid day for what is not one).
+QDate dayOfIsoBytes(QByteArrayView text) {
+    const auto digit = [&text](qsizetype i) {
+        const char c = text[i];
+        return c >= '0' && c <= '9' ? c - '0' : -1;
+    };
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        int values[8];
+        const qsizetype at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        bool digits = true;
+        for (int i = 0; i < 8; ++i)
+            digits = digits && (values[i] = digit(at[i])) >= 0;
+        if (digits)
+            return QDate(values[0] * 1000 + values[1] * 100 + values[2] * 10 + values[3],
+                         values[4] * 10 + values[5], values[6] * 10 + values[7]);
+    }
+    return QDate::fromString(QString::fromUtf8(text), Qt::ISODate);
+}
+
 QString isoText(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
@@ -1021,8 +1041,28 @@ std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& na
     sqlite::Statement& s = d->sql->readings;
     sqlite::StatementScope scope(s);
     s.bind(1, name);
-    while (s.step())
-        readings.push_back(toMeasurement(readRow(s)));
+    // A person's readings fill the grid and the chart at once, so each row is read straight
+    // into a Measurement: the name is the one asked for (the table compares it byte for
+    // byte), the day is read from its digits. Empty fields read as toMeasurement reads them.
+    const auto number = [&s](int column) {
+        return s.isNull(column) ? 0 : s.columnInt(column);
+    };
+    while (s.step()) {
+        Measurement m;
+        m.name = name;
+        if (!s.isNull(1))
+            m.date = dayOfIsoBytes(s.columnUtf8(1));
+        m.code = number(2);
+        m.systolic = number(3);
+        m.diastolic = number(4);
+        m.pulse = number(5);
+        if (!s.isNull(6)) {
+            const QByteArrayView comment = s.columnUtf8(6);
+            if (!comment.isEmpty())
+                m.comment = QString::fromUtf8(comment);
+        }
+        readings.push_back(std::move(m));
+    }
     return readings;
 }
 

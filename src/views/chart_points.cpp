@@ -8,20 +8,25 @@ namespace tolvi {
 namespace {
 
 // "yyyy/MM/dd" gives "MM/dd"; a shorter text gives what it has from the sixth character on.
-QString dateLabel(const QString& date) {
-    return date.mid(5, 5);
+QString dateLabel(const GridRow& row) {
+    const QDate day = row.shownDay;
+    if (!day.isValid())
+        return row.dateText.mid(5, 5);
+    const int month = day.month();
+    const int dayOfMonth = day.day();
+    const char16_t label[5] = {char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+                               char16_t(u'0' + dayOfMonth / 10), char16_t(u'0' + dayOfMonth % 10)};
+    return QString(reinterpret_cast<const QChar*>(label), 5);
 }
 
-} // namespace
-
-ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
+template <typename ReadRow> ChartPoints chartPoints(const ReadRow& readRow, int rowCount) {
     ChartPoints points;
     for (auto& series : points.series)
         series.reserve(std::max(rowCount, 0));
     points.labels.reserve(std::max(rowCount, 0));
 
     for (int row = rowCount; row >= 1; --row) {
-        const GridRow shown = readGridRow(cell, row);
+        const GridRow shown = readRow(row);
         if (!shown.hasReading())
             continue;
         const double x = points.count();
@@ -32,9 +37,19 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
             points.series[readingSeries(measure)].append(QPointF(x, value));
             points.series[averageSeries(measure)].append(QPointF(x, average));
         }
-        points.labels.append(dateLabel(shown.dateText));
+        points.labels.append(dateLabel(shown));
     }
     return points;
+}
+
+} // namespace
+
+ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
+    return chartPoints([&cell](int row) { return readGridRow(cell, row); }, rowCount);
+}
+
+ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
+    return chartPoints([&cells](int row) { return readGridRow(cells, row); }, rowCount);
 }
 
 QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {

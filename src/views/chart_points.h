@@ -35,6 +35,7 @@ struct ChartPoints {
 // a row whose own average of a measure is empty. The label is the mm/dd part of the date.
 // Throws GridValueError for a row it cannot read or a reading cell left empty.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
+ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);
 
 // The points of one line to hand to a plot `columns` pixels wide. Up to two points per
 // column are as many as the plot can show; beyond that each column keeps its lowest and its

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tolvi {
@@ -19,6 +21,16 @@ public:
 
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
+    // Cells the program fills from readings keep the value and make its text only when it
+    // is read: a number reads as its decimal text, a day as yyyy/MM/dd (an invalid day as
+    // empty text). Thousands of rows are filled at once, and only the shown ones are read
+    // as text.
+    void setNumber(int column, int row, qint64 value);
+    void setDay(int column, int row, QDate day);
+    // The value a cell was given by setNumber or setDay; nullopt (an invalid day) for a
+    // cell holding text.
+    std::optional<int> numberAt(int column, int row) const;
+    QDate dayAt(int column, int row) const;
 
     int rowCount() const { return rowCount_; }
     // Never below 1, the header row.
@@ -34,7 +46,18 @@ public:
     void clearDataCells(int fromRow = 1);
 
 private:
-    using Row = std::array<QString, kColumnCount>;
+    enum class Kind : quint8 { Text, Number, Day };
+    struct Cell {
+        QString text;     // a text cell's text
+        qint32 value = 0; // a number, or a day's Julian day
+        Kind kind = Kind::Text;
+    };
+    using Row = std::array<Cell, kColumnCount>;
+
+    const Cell* find(int column, int row) const;
+    // The cell to write, its row made when it does not exist yet; nullptr outside the grid.
+    Cell* place(int column, int row);
+    void noteWritten(int column, int row);
 
     std::vector<Row> rows_;
     int rowCount_ = kInitialRowCount;

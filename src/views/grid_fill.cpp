@@ -2,6 +2,9 @@
 
 #include "grid_layout.h"
 #include "store/measurement_table.h"
+#include "store/time_of_day.h"
+
+#include <algorithm>
 
 namespace tolvi {
 namespace {
@@ -14,13 +17,16 @@ bool passes(int code, TimeOfDayFilter filter) {
     return true;
 }
 
+using Readings = std::array<std::optional<int>, 3>;
+
 // The average of `measure` over rows[first] to rows[first + window - 1], written into grid
 // row i + 1.
-void averageInto(GridCellStore& cells, const std::vector<GridRow>& rows, std::size_t first, int i,
+void averageInto(GridCellStore& cells, const std::vector<Readings>& rows, std::size_t first, int i,
                  Measure measure, int window) {
     qint64 sum = 0;
     for (int k = 0; k < window; ++k) {
-        const std::optional<int> value = rows[first + static_cast<std::size_t>(k)].reading(measure);
+        const std::optional<int> value =
+            rows[first + static_cast<std::size_t>(k)][static_cast<std::size_t>(measure)];
         if (!value) {
             sum = 0;
             break;
@@ -37,30 +43,37 @@ int fillGridRows(GridCellStore& cells, const std::vector<Measurement>& newestFir
                  TimeOfDayFilter filter) {
     cells.clearDataCells();
     cells.setRowCount(GridCellStore::kInitialRowCount);
+    const QString morning = timeOfDayText(kMorning);
+    const QString evening = timeOfDayText(kEvening);
     int n = 0;
     for (const Measurement& m : newestFirst) {
         if (!passes(m.code, filter))
             continue;
         const int row = n + 1;
-        cells.setRowCount(n + 2);
-        writeGridRow(cells, row, m);
+        writeGridRow(cells, row, m,
+                     m.code == kMorning   ? morning
+                     : m.code == kEvening ? evening
+                                          : QString());
         n = row;
     }
+    cells.setRowCount(n + 1 < GridCellStore::kInitialRowCount ? GridCellStore::kInitialRowCount
+                                                              : n + 1);
     return n;
 }
 
 void computeMovingAverage(GridCellStore& cells, int i, Measure measure, int window) {
-    std::vector<GridRow> rows;
+    std::vector<Readings> rows;
     for (int k = 0; k < window; ++k)
-        rows.push_back(readGridRow(cells, i + 1 + k));
+        rows.push_back(readGridReadings(cells, i + 1 + k));
     averageInto(cells, rows, 0, i, measure, window);
 }
 
 void computeMovingAverages(GridCellStore& cells, int rowsShown, int window) {
     // Rows above the ones shown are empty, so their averages would write nothing.
-    std::vector<GridRow> rows;
+    std::vector<Readings> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(rowsShown + window - 1, 0)));
     for (int row = 1; row < rowsShown + window; ++row)
-        rows.push_back(readGridRow(cells, row));
+        rows.push_back(readGridReadings(cells, row));
     for (int i = 0; i < rowsShown; ++i) {
         for (const Measure measure : kMeasures)
             averageInto(cells, rows, static_cast<std::size_t>(i), i, measure, window);

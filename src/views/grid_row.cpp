@@ -49,6 +49,8 @@ std::optional<int> GridRow::average(Measure measure) const {
 }
 
 QDate GridRow::day() const {
+    if (shownDay.isValid())
+        return shownDay;
     const QDate date = QDate::fromString(dateText, kDateFormat);
     if (!date.isValid())
         throw GridValueError(QCoreApplication::translate("Grid", "「%1」は日付ではありません。")
@@ -84,22 +86,52 @@ GridRow readGridRow(const CellReader& cell, int row) {
     return typed;
 }
 
+// Numbers and days the program wrote are taken as they are; a text cell is parsed as
+// readGridRow(CellReader) does.
 GridRow readGridRow(const GridCellStore& cells, int row) {
-    return readGridRow([&cells](int column, int r) { return cells.cell(column, r); }, row);
+    const auto numberIn = [&cells, row](int column) {
+        const std::optional<int> typed = cells.numberAt(column, row);
+        return typed ? typed : number(cells.cell(column, row));
+    };
+    GridRow typed;
+    typed.dateText = cells.cell(gridcol::date, row);
+    typed.shownDay = cells.dayAt(gridcol::date, row);
+    typed.timeOfDayText = cells.cell(gridcol::timeOfDay, row);
+    for (const Measure measure : kMeasures) {
+        typed.readings[index(measure)] = numberIn(kReadingColumns[index(measure)]);
+        typed.averages[index(measure)] = numberIn(kAverageColumns[index(measure)]);
+    }
+    typed.comment = cells.cell(gridcol::comment, row);
+    return typed;
+}
+
+std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row) {
+    std::array<std::optional<int>, 3> readings;
+    for (const Measure measure : kMeasures) {
+        const int column = kReadingColumns[index(measure)];
+        const std::optional<int> typed = cells.numberAt(column, row);
+        readings[index(measure)] = typed ? typed : number(cells.cell(column, row));
+    }
+    return readings;
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading) {
-    cells.setCell(gridcol::number, row, QString::number(row));
-    cells.setCell(gridcol::date, row, reading.date.toString(kDateFormat));
-    cells.setCell(gridcol::timeOfDay, row, timeOfDayText(reading.code));
-    cells.setCell(gridcol::systolic, row, QString::number(reading.systolic));
-    cells.setCell(gridcol::diastolic, row, QString::number(reading.diastolic));
-    cells.setCell(gridcol::pulse, row, QString::number(reading.pulse));
+    writeGridRow(cells, row, reading, timeOfDayText(reading.code));
+}
+
+void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
+                  const QString& timeOfDay) {
+    cells.setNumber(gridcol::number, row, row);
+    cells.setDay(gridcol::date, row, reading.date);
+    cells.setCell(gridcol::timeOfDay, row, timeOfDay);
+    cells.setNumber(gridcol::systolic, row, reading.systolic);
+    cells.setNumber(gridcol::diastolic, row, reading.diastolic);
+    cells.setNumber(gridcol::pulse, row, reading.pulse);
     cells.setCell(gridcol::comment, row, reading.comment);
 }
 
 void writeGridAverage(GridCellStore& cells, int row, Measure measure, qint64 average) {
-    cells.setCell(kAverageColumns[index(measure)], row, QString::number(average));
+    cells.setNumber(kAverageColumns[index(measure)], row, average);
 }
 
 } // namespace tolvi

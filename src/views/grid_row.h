@@ -33,6 +33,7 @@ using CellReader = std::function<QString(int column, int row)>;
 // and delete commands read of a row. An empty number cell gives no value.
 struct GridRow {
     QString dateText;      // as shown, yyyy/MM/dd
+    QDate shownDay;        // the date cell's day when the grid keeps it as a day, else invalid
     QString timeOfDayText; // "朝", "夜", or empty for another code
     std::array<std::optional<int>, 3> readings;
     std::array<std::optional<int>, 3> averages;
@@ -58,9 +59,15 @@ struct GridRow {
 // cell holds anything but a whole number.
 GridRow readGridRow(const CellReader& cell, int row);
 GridRow readGridRow(const GridCellStore& cells, int row);
+// Only the three readings of data row `row`, read as readGridRow reads them.
+std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row);
 
 // Writes a reading into row `row`, numbered `row` in column 0, its averages left as they are.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading);
+// The same with the time of day's word given (timeOfDayText(reading.code)), for a caller
+// writing many rows.
+void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
+                  const QString& timeOfDay);
 // Writes a measure's moving average into row `row`.
 void writeGridAverage(GridCellStore& cells, int row, Measure measure, qint64 average);
 

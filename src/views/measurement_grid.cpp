@@ -85,7 +85,7 @@ void MeasurementGrid::setCell(int column, int row, const QString& text) {
 }
 
 GridRow MeasurementGrid::readRow(int row) const {
-    return readGridRow([this](int column, int r) { return cell(column, r); }, row);
+    return readGridRow(model_->cells(), row);
 }
 
 int MeasurementGrid::rowCount() const {

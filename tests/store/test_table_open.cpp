@@ -55,6 +55,43 @@ class TestTableOpen : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void oddStoredValuesReadAsTheWalkReadsThem() {
+        // Values another program may have stored: a day in another form, an impossible day,
+        // a number stored as text, empty fields.
+        DataFolder folder(DataFolder::WithoutTemplates);
+        const QString path = folder.file(QStringLiteral("血圧表.DB"));
+        createEmptyTable(path);
+        makeDatabase(path, "INSERT INTO 血圧表 VALUES"
+                           " ('A', '2024-1-5', 1, NULL, '81', 70, NULL),"
+                           " ('A', '2024-02-30', 1, 120, 80, 70, ''),"
+                           " ('A', '0999-12-31', 9, 121, 81, 71, 'ｃ,ｄ'),"
+                           " ('A', '2024-03-05', 4, 122, 82, 72, 'e'),"
+                           " ('A', '2024-03-0x', 1, 123, 83, 73, 'f'),"
+                           " ('AB', '2024-03-05', 1, 124, 84, 74, 'g')");
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("血圧表.DB"));
+        table.open();
+        QList<Measurement> walked;
+        for (table.last(); !table.bof(); table.prior()) {
+            if (table.fieldText(field::name) == QStringLiteral("A"))
+                walked.append(*table.currentRecord());
+        }
+        const std::vector<Measurement> read = table.readingsNewestFirst(QStringLiteral("A"));
+        QCOMPARE(QList<Measurement>(read.begin(), read.end()), walked);
+        QCOMPARE(read.size(), 5u);
+        // In the table's text order: 2024-1-5, 2024-03-0x, 2024-03-05, 2024-02-30, 0999-12-31;
+        // only full ISO days are days.
+        QVERIFY(!read[0].date.isValid());
+        QCOMPARE(read[0].systolic, 0);
+        QCOMPARE(read[0].diastolic, 81);
+        QVERIFY(!read[1].date.isValid());
+        QCOMPARE(read[2].date, QDate(2024, 3, 5));
+        QCOMPARE(read[2].code, 4);
+        QVERIFY(!read[3].date.isValid());
+        QCOMPARE(read.back().date, QDate(999, 12, 31));
+    }
+
     void refusesWhatIsNotATable_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");

@@ -1,5 +1,7 @@
 // The chart's points and date labels, computed from grid cells without a window.
 #include "views/chart_points.h"
+#include "views/grid_cell_store.h"
+#include "views/grid_fill.h"
 
 #include <QHash>
 #include <QPair>
@@ -51,6 +53,7 @@ class TestChartPoints : public QObject {
 private Q_SLOTS:
     void pointsFromGrid_data();
     void pointsFromGrid();
+    void pointsFromFilledRows();
     void cellThatIsNotANumberIsAnError();
     void labelsAreEvenlySpacedAndDoNotTouch_data();
     void labelsAreEvenlySpacedAndDoNotTouch();
@@ -143,6 +146,35 @@ void TestChartPoints::pointsFromGrid() {
         for (int i = 0; i < line.size(); ++i)
             QCOMPARE(line[i].x(), double(i));
     }
+
+    // The same texts in the grid's own cell store give the same points.
+    tolvi::GridCellStore store;
+    const tolvi::CellReader reader = cells.reader();
+    for (int row = 1; row <= rows.size(); ++row) {
+        for (int column = 0; column < tolvi::GridCellStore::kColumnCount; ++column)
+            store.setCell(column, row, reader(column, row));
+    }
+    const ChartPoints fromStore = tolvi::chartPointsFromCells(store, rowsScanned);
+    QCOMPARE(fromStore.labels, points.labels);
+    QCOMPARE(fromStore.series, points.series);
+}
+
+void TestChartPoints::pointsFromFilledRows() {
+    // Rows the program fills keep numbers and days; the points and labels are the ones
+    // their texts give.
+    const std::vector<tolvi::Measurement> newestFirst{
+        {u"山田"_s, QDate(2024, 2, 9), tolvi::kEvening, 131, 85, 66, u"a"_s},
+        {u"山田"_s, QDate(987, 12, 31), tolvi::kMorning, 120, 80, 70, QString()}};
+    tolvi::GridCellStore store;
+    const int n = tolvi::fillGridRows(store, newestFirst, tolvi::TimeOfDayFilter::Both);
+    tolvi::computeMovingAverages(store, n, 1);
+    const ChartPoints typed = tolvi::chartPointsFromCells(store, n);
+    const ChartPoints asText = tolvi::chartPointsFromCells(
+        [&store](int column, int row) { return store.cell(column, row); }, n);
+    QCOMPARE(typed.labels, (QStringList{u"12/31"_s, u"02/09"_s}));
+    QCOMPARE(asText.labels, typed.labels);
+    QCOMPARE(typed.series, asText.series);
+    QCOMPARE(yValues(typed.series[tolvi::averageSeries(tolvi::Measure::Systolic)]), u"120 131"_s);
 }
 
 void TestChartPoints::cellThatIsNotANumberIsAnError() {

@@ -48,7 +48,8 @@ private Q_SLOTS:
 };
 
 void TestGridModel::cellStore_data() {
-    // Each step: "set C R TEXT" or "rows N"; then the cell (column, row) is read.
+    // Each step: "set C R TEXT", "number C R VALUE", "day C R yyyy-MM-dd", "clear" or
+    // "rows N"; then the cell (column, row) is read.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
@@ -68,6 +69,26 @@ void TestGridModel::cellStore_data() {
     QTest::newRow("overwritten with empty text")
         << QStringList{QStringLiteral("set 5 8 x"), QStringLiteral("set 5 8 ")} << 5 << 8
         << QString();
+    QTest::newRow("number") << QStringList{QStringLiteral("number 3 2 -118")} << 3 << 2
+                            << QStringLiteral("-118");
+    QTest::newRow("number beyond 32 bits") << QStringList{QStringLiteral("number 6 2 5000000000")}
+                                           << 6 << 2 << QStringLiteral("5000000000");
+    QTest::newRow("day") << QStringList{QStringLiteral("day 1 2 0987-03-05")} << 1 << 2
+                         << QStringLiteral("0987/03/05");
+    QTest::newRow("invalid day reads empty")
+        << QStringList{QStringLiteral("day 1 2 2023-02-29")} << 1 << 2 << QString();
+    QTest::newRow("text over a number")
+        << QStringList{QStringLiteral("number 3 2 118"), QStringLiteral("set 3 2 x")} << 3 << 2
+        << QStringLiteral("x");
+    QTest::newRow("number over text")
+        << QStringList{QStringLiteral("set 3 2 x"), QStringLiteral("number 3 2 7")} << 3 << 2
+        << QStringLiteral("7");
+    QTest::newRow("a cleared number reads empty")
+        << QStringList{QStringLiteral("number 3 2 118"), QStringLiteral("clear")} << 3 << 2
+        << QString();
+    QTest::newRow("a cleared day reads empty")
+        << QStringList{QStringLiteral("day 1 2 2024-01-31"), QStringLiteral("clear")} << 1 << 2
+        << QString();
 }
 
 void TestGridModel::cellStore() {
@@ -81,6 +102,12 @@ void TestGridModel::cellStore() {
         const QStringList w = step.split(QLatin1Char(' '));
         if (w[0] == QLatin1String("rows"))
             cells.setRowCount(w[1].toInt());
+        else if (w[0] == QLatin1String("number"))
+            cells.setNumber(w[1].toInt(), w[2].toInt(), w[3].toLongLong());
+        else if (w[0] == QLatin1String("day"))
+            cells.setDay(w[1].toInt(), w[2].toInt(), QDate::fromString(w[3], Qt::ISODate));
+        else if (w[0] == QLatin1String("clear"))
+            cells.clearDataCells();
         else
             cells.setCell(w[1].toInt(), w[2].toInt(), w[3]);
     }

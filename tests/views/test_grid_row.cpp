@@ -143,6 +143,11 @@ private Q_SLOTS:
         expected.code = readBack;
         QCOMPARE(row.measurement(u"山田"_s), expected);
         QCOMPARE(row.average(Measure::Systolic), std::nullopt);
+        // The texts the grid shows read back to the same row.
+        const GridRow shownText =
+            tolvi::readGridRow([&cells](int column, int r) { return cells.cell(column, r); }, 3);
+        QCOMPARE(shownText.dateText, u"2024/02/29"_s);
+        QCOMPARE(shownText.measurement(u"山田"_s), expected);
 
         tolvi::writeGridAverage(cells, 3, Measure::Pulse, 71);
         QCOMPARE(tolvi::readGridRow(cells, 3).average(Measure::Pulse), std::optional<int>(71));
