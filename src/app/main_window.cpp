@@ -9,7 +9,6 @@
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
-#include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
@@ -20,10 +19,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -34,6 +33,8 @@ namespace tolvi {
 namespace {
 
 const QString kCaption = QStringLiteral("カルナリオ(Tolvi)");
+// Up to this size a table is checked before the window shows (a few milliseconds).
+qint64 tableCheckedBeforePaintUpTo = 2 * 1024 * 1024;
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width) {
@@ -275,18 +276,18 @@ void MainWindow::startUp() {
     setWindowState(windowState() | Qt::WindowMaximized);
     loadSettings();
     ensureTableFiles();
-    {
-        // Checking a large table takes a moment; past half a second the user sees why.
-        WorkProgress progress(
-            this, kProductName, [](qint64, qint64) { return tr("テーブルを確かめています…"); },
-            false);
-        table_.setCheckProgress(progress.handler());
-        const auto forget = qScopeGuard([this] { table_.setCheckProgress({}); });
-        table_.open();
-    }
+    // A large table's check runs beside the first paint; the commands that write come on
+    // when the verdict arrives. A small table's check costs less than waiting for it.
+    table_.openWhileChecking([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { runHandler([this] { takeCheckVerdict(); }); }, Qt::QueuedConnection);
+    });
+    if (QFileInfo(table_.filePath()).size() <= tableCheckedBeforePaintUpTo)
+        table_.waitForCheck();
     // A log moved aside, a damaged or read-only table: said once, then the readings show.
     for (const QString& notice : table_.openNotices())
         showMessageBox(this, kProductName, notice);
+    noticesShown_ = table_.openNotices().size();
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)
@@ -331,11 +332,38 @@ void MainWindow::ensureTableFiles() {
                             templateFolders(QCoreApplication::applicationDirPath()));
 }
 
+void MainWindow::setTableCheckedBeforePaintUpTo(qint64 bytes) {
+    tableCheckedBeforePaintUpTo = bytes;
+}
+
+void MainWindow::takeCheckVerdict() {
+    if (!table_.isChecking())
+        return;
+    table_.waitForCheck();
+    const QStringList notices = table_.openNotices();
+    for (qsizetype i = noticesShown_; i < notices.size(); ++i)
+        showMessageBox(this, kProductName, notices[i]);
+    noticesShown_ = notices.size();
+    if (table_.isReadOnly()) {
+        // The damaged table was opened afresh for reading: show what it holds now.
+        rebuildPersonList();
+        reselectCurrentPerson(true);
+        refreshGrid();
+    }
+    setDataCommandsEnabled(dataCommandsEnabled_);
+}
+
 void MainWindow::setDataCommandsEnabled(bool enabled) {
+    dataCommandsEnabled_ = enabled;
+    // Nothing that writes comes on before the table has passed its check.
+    const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
-        command->setEnabled(enabled);
+        command->setEnabled(enabled && canWrite);
     for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
-        button->setEnabled(enabled);
+        button->setEnabled(enabled && canWrite);
+    for (QAction* command : {addPersonAction_, importAction_})
+        command->setEnabled(canWrite);
+    addPersonButton_->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})

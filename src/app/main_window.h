@@ -68,6 +68,8 @@ public:
     void saveSettings();
     void ensureTableFiles();
     void setDataCommandsEnabled(bool enabled);
+    // Tables up to this size are checked before the window shows; larger ones beside it.
+    static void setTableCheckedBeforePaintUpTo(qint64 bytes);
 
     // Person list, grid, averages and chart.
     void rebuildPersonList();
@@ -88,6 +90,9 @@ private:
     void connectHandlers();
 
     void startUp();
+    // Takes the verdict of the table's check once it is ready: the commands that write come
+    // on, or a damaged table's notice appears and its readable records show.
+    void takeCheckVerdict();
     void showClock();
     TimeOfDayFilter timeOfDayFilter() const;
 
@@ -127,6 +132,10 @@ private:
     bool settingsLoaded_ = false;
     QString currentName_;
     int averageWindow_ = 5;
+    // The open's notices already shown, and whether the data commands are wanted on once
+    // writing is allowed.
+    qsizetype noticesShown_ = 0;
+    bool dataCommandsEnabled_ = false;
     MeasurementTable table_;
 
     QWidget* toolBar_ = nullptr;
