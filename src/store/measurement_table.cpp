@@ -596,7 +596,13 @@ void MeasurementTable::openTable(bool checkBeside, std::function<void()> checkEn
                                                     "記録は表示しますが、変更は保存できません。"));
         }
     }
+    // A table that cannot be used stops its check and leaves nothing behind.
+    auto dropCheck = qScopeGuard([this] {
+        d->check.reset();
+        d->checkCompanions.reset();
+    });
     use(std::move(db));
+    dropCheck.dismiss();
 }
 
 void MeasurementTable::use(std::unique_ptr<sqlite::Database> db) {
