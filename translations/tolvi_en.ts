@@ -838,6 +838,14 @@ Pulse</translation>
         <source>日付がありません。</source>
         <translation>The date is missing.</translation>
     </message>
+    <message>
+        <source>テーブルを確かめている途中です。</source>
+        <translation>The table is still being checked.</translation>
+    </message>
+    <message>
+        <source>テーブルを確かめられません。</source>
+        <translation>The table cannot be checked.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>

@@ -21,18 +21,25 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tolvi {
 namespace {
+
+// Up to this size a table is checked before the window shows (a few milliseconds).
+qint64 tableCheckedBeforePaintUpTo = 2 * 1024 * 1024;
+// A larger table's check starts after the first paint, or after this long at the latest.
+constexpr int kCheckStartsAtTheLatestMs = 1000;
+constexpr int kCheckProgressEveryMs = 50;
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width) {
@@ -267,18 +274,24 @@ void MainWindow::startUp() {
     setWindowState(windowState() | Qt::WindowMaximized);
     loadSettings();
     ensureTableFiles();
-    {
-        // Checking a large table takes a moment; past half a second the user sees why.
-        WorkProgress progress(
-            this, productName(), [](qint64, qint64) { return tr("テーブルを確かめています…"); },
-            false);
-        table_.setCheckProgress(progress.handler());
-        const auto forget = qScopeGuard([this] { table_.setCheckProgress({}); });
-        table_.open();
+    // A large table's check starts once its readings have been painted, so the first look
+    // at them never waits for it; the commands that write come on when the verdict arrives.
+    // A small table's check costs less than waiting for it.
+    table_.openWhileChecking([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { runHandler([this] { takeCheckVerdict(); }); }, Qt::QueuedConnection);
+    });
+    if (QFileInfo(table_.filePath()).size() <= tableCheckedBeforePaintUpTo) {
+        table_.waitForCheck();
+    } else {
+        grid_->viewport()->installEventFilter(this);
+        // A window that is not shown, or not painted at once, does not hold the check back.
+        QTimer::singleShot(kCheckStartsAtTheLatestMs, this, [this] { startTableCheck(); });
     }
     // A log moved aside, a damaged or read-only table: said once, then the readings show.
     for (const QString& notice : table_.openNotices())
         showMessageBox(this, productName(), notice);
+    noticesShown_ = table_.openNotices().size();
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)
@@ -324,11 +337,79 @@ void MainWindow::ensureTableFiles() {
                             templateFolders(QCoreApplication::applicationDirPath()));
 }
 
+void MainWindow::setTableCheckedBeforePaintUpTo(qint64 bytes) {
+    tableCheckedBeforePaintUpTo = bytes;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == grid_->viewport()) {
+        grid_->viewport()->removeEventFilter(this);
+        // After this paint and whatever else is waiting to be painted.
+        QTimer::singleShot(0, this, [this] { startTableCheck(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::startTableCheck() {
+    if (!table_.isChecking() || checkProgress_)
+        return;
+    grid_->viewport()->removeEventFilter(this);
+    // The check runs on its own thread and cannot say how far it has come; this side keeps
+    // telling the progress dialog that it is still at work, which shows it past half a second.
+    checkProgress_ = std::make_unique<WorkProgress>(
+        this, productName(), [](qint64, qint64) { return tr("テーブルを確かめています…"); }, false);
+    checkProgressTimer_ = new QTimer(this);
+    connect(checkProgressTimer_, &QTimer::timeout, this, [this] { reportCheckProgress(); });
+    checkProgressTimer_->start(kCheckProgressEveryMs);
+    table_.startCheck();
+    reportCheckProgress();
+}
+
+void MainWindow::reportCheckProgress() {
+    // The dialog lets events through while it is shown; a verdict arriving meanwhile is
+    // taken once the report has returned.
+    reportingCheck_ = true;
+    checkProgress_->handler()(0, 0);
+    reportingCheck_ = false;
+    if (std::exchange(verdictWaiting_, false))
+        runHandler([this] { takeCheckVerdict(); });
+}
+
+void MainWindow::takeCheckVerdict() {
+    if (reportingCheck_) {
+        verdictWaiting_ = true;
+        return;
+    }
+    if (!table_.isChecking())
+        return;
+    table_.waitForCheck();
+    delete checkProgressTimer_;
+    checkProgressTimer_ = nullptr;
+    checkProgress_.reset();
+    const QStringList notices = table_.openNotices();
+    for (qsizetype i = noticesShown_; i < notices.size(); ++i)
+        showMessageBox(this, productName(), notices[i]);
+    noticesShown_ = notices.size();
+    if (table_.isReadOnly()) {
+        // The damaged table was opened afresh for reading: show what it holds now.
+        rebuildPersonList();
+        reselectCurrentPerson(true);
+        refreshGrid();
+    }
+    setDataCommandsEnabled(dataCommandsEnabled_);
+}
+
 void MainWindow::setDataCommandsEnabled(bool enabled) {
+    dataCommandsEnabled_ = enabled;
+    // Nothing that writes comes on before the table has passed its check.
+    const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
-        command->setEnabled(enabled);
+        command->setEnabled(enabled && canWrite);
     for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
-        button->setEnabled(enabled);
+        button->setEnabled(enabled && canWrite);
+    for (QAction* command : {addPersonAction_, importAction_})
+        command->setEnabled(canWrite);
+    addPersonButton_->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -27,6 +28,7 @@ struct DoctorReport;
 }
 
 class AboutBox;
+class WorkProgress;
 class EntryDialog;
 class EvaluationWindow;
 class MeasurementGrid;
@@ -68,6 +70,9 @@ public:
     void saveSettings();
     void ensureTableFiles();
     void setDataCommandsEnabled(bool enabled);
+    // Tables up to this size are checked before the window shows; larger ones once it has
+    // been painted.
+    static void setTableCheckedBeforePaintUpTo(qint64 bytes);
 
     // Person list, grid, averages and chart.
     void rebuildPersonList();
@@ -79,6 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar();
@@ -88,6 +94,13 @@ private:
     void connectHandlers();
 
     void startUp();
+    // Takes the verdict of the table's check once it is ready: the commands that write come
+    // on, or a damaged table's notice appears and its readable records show.
+    void takeCheckVerdict();
+    // Starts the check of a large table (once): after the first paint of the readings, or at
+    // the latest a moment after start-up. Past half a second its progress shows.
+    void startTableCheck();
+    void reportCheckProgress();
     void showClock();
     TimeOfDayFilter timeOfDayFilter() const;
 
@@ -127,6 +140,14 @@ private:
     bool settingsLoaded_ = false;
     QString currentName_;
     int averageWindow_ = 5;
+    // The open's notices already shown, and whether the data commands are wanted on once
+    // writing is allowed.
+    qsizetype noticesShown_ = 0;
+    bool dataCommandsEnabled_ = false;
+    std::unique_ptr<WorkProgress> checkProgress_;
+    QTimer* checkProgressTimer_ = nullptr;
+    bool reportingCheck_ = false;
+    bool verdictWaiting_ = false;
     MeasurementTable table_;
 
     QWidget* toolBar_ = nullptr;

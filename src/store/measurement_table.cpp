@@ -4,12 +4,14 @@
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
+#include "table_check.h"
 #include "table_files.h"
 #include "table_schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtGlobal>
@@ -243,6 +245,42 @@ void runOnce(sqlite::Statement& s) {
 
 } // namespace
 
+namespace {
+
+// The empty log and index that opening a table in WAL mode creates; a check that refuses
+// the table removes them again, so a refused open leaves the folder as it was.
+class LeftByCheck {
+public:
+    explicit LeftByCheck(const QString& tablePath)
+        : log_(log_owner::logPath(tablePath))
+        , index_(tablePath + QStringLiteral("-shm"))
+        , hadLog_(QFileInfo::exists(log_))
+        , hadIndex_(QFileInfo::exists(index_)) {}
+    ~LeftByCheck() { remove(); }
+    LeftByCheck(const LeftByCheck&) = delete;
+    LeftByCheck& operator=(const LeftByCheck&) = delete;
+
+    void keep() { kept_ = true; }
+    // Only once the connection is closed.
+    void remove() {
+        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0)
+            return;
+        QFile::remove(log_);
+        if (!hadIndex_)
+            QFile::remove(index_);
+        kept_ = true;
+    }
+
+private:
+    QString log_;
+    QString index_;
+    bool hadLog_;
+    bool hadIndex_;
+    bool kept_ = false;
+};
+
+} // namespace
+
 struct MeasurementTable::Impl {
     QString folder;
     QString tableName;
@@ -263,6 +301,12 @@ struct MeasurementTable::Impl {
     int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     bool bulkWork = false;
     ProgressHandler checkProgress;
+
+    // While the check of a table opened for writing runs beside the reads: the check, and
+    // what its verdict needs. Nothing is written until the verdict is taken.
+    std::unique_ptr<BackgroundCheck> check;
+    std::unique_ptr<LeftByCheck> checkCompanions;
+    bool checkUnknownLog = false;
 
     std::optional<Row> current;
     bool eof = true;
@@ -352,6 +396,9 @@ struct MeasurementTable::Impl {
     }
 
     void requireWritable() const {
+        if (check)
+            fail(sentences(StoreTexts::tr("変更を保存できません。"),
+                           StoreTexts::tr("テーブルを確かめている途中です。")));
         if (!readOnlyReason.isEmpty())
             fail(sentences(StoreTexts::tr("変更を保存できません。"), readOnlyReason));
     }
@@ -490,34 +537,6 @@ QString immutableUri(const QString& path) {
            QStringLiteral("?immutable=1");
 }
 
-// "ok", or the first problem PRAGMA quick_check finds (a page it cannot read included).
-QString quickCheck(sqlite::Database& db, const ProgressHandler& progress) {
-    // SQLite cannot say how far its check has come, only that it is still at work.
-    constexpr int kStepsBetweenReports = 50'000;
-    auto report = [](void* handler) {
-        // No exception may cross SQLite's C code; a display that fails leaves the check be.
-        try {
-            (*static_cast<const ProgressHandler*>(handler))(0, 0);
-        } catch (const std::exception& e) {
-            qWarning("%s", e.what());
-        }
-        return 0; // the check is never interrupted: a cut-short check would read as damage
-    };
-    if (progress)
-        sqlite3_progress_handler(db.handle(), kStepsBetweenReports, report,
-                                 const_cast<ProgressHandler*>(&progress));
-    QString result;
-    try {
-        sqlite::Statement check(db, "PRAGMA quick_check(1)", cannotOpen());
-        sqlite::StatementScope scope(check);
-        result = check.step() ? check.columnText(0) : QStringLiteral("ok");
-    } catch (const StoreError& e) {
-        result = QString::fromUtf8(e.what());
-    }
-    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
-    return result;
-}
-
 bool isHealthy(sqlite::Database& db, const ProgressHandler& progress) {
     return quickCheck(db, progress) == QLatin1String("ok");
 }
@@ -538,38 +557,6 @@ QString movedAsideNotice(const QString& tablePath, const QString& aside) {
                .arg(QFileInfo(log_owner::logPath(tablePath)).fileName(),
                     QFileInfo(aside).fileName());
 }
-
-// The empty log and index that opening a table in WAL mode creates; a check that refuses
-// the table removes them again, so a refused open leaves the folder as it was.
-class LeftByCheck {
-public:
-    explicit LeftByCheck(const QString& tablePath)
-        : log_(log_owner::logPath(tablePath))
-        , index_(tablePath + QStringLiteral("-shm"))
-        , hadLog_(QFileInfo::exists(log_))
-        , hadIndex_(QFileInfo::exists(index_)) {}
-    ~LeftByCheck() { remove(); }
-    LeftByCheck(const LeftByCheck&) = delete;
-    LeftByCheck& operator=(const LeftByCheck&) = delete;
-
-    void keep() { kept_ = true; }
-    // Only once the connection is closed.
-    void remove() {
-        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0)
-            return;
-        QFile::remove(log_);
-        if (!hadIndex_)
-            QFile::remove(index_);
-        kept_ = true;
-    }
-
-private:
-    QString log_;
-    QString index_;
-    bool hadLog_;
-    bool hadIndex_;
-    bool kept_ = false;
-};
 
 } // namespace
 
@@ -594,6 +581,14 @@ int MeasurementTable::checkpointWhenLogIsLong(void* impl, sqlite3* db, const cha
 namespace {} // namespace
 
 void MeasurementTable::open() {
+    openTable(false, {});
+}
+
+void MeasurementTable::openWhileChecking(std::function<void()> checkEnded) {
+    openTable(true, std::move(checkEnded));
+}
+
+void MeasurementTable::openTable(bool checkBeside, std::function<void()> checkEnded) {
     if (isOpen())
         return;
     const QString path = filePath();
@@ -622,7 +617,7 @@ void MeasurementTable::open() {
 
     std::unique_ptr<sqlite::Database> db;
     if (canWrite(path) && folderWritable && !foreignLogKept)
-        db = openForWriting(path);
+        db = openForWriting(path, checkBeside, std::move(checkEnded));
     if (!db) {
         const bool damaged = !d->readOnlyReason.isEmpty();
         db = openForReading(path, foreignLogKept);
@@ -639,8 +634,18 @@ void MeasurementTable::open() {
                                              "記録は表示しますが、変更は保存できません。"));
         }
     }
-    auto statements = std::make_unique<Statements>(*db);
+    // A table that cannot be used stops its check and leaves nothing behind.
+    auto dropCheck = qScopeGuard([this] {
+        d->check.reset();
+        d->checkCompanions.reset();
+    });
+    use(std::move(db));
+    dropCheck.dismiss();
+}
 
+void MeasurementTable::use(std::unique_ptr<sqlite::Database> db) {
+    auto statements = std::make_unique<Statements>(*db);
+    d->sql.reset();
     d->db = std::move(db);
     d->sql = std::move(statements);
     d->mode = Impl::Mode::Browse;
@@ -648,41 +653,92 @@ void MeasurementTable::open() {
     first();
 }
 
-std::unique_ptr<sqlite::Database> MeasurementTable::openForWriting(const QString& path) {
+std::unique_ptr<sqlite::Database>
+MeasurementTable::openForWriting(const QString& path, bool checkBeside,
+                                 std::function<void()> checkEnded) {
     makeIndexWritable(path);
     const bool unknownLog = log_owner::judgeLog(path) == log_owner::Verdict::Unknown;
     // READWRITE without CREATE: a missing file is an error, never a new empty table. Until
     // the checks pass, closing must not copy the log into the file.
-    LeftByCheck companions(path);
+    auto companions = std::make_unique<LeftByCheck>(path);
     auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
     db->setCheckpointOnClose(false);
     verifySchema(*db);
+    if (checkBeside) {
+        if (db->isReadOnly())
+            return nullptr;
+        d->checkCompanions = std::move(companions);
+        d->checkUnknownLog = unknownLog;
+        d->check = std::make_unique<BackgroundCheck>(path, std::move(checkEnded));
+        return db;
+    }
     if (!isHealthy(*db, d->checkProgress)) {
         db.reset();
-        companions.remove();
-        if (unknownLog && fileAloneIsHealthy(path)) {
-            // The file alone is sound; it was the log that did not fit it.
-            d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
-            return openForWriting(path);
-        }
-        d->readOnlyReason = StoreTexts::tr("ファイルが壊れています。");
-        d->notices.append(path + QStringLiteral(": ") +
-                          StoreTexts::tr("ファイルが壊れています。このファイルには何も"
-                                         "書き込んでいません。読める記録だけを表示します。"
-                                         "変更は保存できません。"));
-        return nullptr;
+        companions->remove();
+        return afterDamage(path, unknownLog);
     }
     if (db->isReadOnly())
         return nullptr;
-    db->exec("PRAGMA journal_mode = WAL", cannotOpen());
-    // Every post reaches the disk before it returns: a reading is never lost.
-    db->exec("PRAGMA synchronous = FULL", cannotOpen());
-    d->ownedLog = path;
-    sqlite3_wal_hook(db->handle(), checkpointWhenLogIsLong, d.get());
-    log_owner::recordSettled(path);
-    db->setCheckpointOnClose(true);
-    companions.keep();
+    makeWritable(*db);
+    companions->keep();
     return db;
+}
+
+std::unique_ptr<sqlite::Database> MeasurementTable::afterDamage(const QString& path,
+                                                                bool unknownLog) {
+    if (unknownLog && fileAloneIsHealthy(path)) {
+        // The file alone is sound; it was the log that did not fit it.
+        d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
+        return openForWriting(path, false, {});
+    }
+    d->readOnlyReason = StoreTexts::tr("ファイルが壊れています。");
+    d->notices.append(path + QStringLiteral(": ") +
+                      StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                                     "書き込んでいません。読める記録だけを表示します。"
+                                     "変更は保存できません。"));
+    return nullptr;
+}
+
+void MeasurementTable::makeWritable(sqlite::Database& db) {
+    db.exec("PRAGMA journal_mode = WAL", cannotOpen());
+    // Every post reaches the disk before it returns: a reading is never lost.
+    db.exec(d->bulkWork ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
+            cannotOpen());
+    d->ownedLog = db.path();
+    sqlite3_wal_hook(db.handle(), checkpointWhenLogIsLong, d.get());
+    log_owner::recordSettled(db.path());
+    db.setCheckpointOnClose(true);
+}
+
+void MeasurementTable::startCheck() {
+    if (d->check)
+        d->check->start();
+}
+
+bool MeasurementTable::isChecking() const {
+    return d->check != nullptr;
+}
+
+void MeasurementTable::waitForCheck() {
+    if (!d->check)
+        return;
+    const QString verdict = d->check->verdict();
+    d->check.reset();
+    const std::unique_ptr<LeftByCheck> companions = std::move(d->checkCompanions);
+    // Whatever goes wrong from here leaves the table closed, never half writable.
+    auto closeOnFailure = qScopeGuard([this] { close(); });
+    if (verdict == QLatin1String("ok")) {
+        makeWritable(*d->db);
+        companions->keep();
+    } else {
+        const QString path = d->db->path();
+        d->sql.reset();
+        d->db.reset();
+        companions->remove();
+        auto db = afterDamage(path, d->checkUnknownLog);
+        use(db ? std::move(db) : openForReading(path, false));
+    }
+    closeOnFailure.dismiss();
 }
 
 bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
@@ -722,6 +778,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString
 }
 
 void MeasurementTable::close() {
+    d->check.reset();
     const QString owned = std::exchange(d->ownedLog, QString());
     if (d->db && !owned.isEmpty()) {
         // Closing the last connection copies the log into the table file.
@@ -735,6 +792,7 @@ void MeasurementTable::close() {
     d->sql.reset();
     d->db.reset();
     d->privateCopy.reset();
+    d->checkCompanions.reset();
     if (!owned.isEmpty()) {
         try {
             if (QFileInfo::exists(log_owner::logPath(owned)))

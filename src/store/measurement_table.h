@@ -55,6 +55,22 @@ public:
     // another table file is moved aside, never replayed. Throws StoreError when the file
     // holds no readable measurement table.
     void open();
+    // Opens the table as open() does, but a table opened for writing is checked beside the
+    // reads, on a connection and thread of its own, from startCheck() on: reads go ahead at
+    // once, and every change is refused until waitForCheck() has taken the check's verdict.
+    // `checkEnded` is called on the check's thread when the verdict is ready; the owner then
+    // calls waitForCheck().
+    void openWhileChecking(std::function<void()> checkEnded);
+    // Starts the check of openWhileChecking(), if it has not started yet.
+    void startCheck();
+    // Waits for the check started by openWhileChecking() and takes its verdict: the table
+    // becomes writable, or, when the check found damage, opens for reading only exactly as
+    // open() would have, with the same notice. Returns at once when no check runs. Throws,
+    // leaving the table closed, when the table can then not be opened.
+    void waitForCheck();
+    // True from openWhileChecking() until waitForCheck() has taken the verdict.
+    bool isChecking() const;
+    // Stops a running check first.
     void close();
     // Told now and then, with a total of 0 (SQLite cannot say how far it has come), while
     // open() checks the file, which takes a moment on a large table. Its answer is ignored:
@@ -135,7 +151,15 @@ public:
 
 private:
     static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
-    std::unique_ptr<sqlite::Database> openForWriting(const QString& path);
+    void openTable(bool checkBeside, std::function<void()> checkEnded);
+    void use(std::unique_ptr<sqlite::Database> db);
+    std::unique_ptr<sqlite::Database> openForWriting(const QString& path, bool checkBeside,
+                                                     std::function<void()> checkEnded);
+    // What follows a failed check, once the connection and what it left are gone: the file
+    // alone reopened for writing when only a log of unknown origin was wrong, else nullptr
+    // with the table marked damaged.
+    std::unique_ptr<sqlite::Database> afterDamage(const QString& path, bool unknownLog);
+    void makeWritable(sqlite::Database& db);
     std::unique_ptr<sqlite::Database> openForReading(const QString& path, bool ignoreLog);
     bool fileAloneIsHealthy(const QString& path);
 

@@ -9,6 +9,7 @@
 #include "modal_watcher.h"
 #include "readings.h"
 #include "store/measurement_table.h"
+#include "store/store_error.h"
 #include "store/table_files.h"
 #include "ui/work_progress.h"
 
@@ -29,7 +30,9 @@
 using tolvi::MainWindow;
 using tolvi::test::child;
 using tolvi::test::DataFolder;
+using tolvi::test::fileBytes;
 using tolvi::test::ModalWatcher;
+using tolvi::test::writeFile;
 
 namespace {
 
@@ -160,9 +163,25 @@ private Q_SLOTS:
             QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
     }
 
-    // The file check at start on a large table says what the program is doing; shown here at
-    // once rather than after half a second.
-    void checkOfALargeTableShowsItsProgress() {
+    // A large table's check runs beside the window: its readings show at once, and nothing
+    // can write to it before the verdict. A sound table's data commands then come on; a
+    // damaged one is never written and its notice appears. A check that takes its time says
+    // what the program is doing (shown here at once rather than after half a second).
+    void checkOfALargeTableRunsBesideTheWindow_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<int>("progressDelay");
+        QTest::newRow("sound table") << false << tolvi::WorkProgress::showDelay();
+        QTest::newRow("damaged table") << true << tolvi::WorkProgress::showDelay();
+        QTest::newRow("sound table, progress shown") << false << 0;
+    }
+    void checkOfALargeTableRunsBesideTheWindow() {
+        QFETCH(bool, damaged);
+        QFETCH(int, progressDelay);
+        const int delay = tolvi::WorkProgress::showDelay();
+        tolvi::WorkProgress::setShowDelay(progressDelay);
+        const auto restoreDelay =
+            qScopeGuard([delay] { tolvi::WorkProgress::setShowDelay(delay); });
+        ProgressSeen seen;
         DataFolder folder;
         const QString settings = folder.writeSettings();
         { MainWindow first(settings); }
@@ -170,21 +189,73 @@ private Q_SLOTS:
         const QDate firstDay(2000, 1, 1);
         for (int i = 0; i < 20'000; ++i)
             readings.append(QStringLiteral("P%1|%2|1|120|80|70|")
-                                .arg(i % 4)
-                                .arg(firstDay.addDays(i / 4).toString(tolvi::kDateFormat)));
+                                .arg(i / 5'000)
+                                .arg(firstDay.addDays(i % 5'000).toString(tolvi::kDateFormat)));
         addReadings(folder.path(), readings);
+        tolvi::MeasurementTable located;
+        located.setDatabaseName(folder.path());
+        located.setTableName(tolvi::kDefaultTableName);
+        const QString path = located.filePath();
+        if (damaged) {
+            // A page amid the third person's readings, which the first paint does not read.
+            QByteArray bytes = fileBytes(path);
+            const qsizetype pages = bytes.size() / 4096;
+            bytes.replace((pages * 5 / 8) * 4096, 4096, QByteArray(4096, '\x55'));
+            writeFile(path, bytes);
+        }
+        const QByteArray before = fileBytes(path);
 
-        const int delay = tolvi::WorkProgress::showDelay();
-        tolvi::WorkProgress::setShowDelay(0);
-        const auto restore = qScopeGuard([delay] { tolvi::WorkProgress::setShowDelay(delay); });
-        ProgressSeen seen;
+        MainWindow::setTableCheckedBeforePaintUpTo(0);
+        const auto restore =
+            qScopeGuard([] { MainWindow::setTableCheckedBeforePaintUpTo(2 * 1024 * 1024); });
+        ModalWatcher watcher;
         MainWindow form(settings);
-        QCOMPARE(seen.labels, QStringList{QStringLiteral("テーブルを確かめています…")});
-        QVERIFY(!seen.couldCancel);
-        // The check ran to its end: the table is writable and shows its readings.
-        QVERIFY(!form.table().isReadOnly());
+        auto writeCommandsOn = [&form] {
+            QStringList on;
+            for (const char* name : {"addReadingAction", "correctReadingAction",
+                                     "deleteReadingAction", "addPersonAction", "importAction"})
+                if (child<QAction>(form, name)->isEnabled())
+                    on.append(QString::fromLatin1(name));
+            for (const char* name : {"addReadingButton", "addPersonButton"})
+                if (child<QToolButton>(form, name)->isEnabled())
+                    on.append(QString::fromLatin1(name));
+            return on;
+        };
+        QVERIFY(form.table().isChecking());
+        QCOMPARE(writeCommandsOn(), QStringList());
         QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        try {
+            form.table().insert({QStringLiteral("P9"), firstDay, 1, 120, 80, 70, {}});
+            QFAIL("a write reached a table that had not passed its check");
+        } catch (const tolvi::StoreError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("変更を保存できません")),
+                     e.what());
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(!form.table().isChecking(), 10000);
+        QCOMPARE(form.table().isReadOnly(), damaged);
+        if (damaged) {
+            QTRY_COMPARE(watcher.seen.size(), 1);
+            QVERIFY2(
+                watcher.seen.first().text.startsWith(path) &&
+                    watcher.seen.first().text.contains(QStringLiteral("何も書き込んでいません")),
+                qPrintable(watcher.seen.first().text));
+            QCOMPARE(fileBytes(path), before);
+        } else {
+            QVERIFY(watcher.seen.isEmpty());
+            if (progressDelay == 0) {
+                QCOMPARE(seen.labels, QStringList{QStringLiteral("テーブルを確かめています…")});
+                QVERIFY(!seen.couldCancel);
+                QVERIFY(QApplication::activeModalWidget() == nullptr);
+            } else {
+                QVERIFY(seen.labels.isEmpty());
+            }
+            QCOMPARE(writeCommandsOn(),
+                     QStringLiteral("addReadingAction correctReadingAction deleteReadingAction "
+                                    "addPersonAction importAction addReadingButton "
+                                    "addPersonButton")
+                         .split(QLatin1Char(' ')));
+        }
     }
 
     void clockShowsDateAndTimeFromTheFirstTick() {

@@ -156,13 +156,18 @@ private Q_SLOTS:
     }
 
     // A damaged table opens for reading only and is never written.
+    // Checked beside the reads, it refuses every change before the verdict as well.
     void damagedTableIsNeverWritten_data() {
         QTest::addColumn<bool>("withLog");
-        QTest::newRow("damaged page, closed cleanly") << false;
-        QTest::newRow("damaged page beside a crash's log") << true;
+        QTest::addColumn<bool>("checkBeside");
+        QTest::newRow("damaged page, closed cleanly") << false << false;
+        QTest::newRow("damaged page beside a crash's log") << true << false;
+        QTest::newRow("damaged page, checked beside the reads") << false << true;
+        QTest::newRow("damaged page and a crash's log, checked beside the reads") << true << true;
     }
     void damagedTableIsNeverWritten() {
         QFETCH(bool, withLog);
+        QFETCH(bool, checkBeside);
         DataFolder folder;
         const QString path = tablePath(folder.path());
         fillTable(folder.path(), 0, 2000);
@@ -174,7 +179,19 @@ private Q_SLOTS:
         const QByteArray logBefore = fileBytes(log_owner::logPath(path));
 
         MeasurementTable table;
-        openDefault(table, folder.path());
+        if (checkBeside) {
+            table.setDatabaseName(folder.path());
+            table.setTableName(kDefaultTableName);
+            table.openWhileChecking({});
+            QVERIFY(table.isChecking());
+            const QString early = refusalOfPost(table);
+            QVERIFY2(early.contains(QStringLiteral("変更を保存できません")), qPrintable(early));
+            QVERIFY(table.openNotices().isEmpty());
+            table.waitForCheck();
+            QVERIFY(!table.isChecking());
+        } else {
+            openDefault(table, folder.path());
+        }
         QVERIFY(table.isReadOnly());
         QCOMPARE(table.openNotices().size(), 1);
         const QString notice = table.openNotices().first();
@@ -190,6 +207,35 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), tableBefore);
         QCOMPARE(fileBytes(log_owner::logPath(path)), logBefore);
         QCOMPARE(filesIn(folder.path()), filesBefore);
+    }
+
+    // Closing while the check runs stops it: nothing is written and nothing is left behind,
+    // and a sound table then opens for writing as usual.
+    void closingWhileTheCheckRuns() {
+        DataFolder folder;
+        const QString path = tablePath(folder.path());
+        fillTable(folder.path(), 0, 20'000);
+        const QStringList filesBefore = filesIn(folder.path());
+        const QByteArray tableBefore = fileBytes(path);
+        {
+            MeasurementTable table;
+            table.setDatabaseName(folder.path());
+            table.setTableName(kDefaultTableName);
+            table.openWhileChecking({});
+            QVERIFY(!table.readingsNewestFirst(QStringLiteral("名前0")).empty());
+            table.close();
+            QVERIFY(!table.isChecking());
+        }
+        QCOMPARE(fileBytes(path), tableBefore);
+        QCOMPARE(filesIn(folder.path()), filesBefore);
+
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(kDefaultTableName);
+        table.openWhileChecking({});
+        table.waitForCheck();
+        QVERIFY(!table.isReadOnly());
+        QCOMPARE(refusalOfPost(table), QString());
     }
 
     // A table that cannot be written shows its readings, refuses changes, and leaves
