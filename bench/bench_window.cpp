@@ -1,15 +1,18 @@
 // The real main window on Qt's offscreen platform, for scripts/bench:
 //   bench_window startup SETTINGS   starts as the program does and ends once the window,
 //                                   its grid and its chart are painted
-//   bench_window show SETTINGS      then shows the first person again as the user does (the
-//                                   Down key in a list without a current person) until grid
-//                                   and chart are painted; prints the median of five, in ms
-//   bench_window memory SETTINGS    starts, switches to the second person, closes the
-//                                   window; prints the peak resident size in kilobytes
+//   bench_window show SETTINGS      then, once the table's check has ended, shows the first
+//                                   person again as the user does (the Down key in a list
+//                                   without a current person) until grid and chart are
+//                                   painted; prints the median of five, in ms
+//   bench_window memory SETTINGS    starts, waits for the check, switches to the second
+//                                   person, closes the window; prints the peak resident size
+//                                   in kilobytes
 #include "app/application.h"
 #include "app/windows.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -114,6 +117,19 @@ int main(int argc, char** argv) {
         painted.waitForBoth();
         if (mode == "startup")
             return 0;
+
+        // A large table's damage check runs once after the first paint; the shows are timed
+        // after its verdict (the commands that write come on), as a user switches persons.
+        auto* addPerson = window->findChild<QAction*>(QStringLiteral("addPersonAction"));
+        if (addPerson == nullptr)
+            fail("the main window lacks its add-person command");
+        QElapsedTimer checking;
+        checking.start();
+        while (!addPerson->isEnabled()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (checking.elapsed() > 60'000)
+                fail("the table's check gave no verdict within a minute");
+        }
 
         if (mode == "show") {
             std::vector<double> times;

@@ -1,5 +1,8 @@
 #include "chart_points.h"
 
+#include "grid_cell_store.h"
+#include "grid_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,8 +51,20 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
     return chartPoints([&cell](int row) { return readGridRow(cell, row); }, rowCount);
 }
 
+// The chart reads thousands of rows at once: only the parts of a row it draws, without the
+// texts it does not show.
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
-    return chartPoints([&cells](int row) { return readGridRow(cells, row); }, rowCount);
+    return chartPoints(
+        [&cells](int row) {
+            GridRow shown;
+            shown.readings = readGridReadings(cells, row);
+            shown.averages = readGridAverages(cells, row);
+            shown.shownDay = cells.dayAt(gridcol::date, row);
+            if (!shown.shownDay.isValid())
+                shown.dateText = cells.cell(gridcol::date, row);
+            return shown;
+        },
+        rowCount);
 }
 
 QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {

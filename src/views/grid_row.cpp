@@ -105,14 +105,26 @@ GridRow readGridRow(const GridCellStore& cells, int row) {
     return typed;
 }
 
-std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row) {
-    std::array<std::optional<int>, 3> readings;
-    for (const Measure measure : kMeasures) {
-        const int column = kReadingColumns[index(measure)];
-        const std::optional<int> typed = cells.numberAt(column, row);
-        readings[index(measure)] = typed ? typed : number(cells.cell(column, row));
+namespace {
+
+std::array<std::optional<int>, 3> readNumbers(const GridCellStore& cells, int row,
+                                              const std::array<int, 3>& columns) {
+    std::array<std::optional<int>, 3> values;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::optional<int> typed = cells.numberAt(columns[i], row);
+        values[i] = typed ? typed : number(cells.cell(columns[i], row));
     }
-    return readings;
+    return values;
+}
+
+} // namespace
+
+std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row) {
+    return readNumbers(cells, row, kReadingColumns);
+}
+
+std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, int row) {
+    return readNumbers(cells, row, kAverageColumns);
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading) {

@@ -61,6 +61,8 @@ GridRow readGridRow(const CellReader& cell, int row);
 GridRow readGridRow(const GridCellStore& cells, int row);
 // Only the three readings of data row `row`, read as readGridRow reads them.
 std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row);
+// Only the three averages of data row `row`, read as readGridRow reads them.
+std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, int row);
 
 // Writes a reading into row `row`, numbered `row` in column 0, its averages left as they are.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading);
