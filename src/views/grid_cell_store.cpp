@@ -83,13 +83,7 @@ void GridCellStore::setNumber(int column, int row, qint64 value) {
         setCell(column, row, QString::number(value));
         return;
     }
-    Cell* cell = place(column, row);
-    if (cell == nullptr)
-        return;
-    cell->text.clear();
-    cell->value = static_cast<qint32>(value);
-    cell->kind = Kind::Number;
-    noteWritten(column, row);
+    setValue(column, row, static_cast<qint32>(value), Kind::Number);
 }
 
 void GridCellStore::setDay(int column, int row, QDate day) {
@@ -99,12 +93,16 @@ void GridCellStore::setDay(int column, int row, QDate day) {
         setCell(column, row, dayText(day));
         return;
     }
+    setValue(column, row, static_cast<qint32>(julian), Kind::Day);
+}
+
+void GridCellStore::setValue(int column, int row, qint32 value, Kind kind) {
     Cell* cell = place(column, row);
     if (cell == nullptr)
         return;
     cell->text.clear();
-    cell->value = static_cast<qint32>(julian);
-    cell->kind = Kind::Day;
+    cell->value = value;
+    cell->kind = kind;
     noteWritten(column, row);
 }
 

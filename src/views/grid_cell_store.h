@@ -58,6 +58,7 @@ private:
     // The cell to write, its row made when it does not exist yet; nullptr outside the grid.
     Cell* place(int column, int row);
     void noteWritten(int column, int row);
+    void setValue(int column, int row, qint32 value, Kind kind);
 
     std::vector<Row> rows_;
     int rowCount_ = kInitialRowCount;
