@@ -75,7 +75,11 @@ void MainWindow::correctReading() {
 
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const Measurement entry = dialog.entry();
+    // The key is the row's: the dialog's two time-of-day buttons cannot show a code other than
+    // morning or evening that a table edited elsewhere may hold.
+    Measurement entry = dialog.entry();
+    entry.date = row.day();
+    entry.code = row.timeOfDayCode();
     if (!table_.locate(currentName_, entry.date, entry.code)) {
         // Gone since the grid was filled (a second copy of the program on the same folder):
         // say so, and show what the table holds now, as a deletion does.

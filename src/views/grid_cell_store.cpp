@@ -61,6 +61,7 @@ QString GridCellStore::cell(int column, int row) const {
     case Kind::Day:
         return dayText(QDate::fromJulianDay(cell->value));
     case Kind::Text:
+    case Kind::CodedText:
         break;
     }
     return cell->text;
@@ -96,11 +97,15 @@ void GridCellStore::setDay(int column, int row, QDate day) {
     setValue(column, row, static_cast<qint32>(julian), Kind::Day);
 }
 
-void GridCellStore::setValue(int column, int row, qint32 value, Kind kind) {
+void GridCellStore::setCodedText(int column, int row, int code, const QString& text) {
+    setValue(column, row, code, Kind::CodedText, text);
+}
+
+void GridCellStore::setValue(int column, int row, qint32 value, Kind kind, const QString& text) {
     Cell* cell = place(column, row);
     if (cell == nullptr)
         return;
-    cell->text.clear();
+    cell->text = text;
     cell->value = value;
     cell->kind = kind;
     noteWritten(column, row);
@@ -109,6 +114,13 @@ void GridCellStore::setValue(int column, int row, qint32 value, Kind kind) {
 std::optional<int> GridCellStore::numberAt(int column, int row) const {
     const Cell* cell = find(column, row);
     if (cell == nullptr || cell->kind != Kind::Number)
+        return std::nullopt;
+    return cell->value;
+}
+
+std::optional<int> GridCellStore::codeAt(int column, int row) const {
+    const Cell* cell = find(column, row);
+    if (cell == nullptr || cell->kind != Kind::CodedText)
         return std::nullopt;
     return cell->value;
 }

@@ -27,10 +27,14 @@ public:
     // as text.
     void setNumber(int column, int row, qint64 value);
     void setDay(int column, int row, QDate day);
-    // The value a cell was given by setNumber or setDay; nullopt (an invalid day) for a
-    // cell holding text.
+    // A text that stands for a code (the time of day's word for a reading's TimeOfDayCode):
+    // it reads as the text, and the code it was written for is kept beside it.
+    void setCodedText(int column, int row, int code, const QString& text);
+    // The value a cell was given by setNumber, setDay or setCodedText; nullopt (an invalid
+    // day) for any other cell.
     std::optional<int> numberAt(int column, int row) const;
     QDate dayAt(int column, int row) const;
+    std::optional<int> codeAt(int column, int row) const;
 
     int rowCount() const { return rowCount_; }
     // Never below 1, the header row.
@@ -46,7 +50,7 @@ public:
     void clearDataCells(int fromRow = 1);
 
 private:
-    enum class Kind : quint8 { Text, Number, Day };
+    enum class Kind : quint8 { Text, Number, Day, CodedText };
     struct Cell {
         QString text;     // a text cell's text
         qint32 value = 0; // a number, or a day's Julian day
@@ -58,7 +62,7 @@ private:
     // The cell to write, its row made when it does not exist yet; nullptr outside the grid.
     Cell* place(int column, int row);
     void noteWritten(int column, int row);
-    void setValue(int column, int row, qint32 value, Kind kind);
+    void setValue(int column, int row, qint32 value, Kind kind, const QString& text = {});
 
     std::vector<Row> rows_;
     int rowCount_ = kInitialRowCount;

@@ -60,6 +60,8 @@ QDate GridRow::day() const {
 }
 
 int GridRow::timeOfDayCode() const {
+    if (shownCode)
+        return *shownCode;
     return tolvi::timeOfDayCode(timeOfDayText);
 }
 
@@ -97,6 +99,7 @@ GridRow readGridRow(const GridCellStore& cells, int row) {
     typed.dateText = cells.cell(gridcol::date, row);
     typed.shownDay = cells.dayAt(gridcol::date, row);
     typed.timeOfDayText = cells.cell(gridcol::timeOfDay, row);
+    typed.shownCode = cells.codeAt(gridcol::timeOfDay, row);
     for (const Measure measure : kMeasures) {
         typed.readings[index(measure)] = numberIn(kReadingColumns[index(measure)]);
         typed.averages[index(measure)] = numberIn(kAverageColumns[index(measure)]);
@@ -135,7 +138,7 @@ void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
                   const QString& timeOfDay) {
     cells.setNumber(gridcol::number, row, row);
     cells.setDay(gridcol::date, row, reading.date);
-    cells.setCell(gridcol::timeOfDay, row, timeOfDay);
+    cells.setCodedText(gridcol::timeOfDay, row, reading.code, timeOfDay);
     cells.setNumber(gridcol::systolic, row, reading.systolic);
     cells.setNumber(gridcol::diastolic, row, reading.diastolic);
     cells.setNumber(gridcol::pulse, row, reading.pulse);

@@ -35,6 +35,8 @@ struct GridRow {
     QString dateText;      // as shown, yyyy/MM/dd
     QDate shownDay;        // the date cell's day when the grid keeps it as a day, else invalid
     QString timeOfDayText; // "朝", "夜", or empty for another code
+    // The reading's code when the grid keeps it beside the word (rows the program filled).
+    std::optional<int> shownCode;
     std::array<std::optional<int>, 3> readings;
     std::array<std::optional<int>, 3> averages;
     QString comment;
@@ -48,7 +50,8 @@ struct GridRow {
 
     // The day of the date cell. Throws GridValueError when the cell is not yyyy/MM/dd.
     QDate day() const;
-    // The key's time of day: morning for "朝", evening for any other text.
+    // The key's time of day: the kept code, else morning for "朝" and evening for any other
+    // text.
     int timeOfDayCode() const;
     // The row as a reading of `name`. Throws GridValueError for a date that is not a day or
     // an empty reading cell.

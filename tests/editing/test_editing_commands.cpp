@@ -593,6 +593,28 @@ private Q_SLOTS:
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/06|朝|121|81|71|"_s});
     }
 
+    // A reading whose time-of-day code is neither morning nor evening (from a table edited
+    // elsewhere) shows a blank time of day; correcting or deleting its row acts on it, never
+    // on the evening reading of the same day.
+    void rowOfAnotherCodeActsOnItsOwnReading() {
+        Session s({u"山田|2024/03/05|4|120|80|70|a"_s, u"山田|2024/03/05|9|130|85|75|b"_s});
+        QCOMPARE(s.gridRows(),
+                 (QStringList{u"2024/03/05|夜|130|85|75|b"_s, u"2024/03/05||120|80|70|a"_s}));
+        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
+
+        s.watcher.queue(confirmEntry(
+            [](EntryDialog& d) { child<QLineEdit>(d, "systolicEdit")->setText(u"125"_s); }));
+        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        QCOMPARE(s.tableRows(), (QStringList{u"山田|2024/03/05|4|125|80|70|a"_s,
+                                             u"山田|2024/03/05|9|130|85|75|b"_s}));
+
+        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
+        s.watcher.pressOk();
+        child<QAction>(*s.form, "deleteReadingAction")->trigger();
+        QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|130|85|75|b"_s});
+        QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|夜|130|85|75|b"_s});
+    }
+
     void deletingTheLastReadingRemovesThePerson() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
         s.watcher.pressOk();

@@ -122,7 +122,8 @@ private Q_SLOTS:
     void writtenReadingReadsBack_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("readBack");
+        // The code the shown text alone stands for; the grid keeps the written one beside it.
+        QTest::addColumn<int>("readFromText");
         QTest::newRow("morning") << tolvi::kMorning << u"朝"_s << tolvi::kMorning;
         QTest::newRow("evening") << tolvi::kEvening << u"夜"_s << tolvi::kEvening;
         QTest::newRow("another code from an import") << 4 << QString() << tolvi::kEvening;
@@ -131,7 +132,7 @@ private Q_SLOTS:
     void writtenReadingReadsBack() {
         QFETCH(int, code);
         QFETCH(QString, shown);
-        QFETCH(int, readBack);
+        QFETCH(int, readFromText);
 
         const Measurement reading{u"山田"_s, QDate(2024, 2, 29), code, 650, -1, 0, u"a,b"_s};
         GridCellStore cells;
@@ -139,14 +140,15 @@ private Q_SLOTS:
         QCOMPARE(cells.cell(0, 3), u"3"_s);
         QCOMPARE(cells.cell(2, 3), shown);
         const GridRow row = tolvi::readGridRow(cells, 3);
-        Measurement expected = reading;
-        expected.code = readBack;
-        QCOMPARE(row.measurement(u"山田"_s), expected);
+        QCOMPARE(row.measurement(u"山田"_s), reading);
         QCOMPARE(row.average(Measure::Systolic), std::nullopt);
-        // The texts the grid shows read back to the same row.
+        // The texts the grid shows read back to the same row, but for a code the text alone
+        // cannot tell.
         const GridRow shownText =
             tolvi::readGridRow([&cells](int column, int r) { return cells.cell(column, r); }, 3);
         QCOMPARE(shownText.dateText, u"2024/02/29"_s);
+        Measurement expected = reading;
+        expected.code = readFromText;
         QCOMPARE(shownText.measurement(u"山田"_s), expected);
 
         tolvi::writeGridAverage(cells, 3, Measure::Pulse, 71);
