@@ -1,5 +1,7 @@
-// Reads the input as an exchange file. Property: every record line the reader accepts,
-// written back by the export's line writer, reads back to the same record.
+// Reads the input as an exchange file. Properties: the reader's fast way for common lines
+// and its general reading come to the same record or the same refusal; every record line
+// the reader accepts, written back by the export's line writer, reads back to the same
+// record.
 #include "exchange/csv_format.h"
 #include "exchange/text_line_reader.h"
 
@@ -37,15 +39,29 @@ std::vector<TextLine> linesOf(QByteArray bytes) {
     return lines;
 }
 
+bool sameReading(const CsvLine& a, const CsvLine& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const auto* record = std::get_if<Measurement>(&a))
+        return *record == std::get<Measurement>(b);
+    const auto& refusal = std::get<CsvRefusal>(a);
+    const auto& other = std::get<CsvRefusal>(b);
+    return refusal.reason == other.reason && refusal.name == other.name &&
+           refusal.dateText == other.dateText && refusal.codeText == other.codeText;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CsvFormat format;
+    static CsvFormat general;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const TextLine& line : linesOf(input)) {
         if (line.tooLong || CsvFormat::isCommentLine(line.bytes))
             continue;
         const CsvLine parsed = format.readRecordLine(line.bytes);
+        if (!sameReading(parsed, general.readRecordLineInGeneral(line.bytes)))
+            fail("the fast and the general reading differ", line.bytes);
         const auto* record = std::get_if<Measurement>(&parsed);
         if (record == nullptr)
             continue;

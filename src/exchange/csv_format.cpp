@@ -313,6 +313,10 @@ CsvLine CsvFormat::withNumbers(QByteArrayView line, Measurement reading,
 CsvLine CsvFormat::readRecordLine(QByteArrayView line) {
     if (std::optional<CsvLine> plain = readPlainLine(line))
         return std::move(*plain);
+    return readRecordLineInGeneral(line);
+}
+
+CsvLine CsvFormat::readRecordLineInGeneral(QByteArrayView line) {
     const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
     std::array<QString, kRecordFields> texts;
     for (int i = 0; i < pieces.count; ++i) {

@@ -88,6 +88,9 @@ public:
 
     // A record line without its line end, as the line reader gives it.
     CsvLine readRecordLine(QByteArrayView line);
+    // The same through the general reading alone. readRecordLine() takes a faster way for
+    // common lines, which must come to the same result; this lets a check compare the two.
+    CsvLine readRecordLineInGeneral(QByteArrayView line);
 
     // A refusal found outside the parse (too long, key exists), with the line's pieces.
     CsvRefusal refusal(QByteArrayView line, CsvRefusal::Reason reason);
