@@ -289,9 +289,10 @@ void MainWindow::startUp() {
         QTimer::singleShot(kCheckStartsAtTheLatestMs, this, [this] { startTableCheck(); });
     }
     // A log moved aside, a damaged or read-only table: said once, then the readings show.
-    for (const QString& notice : table_.openNotices())
+    const QStringList notices = table_.openNotices();
+    for (const QString& notice : notices)
         showMessageBox(this, productName(), notice);
-    noticesShown_ = table_.openNotices().size();
+    noticesShown_ = notices.size();
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)

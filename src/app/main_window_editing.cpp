@@ -7,6 +7,7 @@
 #include "store/store_error.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
+#include "views/grid_layout.h"
 #include "views/grid_row.h"
 #include "views/measurement_grid.h"
 
@@ -104,7 +105,7 @@ void MainWindow::correctReading() {
 
 void MainWindow::correctDoubleClickedReading() {
     // A double click on the empty row below the readings corrects nothing.
-    if (!grid_->readRow(grid_->currentRow()).dateText.isEmpty())
+    if (!grid_->cell(gridcol::date, grid_->currentRow()).isEmpty())
         correctReading();
 }
 

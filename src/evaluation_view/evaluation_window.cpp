@@ -2,6 +2,7 @@
 
 #include "evaluation/evaluation_texts.h"
 #include "store/measurement_table.h"
+#include "ui/named.h"
 #include "ui/program_font.h"
 
 #include <QComboBox>
@@ -18,11 +19,6 @@
 namespace tolvi {
 
 namespace {
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QDateEdit* dayEdit(QWidget* parent, const char* name) {
     auto* edit = named(new QDateEdit(parent), name);

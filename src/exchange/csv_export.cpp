@@ -57,11 +57,6 @@ void appendNumber(QByteArray& out, const std::optional<int>& number) {
     out.append(digits.data(), end - digits.data());
 }
 
-bool holdsLineBreak(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x1A); });
-}
-
 bool isDigits(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -136,7 +131,7 @@ private:
         if (isPrintableAscii(utf8) && !utf8.contains('"'))
             return utf8.isNull() ? QByteArrayView("") : utf8;
         const QString text = QString::fromUtf8(utf8);
-        if (holdsLineBreak(text))
+        if (csv::holdsLineBreak(text))
             return {};
         comment_.resize(0);
         if (!codec_.appendEncoded(comment_, text))

@@ -131,4 +131,12 @@ bool commentNeedsQuotes(QByteArrayView comment) {
     return restOfLine(comment) != comment;
 }
 
+bool holdsLineBreak(QStringView text) {
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0x1A))
+            return true;
+    }
+    return false;
+}
+
 } // namespace tolvi::csv

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QStringView>
 #include <array>
 
 // Fields of a record line at the byte level. In CP932 no second byte of a double-byte
@@ -37,5 +38,9 @@ QByteArray quoted(QByteArrayView text);
 // as itself.
 bool nameNeedsQuotes(QByteArrayView name);
 bool commentNeedsQuotes(QByteArrayView comment);
+
+// Whether a text holds CR, LF or the end-of-input byte 0x1A: written into a line, it would
+// end the line or the file.
+bool holdsLineBreak(QStringView text);
 
 } // namespace tolvi::csv

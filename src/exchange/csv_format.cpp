@@ -102,14 +102,6 @@ bool isDayWithoutYear(QStringView text) {
            text[pos] == u'日';
 }
 
-bool holdsLineBreak(const QString& text) {
-    for (const QChar c : text) {
-        if (c == u'\r' || c == u'\n' || c == QChar(0x1A))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString CsvRefusal::reasonText() const {
@@ -195,7 +187,7 @@ QByteArrayView CsvFormat::withoutPadding(QByteArrayView line) const {
 std::variant<QByteArray, CsvUnwritable> CsvFormat::recordLine(const CsvFieldTexts& fields) {
     const QString& name = fields[0];
     for (const QString& text : fields) {
-        if (holdsLineBreak(text))
+        if (csv::holdsLineBreak(text))
             return CsvUnwritable::LineBreak;
     }
     if (name.contains(u','))

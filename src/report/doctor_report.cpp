@@ -25,8 +25,7 @@ ChartPoints chartPoints(const std::vector<Measurement>& newestFirst,
     GridCellStore cells;
     const int rows = fillGridRows(cells, upToLast, TimeOfDayFilter::Both);
     computeMovingAverages(cells, rows, kAverageWindow);
-    return chartPointsFromCells([&cells](int column, int row) { return cells.cell(column, row); },
-                                rowsInPeriod);
+    return chartPointsFromCells(cells, rowsInPeriod);
 }
 
 std::vector<ReportDay> reportDays(const std::vector<Measurement>& readings, const QDate& last) {

@@ -300,7 +300,6 @@ struct MeasurementTable::Impl {
     // Log frames after which a commit copies the log into the file; raised for bulk work.
     int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     bool bulkWork = false;
-    ProgressHandler checkProgress;
 
     // While the check of a table opened for writing runs beside the reads: the check, and
     // what its verdict needs. Nothing is written until the verdict is taken.
@@ -537,8 +536,8 @@ QString immutableUri(const QString& path) {
            QStringLiteral("?immutable=1");
 }
 
-bool isHealthy(sqlite::Database& db, const ProgressHandler& progress) {
-    return quickCheck(db, progress) == QLatin1String("ok");
+bool isHealthy(sqlite::Database& db) {
+    return quickCheck(db) == QLatin1String("ok");
 }
 
 // A shared-memory index that a read-only open once created carries the table file's
@@ -577,8 +576,6 @@ int MeasurementTable::checkpointWhenLogIsLong(void* impl, sqlite3* db, const cha
     }
     return SQLITE_OK;
 }
-
-namespace {} // namespace
 
 void MeasurementTable::open() {
     openTable(false, {});
@@ -672,7 +669,7 @@ MeasurementTable::openForWriting(const QString& path, bool checkBeside,
         d->check = std::make_unique<BackgroundCheck>(path, std::move(checkEnded));
         return db;
     }
-    if (!isHealthy(*db, d->checkProgress)) {
+    if (!isHealthy(*db)) {
         db.reset();
         companions->remove();
         return afterDamage(path, unknownLog);
@@ -743,7 +740,7 @@ void MeasurementTable::waitForCheck() {
 
 bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
     try {
-        return isHealthy(*openForReading(path, true), d->checkProgress);
+        return isHealthy(*openForReading(path, true));
     } catch (const StoreError&) {
         return false;
     }
@@ -1128,10 +1125,6 @@ std::optional<Measurement> MeasurementTable::currentRecord() const {
     if (!d->current)
         return std::nullopt;
     return toMeasurement(*d->current);
-}
-
-void MeasurementTable::setCheckProgress(ProgressHandler progress) {
-    d->checkProgress = std::move(progress);
 }
 
 void MeasurementTable::setBulkWork(bool on) {

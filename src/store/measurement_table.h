@@ -72,10 +72,6 @@ public:
     bool isChecking() const;
     // Stops a running check first.
     void close();
-    // Told now and then, with a total of 0 (SQLite cannot say how far it has come), while
-    // open() checks the file, which takes a moment on a large table. Its answer is ignored:
-    // the check always runs to its end.
-    void setCheckProgress(ProgressHandler progress);
     bool isOpen() const;
     // True when the open table refuses every change (see open()).
     bool isReadOnly() const;

@@ -110,16 +110,10 @@ void Database::exec(const char* sql, const QString& context) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(db_);
-        const std::string message =
-            messageFor(path_, context, code, error != nullptr ? error : sqlite3_errmsg(db_),
-                       sqlite3_system_errno(db_));
+        const QByteArray message(error != nullptr ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
-        if (code == SQLITE_CONSTRAINT_PRIMARYKEY)
-            throw DuplicateKeyError(message);
-        if ((code & 0xff) == SQLITE_CONSTRAINT)
-            throw RecordRefusedError(message);
-        throw StoreError(message);
+        throwFor(path_, context, sqlite3_extended_errcode(db_), message.constData(),
+                 sqlite3_system_errno(db_));
     }
 }
 

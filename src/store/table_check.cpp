@@ -11,32 +11,15 @@
 
 namespace tolvi {
 
-QString quickCheck(sqlite::Database& db, const ProgressHandler& progress) {
-    // SQLite cannot say how far its check has come, only that it is still at work.
-    constexpr int kStepsBetweenReports = 50'000;
-    auto report = [](void* handler) {
-        // No exception may cross SQLite's C code; a display that fails leaves the check be.
-        try {
-            (*static_cast<const ProgressHandler*>(handler))(0, 0);
-        } catch (const std::exception& e) {
-            qWarning("%s", e.what());
-        }
-        return 0; // never cut short from here: a cut-short check would read as damage
-    };
-    if (progress)
-        sqlite3_progress_handler(db.handle(), kStepsBetweenReports, report,
-                                 const_cast<ProgressHandler*>(&progress));
-    QString result;
+QString quickCheck(sqlite::Database& db) {
     try {
         sqlite::Statement check(db, "PRAGMA quick_check(1)",
                                 StoreTexts::tr("テーブルを確かめられません。"));
         sqlite::StatementScope scope(check);
-        result = check.step() ? check.columnText(0) : QStringLiteral("ok");
+        return check.step() ? check.columnText(0) : QStringLiteral("ok");
     } catch (const StoreError& e) {
-        result = QString::fromUtf8(e.what());
+        return QString::fromUtf8(e.what());
     }
-    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
-    return result;
 }
 
 BackgroundCheck::BackgroundCheck(const QString& path, std::function<void()> ended)
@@ -69,7 +52,7 @@ void BackgroundCheck::run() {
             const std::lock_guard lock(mutex_);
             connection_ = nullptr;
         });
-        result = quickCheck(db, {});
+        result = quickCheck(db);
     } catch (const std::exception& e) {
         result = QString::fromUtf8(e.what());
     }

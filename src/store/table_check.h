@@ -1,7 +1,5 @@
 #pragma once
 
-#include "progress.h"
-
 #include <QString>
 #include <functional>
 #include <mutex>
@@ -16,8 +14,8 @@ class Database;
 }
 
 // "ok", or the first problem SQLite's quick check finds in the file (a page it cannot read
-// included). `progress`, when set, is told now and then that the check is still at work.
-QString quickCheck(sqlite::Database& db, const ProgressHandler& progress);
+// included).
+QString quickCheck(sqlite::Database& db);
 
 // SQLite's quick check of one table file, run on a read-only connection of its own in a
 // thread of its own, so the program can read the table meanwhile.

@@ -13,9 +13,7 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& capti
 }
 
 void showExceptionBox(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, productName(), text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showMessageBox(nullptr, productName(), text);
 }
 
 } // namespace tolvi

@@ -1,5 +1,7 @@
 #include "grid_cell_store.h"
 
+#include "store/measurement.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -14,7 +16,7 @@ QString dayText(QDate day) {
         return {};
     const int year = day.year();
     if (year < 1 || year > 9999)
-        return day.toString(QStringLiteral("yyyy/MM/dd"));
+        return day.toString(kDateFormat);
     const int month = day.month();
     const int dayOfMonth = day.day();
     const char16_t text[10] = {char16_t(u'0' + year / 1000),

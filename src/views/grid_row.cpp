@@ -29,6 +29,13 @@ std::optional<int> number(const QString& text) {
     return value;
 }
 
+// A number cell of the store: a number the program wrote as it is, text parsed as number()
+// does.
+std::optional<int> numberIn(const GridCellStore& cells, int column, int row) {
+    const std::optional<int> typed = cells.numberAt(column, row);
+    return typed ? typed : number(cells.cell(column, row));
+}
+
 } // namespace
 
 std::optional<int> GridRow::reading(Measure measure) const {
@@ -91,18 +98,14 @@ GridRow readGridRow(const CellReader& cell, int row) {
 // Numbers and days the program wrote are taken as they are; a text cell is parsed as
 // readGridRow(CellReader) does.
 GridRow readGridRow(const GridCellStore& cells, int row) {
-    const auto numberIn = [&cells, row](int column) {
-        const std::optional<int> typed = cells.numberAt(column, row);
-        return typed ? typed : number(cells.cell(column, row));
-    };
     GridRow typed;
     typed.dateText = cells.cell(gridcol::date, row);
     typed.shownDay = cells.dayAt(gridcol::date, row);
     typed.timeOfDayText = cells.cell(gridcol::timeOfDay, row);
     typed.shownCode = cells.codeAt(gridcol::timeOfDay, row);
     for (const Measure measure : kMeasures) {
-        typed.readings[index(measure)] = numberIn(kReadingColumns[index(measure)]);
-        typed.averages[index(measure)] = numberIn(kAverageColumns[index(measure)]);
+        typed.readings[index(measure)] = numberIn(cells, kReadingColumns[index(measure)], row);
+        typed.averages[index(measure)] = numberIn(cells, kAverageColumns[index(measure)], row);
     }
     typed.comment = cells.cell(gridcol::comment, row);
     return typed;
@@ -113,10 +116,8 @@ namespace {
 std::array<std::optional<int>, 3> readNumbers(const GridCellStore& cells, int row,
                                               const std::array<int, 3>& columns) {
     std::array<std::optional<int>, 3> values;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::optional<int> typed = cells.numberAt(columns[i], row);
-        values[i] = typed ? typed : number(cells.cell(columns[i], row));
-    }
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        values[i] = numberIn(cells, columns[i], row);
     return values;
 }
 
