@@ -55,7 +55,6 @@ public:
     EntryDialog* entryDialog() const { return entryDialog_; }
     AboutBox* aboutBox() const { return aboutBox_; }
 
-    QString settingsPath() const { return settingsPath_; }
     MeasurementTable& table() { return table_; }
     const MeasurementTable& table() const { return table_; }
 

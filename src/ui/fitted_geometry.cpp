@@ -1,6 +1,7 @@
 #include "fitted_geometry.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
@@ -18,13 +19,6 @@ QString shownText(QString text) {
     return text;
 }
 
-int widestLine(const QWidget& control, const QString& text) {
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, control.fontMetrics().horizontalAdvance(line));
-    return widest;
-}
-
 // Moves the control right by `shift` and widens it to fit; returns how much it grew.
 int placeFitted(QWidget& control, int shift) {
     QRect place = control.geometry().translated(shift, 0);
@@ -36,13 +30,20 @@ int placeFitted(QWidget& control, int shift) {
 
 } // namespace
 
+int widestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 int captionWidth(const QWidget& control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return widestLine(control, shownText(button->text())) + 2 * kButtonPadding;
+        return widestLine(control.fontMetrics(), shownText(button->text())) + 2 * kButtonPadding;
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         const QMargins margins = label->contentsMargins();
-        return widestLine(control, label->text()) + 2 * label->margin() + margins.left() +
-               margins.right();
+        return widestLine(control.fontMetrics(), label->text()) + 2 * label->margin() +
+               margins.left() + margins.right();
     }
     return control.sizeHint().width();
 }

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+class QFontMetrics;
+class QString;
 class QWidget;
 
 namespace tolvi {
@@ -15,6 +17,9 @@ namespace tolvi {
 // button's text; a size hint would add the style's generous margins and minimum widths,
 // which the described sizes never allowed for.
 int captionWidth(const QWidget& control);
+
+// The width of a text's widest line in the given font.
+int widestLine(const QFontMetrics& metrics, const QString& text);
 
 // Widens the control to its caption's width when that is wider, keeping its left edge.
 void widenToFit(QWidget& control);

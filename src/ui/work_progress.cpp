@@ -40,10 +40,6 @@ WorkProgress::~WorkProgress() {
     }
 }
 
-bool WorkProgress::isShown() const {
-    return dialog_ != nullptr;
-}
-
 int WorkProgress::showDelay() {
     return delayMilliseconds;
 }

@@ -28,8 +28,6 @@ public:
 
     // The handler to give the work.
     ProgressHandler handler();
-    bool wasCancelled() const { return cancelled_; }
-    bool isShown() const;
 
     // Half a second unless set (tests set 0).
     static int showDelay();

@@ -4,6 +4,7 @@
 #include "grid_header_view.h"
 #include "grid_layout.h"
 #include "grid_model.h"
+#include "ui/fitted_geometry.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -166,11 +167,7 @@ namespace {
 
 // The width a text drawn 2 pixels in from each side of a cell needs; the widest line counts.
 int cellWidthFor(const QString& text, const QFont& font) {
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest + 6;
+    return widestLine(QFontMetrics(font), text) + 6;
 }
 
 } // namespace
