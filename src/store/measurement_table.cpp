@@ -1098,24 +1098,21 @@ std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& na
     s.bind(1, name);
     // A person's readings fill the grid and the chart at once, so each row is read straight
     // into a Measurement: the name is the one asked for (the table compares it byte for
-    // byte), the day is read from its digits. Empty fields read as toMeasurement reads them.
-    const auto number = [&s](int column) {
-        return s.isNull(column) ? 0 : s.columnInt(column);
-    };
+    // byte), the day is read from its digits. Empty fields read as toMeasurement reads them:
+    // SQLite reads an empty number as 0 and an empty text as no bytes.
     while (s.step()) {
         Measurement m;
         m.name = name;
-        if (!s.isNull(1))
-            m.date = dayOfIsoBytes(s.columnUtf8(1));
-        m.code = number(2);
-        m.systolic = number(3);
-        m.diastolic = number(4);
-        m.pulse = number(5);
-        if (!s.isNull(6)) {
-            const QByteArrayView comment = s.columnUtf8(6);
-            if (!comment.isEmpty())
-                m.comment = QString::fromUtf8(comment);
-        }
+        const QByteArrayView day = s.columnUtf8(1);
+        if (!day.isEmpty())
+            m.date = dayOfIsoBytes(day);
+        m.code = s.columnInt(2);
+        m.systolic = s.columnInt(3);
+        m.diastolic = s.columnInt(4);
+        m.pulse = s.columnInt(5);
+        const QByteArrayView comment = s.columnUtf8(6);
+        if (!comment.isEmpty())
+            m.comment = QString::fromUtf8(comment);
         readings.push_back(std::move(m));
     }
     return readings;

@@ -4,22 +4,33 @@
 #include "grid_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tolvi {
 
 namespace {
 
+// The labels made so far, by month and day: a person's days share a year's worth of labels.
+using LabelCache = std::array<std::array<QString, 32>, 13>;
+
 // "yyyy/MM/dd" gives "MM/dd"; a shorter text gives what it has from the sixth character on.
-QString dateLabel(const GridRow& row) {
+QString dateLabel(const GridRow& row, LabelCache& made) {
     const QDate day = row.shownDay;
     if (!day.isValid())
         return row.dateText.mid(5, 5);
-    const int month = day.month();
-    const int dayOfMonth = day.day();
-    const char16_t label[5] = {char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
-                               char16_t(u'0' + dayOfMonth / 10), char16_t(u'0' + dayOfMonth % 10)};
-    return QString(reinterpret_cast<const QChar*>(label), 5);
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    QString& label = made[static_cast<std::size_t>(month)][static_cast<std::size_t>(dayOfMonth)];
+    if (label.isNull()) {
+        const char16_t text[5] = {char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'/',
+                                  char16_t(u'0' + dayOfMonth / 10),
+                                  char16_t(u'0' + dayOfMonth % 10)};
+        label = QString(reinterpret_cast<const QChar*>(text), 5);
+    }
+    return label;
 }
 
 template <typename ReadRow> ChartPoints chartPoints(const ReadRow& readRow, int rowCount) {
@@ -27,6 +38,7 @@ template <typename ReadRow> ChartPoints chartPoints(const ReadRow& readRow, int 
     for (auto& series : points.series)
         series.reserve(std::max(rowCount, 0));
     points.labels.reserve(std::max(rowCount, 0));
+    LabelCache made;
 
     for (int row = rowCount; row >= 1; --row) {
         const GridRow shown = readRow(row);
@@ -40,7 +52,7 @@ template <typename ReadRow> ChartPoints chartPoints(const ReadRow& readRow, int 
             points.series[readingSeries(measure)].append(QPointF(x, value));
             points.series[averageSeries(measure)].append(QPointF(x, average));
         }
-        points.labels.append(dateLabel(shown));
+        points.labels.append(dateLabel(shown, made));
     }
     return points;
 }
@@ -67,43 +79,47 @@ ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
         rowCount);
 }
 
-QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {
-    if (columns <= 0 || points.size() <= 2 * qsizetype(columns))
-        return points;
-    const double first = points.constFirst().x();
-    const double span = points.constLast().x() - first;
-    if (span <= 0)
-        return points;
-    QList<QPointF> kept;
-    kept.reserve(2 * qsizetype(columns) + 2);
-    qsizetype i = 0;
-    while (i < points.size()) {
-        const int column =
-            std::min(columns - 1, static_cast<int>((points[i].x() - first) / span * columns));
-        qsizetype low = i;
-        qsizetype high = i;
-        qsizetype next = i + 1;
-        for (; next < points.size(); ++next) {
-            const int nextColumn = std::min(
-                columns - 1, static_cast<int>((points[next].x() - first) / span * columns));
-            if (nextColumn != column)
-                break;
-            if (points[next].y() < points[low].y())
-                low = next;
-            if (points[next].y() > points[high].y())
-                high = next;
+QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& toPixels) {
+    const double xScale = toPixels.m11();
+    const double yScale = toPixels.m22();
+    const double xMove = toPixels.dx();
+    const double yMove = toPixels.dy();
+    QList<ColumnSpan> spans;
+    ColumnSpan open;
+    const auto reach = [&spans, &open](int column, double y) {
+        if (column != open.column) {
+            spans.append(open);
+            open = {column, y, y};
+        } else if (y < open.low) {
+            open.low = y;
+        } else if (y > open.high) {
+            open.high = y;
         }
-        kept.append(points[std::min(low, high)]);
-        if (low != high)
-            kept.append(points[std::max(low, high)]);
-        i = next;
+    };
+    double fromX = 0.0;
+    double fromY = 0.0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double x = values[i].x() * xScale + xMove;
+        const double y = values[i].y() * yScale + yMove;
+        const int column = static_cast<int>(std::floor(x));
+        if (i == 0) {
+            open = {column, y, y};
+        } else {
+            // Where the step from the previous point crosses column edges, both columns
+            // reach the height of the crossing.
+            for (int edge = static_cast<int>(std::floor(fromX)) + 1; edge <= column; ++edge) {
+                const double crossing = fromY + (y - fromY) * (edge - fromX) / (x - fromX);
+                reach(edge - 1, crossing);
+                reach(edge, crossing);
+            }
+            reach(column, y);
+        }
+        fromX = x;
+        fromY = y;
     }
-    // The line still starts and ends where the readings do.
-    if (kept.constFirst() != points.constFirst())
-        kept.prepend(points.constFirst());
-    if (kept.constLast() != points.constLast())
-        kept.append(points.constLast());
-    return kept;
+    if (!values.isEmpty())
+        spans.append(open);
+    return spans;
 }
 
 int labelStride(int pointCount, double plotWidth, double labelWidth) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <array>
 
 namespace tolvi {
@@ -37,11 +38,21 @@ struct ChartPoints {
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);
 
-// The points of one line to hand to a plot `columns` pixels wide. Up to two points per
-// column are as many as the plot can show; beyond that each column keeps its lowest and its
-// highest point, in their order, so every peak and dip stays where it was. Points are in
-// ascending x; fewer than two per column, or no columns, give the points unchanged.
-QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns);
+// A line with more points than its plot has pixel columns shows, in every column it passes
+// through, each pixel from the lowest to the highest point the line reaches there: a band.
+// The chart draws such a line as that band. columnSpans gives it for a line through `points`
+// placed in pixels by `toPixels` (a scale and a move only; x ascending once placed): one span per
+// pixel column the line passes through (column c holding x from c to c + 1), in ascending
+// columns, reaching the points in the column and the heights at which the line crosses its
+// edges.
+struct ColumnSpan {
+    int column = 0;
+    double low = 0.0;
+    double high = 0.0;
+
+    friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
+};
+QList<ColumnSpan> columnSpans(const QList<QPointF>& points, const QTransform& toPixels = {});
 
 // Every how many points a date label is drawn so that labels labelWidth wide, centred on
 // their points, do not touch on an axis plotWidth wide over pointCount evenly spaced points.

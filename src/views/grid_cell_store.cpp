@@ -34,51 +34,41 @@ QString dayText(QDate day) {
 
 } // namespace
 
-const GridCellStore::Cell* GridCellStore::find(int column, int row) const {
-    if (column < 0 || column >= kColumnCount || row < 0 || row >= static_cast<int>(rows_.size()))
-        return nullptr;
-    return &rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
-
-GridCellStore::Cell* GridCellStore::place(int column, int row) {
+GridCellStore::Column* GridCellStore::place(int column, int row) {
     if (column < 0 || column >= kColumnCount || row < 0)
         return nullptr;
-    if (row >= static_cast<int>(rows_.size()))
-        rows_.resize(static_cast<std::size_t>(row) + 1);
-    return &rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
-
-void GridCellStore::noteWritten(int column, int row) {
-    if (row >= 1 && column >= kFirstDataColumn)
-        dataRowsEnd_ = std::max(dataRowsEnd_, row + 1);
+    Column& cells = columns_[static_cast<std::size_t>(column)];
+    const auto size = static_cast<std::size_t>(row) + 1;
+    if (cells.kinds.size() < size) {
+        cells.kinds.resize(size, Kind::Text);
+        cells.values.resize(size);
+    }
+    return &cells;
 }
 
 QString GridCellStore::cell(int column, int row) const {
-    const Cell* cell = find(column, row);
-    if (cell == nullptr)
-        return {};
-    switch (cell->kind) {
-    case Kind::Number:
-        return QString::number(cell->value);
-    case Kind::Day:
-        return dayText(QDate::fromJulianDay(cell->value));
-    case Kind::Text:
-    case Kind::CodedText:
-        break;
+    const Kind kind = kindAt(column, row);
+    if (kind == Kind::Number || kind == Kind::Day) {
+        const qint32 value = columns_[static_cast<std::size_t>(column)].values[std::size_t(row)];
+        return kind == Kind::Number ? QString::number(value) : dayText(QDate::fromJulianDay(value));
     }
-    return cell->text;
+    if (column < 0 || column >= kColumnCount || row < 0)
+        return {};
+    const std::vector<QString>& texts = columns_[static_cast<std::size_t>(column)].texts;
+    return static_cast<std::size_t>(row) < texts.size() ? texts[static_cast<std::size_t>(row)]
+                                                        : QString();
 }
 
 void GridCellStore::setCell(int column, int row, const QString& text) {
-    if (text.isEmpty() && find(column, row) == nullptr)
+    if (text.isEmpty() && kindAt(column, row) == Kind::Text) {
+        if (column >= 0 && column < kColumnCount && row >= 0) {
+            std::vector<QString>& texts = columns_[static_cast<std::size_t>(column)].texts;
+            if (static_cast<std::size_t>(row) < texts.size())
+                texts[static_cast<std::size_t>(row)].clear();
+        }
         return;
-    Cell* cell = place(column, row);
-    if (cell == nullptr)
-        return;
-    cell->text = text;
-    cell->kind = Kind::Text;
-    if (!text.isEmpty())
-        noteWritten(column, row);
+    }
+    setValue(column, row, 0, Kind::Text, text);
 }
 
 void GridCellStore::setNumber(int column, int row, qint64 value) {
@@ -104,34 +94,19 @@ void GridCellStore::setCodedText(int column, int row, int code, const QString& t
 }
 
 void GridCellStore::setValue(int column, int row, qint32 value, Kind kind, const QString& text) {
-    Cell* cell = place(column, row);
-    if (cell == nullptr)
+    Column* cells = place(column, row);
+    if (cells == nullptr)
         return;
-    cell->text = text;
-    cell->value = value;
-    cell->kind = kind;
-    noteWritten(column, row);
-}
-
-std::optional<int> GridCellStore::numberAt(int column, int row) const {
-    const Cell* cell = find(column, row);
-    if (cell == nullptr || cell->kind != Kind::Number)
-        return std::nullopt;
-    return cell->value;
-}
-
-std::optional<int> GridCellStore::codeAt(int column, int row) const {
-    const Cell* cell = find(column, row);
-    if (cell == nullptr || cell->kind != Kind::CodedText)
-        return std::nullopt;
-    return cell->value;
-}
-
-QDate GridCellStore::dayAt(int column, int row) const {
-    const Cell* cell = find(column, row);
-    if (cell == nullptr || cell->kind != Kind::Day)
-        return {};
-    return QDate::fromJulianDay(cell->value);
+    const auto at = static_cast<std::size_t>(row);
+    cells->kinds[at] = kind;
+    cells->values[at] = value;
+    if (!text.isEmpty()) {
+        if (cells->texts.size() <= at)
+            cells->texts.resize(at + 1);
+        cells->texts[at] = text;
+    } else if (at < cells->texts.size() && !cells->texts[at].isNull()) {
+        cells->texts[at] = QString();
+    }
 }
 
 void GridCellStore::setRowCount(int rows) {
@@ -140,17 +115,16 @@ void GridCellStore::setRowCount(int rows) {
 }
 
 void GridCellStore::clearDataCells(int fromRow) {
-    fromRow = std::max(fromRow, 1);
-    const int end = std::min(dataRowsEnd_, static_cast<int>(rows_.size()));
-    for (int row = fromRow; row < end; ++row) {
-        Row& cells = rows_[static_cast<std::size_t>(row)];
-        for (int column = kFirstDataColumn; column < kColumnCount; ++column) {
-            Cell& cell = cells[static_cast<std::size_t>(column)];
-            cell.text.clear();
-            cell.kind = Kind::Text;
+    const auto end = static_cast<std::size_t>(std::max(fromRow, 1));
+    for (int column = kFirstDataColumn; column < kColumnCount; ++column) {
+        Column& cells = columns_[static_cast<std::size_t>(column)];
+        if (cells.kinds.size() > end) {
+            cells.kinds.resize(end);
+            cells.values.resize(end);
         }
+        if (cells.texts.size() > end)
+            cells.texts.resize(end);
     }
-    dataRowsEnd_ = std::min(dataRowsEnd_, fromRow);
 }
 
 } // namespace tolvi

@@ -32,9 +32,16 @@ public:
     void setCodedText(int column, int row, int code, const QString& text);
     // The value a cell was given by setNumber, setDay or setCodedText; nullopt (an invalid
     // day) for any other cell.
-    std::optional<int> numberAt(int column, int row) const;
-    QDate dayAt(int column, int row) const;
-    std::optional<int> codeAt(int column, int row) const;
+    std::optional<int> numberAt(int column, int row) const {
+        return valueOf(column, row, Kind::Number);
+    }
+    QDate dayAt(int column, int row) const {
+        const std::optional<int> julian = valueOf(column, row, Kind::Day);
+        return julian ? QDate::fromJulianDay(*julian) : QDate();
+    }
+    std::optional<int> codeAt(int column, int row) const {
+        return valueOf(column, row, Kind::CodedText);
+    }
 
     int rowCount() const { return rowCount_; }
     // Never below 1, the header row.
@@ -51,24 +58,36 @@ public:
 
 private:
     enum class Kind : quint8 { Text, Number, Day, CodedText };
-    struct Cell {
-        QString text;     // a text cell's text
-        qint32 value = 0; // a number, or a day's Julian day
-        Kind kind = Kind::Text;
+    // A column's cells by row: kinds and values side by side, so thousands of rows are filled
+    // and read in one sweep; texts only as far down as a text was written. A row past the
+    // end of `kinds` has never been written since the last clear and reads as empty text.
+    struct Column {
+        std::vector<Kind> kinds;
+        std::vector<qint32> values; // a number, a day's Julian day or a code
+        std::vector<QString> texts; // a text cell's text, a coded text's text
     };
-    using Row = std::array<Cell, kColumnCount>;
 
-    const Cell* find(int column, int row) const;
-    // The cell to write, its row made when it does not exist yet; nullptr outside the grid.
-    Cell* place(int column, int row);
-    void noteWritten(int column, int row);
+    // The column to write `row` of, grown to hold it; nullptr outside the grid.
+    Column* place(int column, int row);
     void setValue(int column, int row, qint32 value, Kind kind, const QString& text = {});
+    // Inline: the averages and the chart read thousands of cells at once.
+    Kind kindAt(int column, int row) const {
+        if (column < 0 || column >= kColumnCount || row < 0)
+            return Kind::Text;
+        const Column& cells = columns_[static_cast<std::size_t>(column)];
+        return static_cast<std::size_t>(row) < cells.kinds.size()
+                   ? cells.kinds[static_cast<std::size_t>(row)]
+                   : Kind::Text;
+    }
+    std::optional<int> valueOf(int column, int row, Kind kind) const {
+        if (kindAt(column, row) != kind)
+            return std::nullopt;
+        return columns_[static_cast<std::size_t>(column)].values[static_cast<std::size_t>(row)];
+    }
 
-    std::vector<Row> rows_;
+    std::array<Column, kColumnCount> columns_;
     int rowCount_ = kInitialRowCount;
     int lowestRowCount_ = kInitialRowCount;
-    // Every data row from here on reads empty in columns 1 to 9.
-    int dataRowsEnd_ = 1;
 };
 
 } // namespace tolvi

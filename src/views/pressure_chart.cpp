@@ -1,5 +1,6 @@
 #include "pressure_chart.h"
 
+#include "dense_lines.h"
 #include "evaluation/home_bp_thresholds.h"
 #include "ui/program_font.h"
 
@@ -182,6 +183,9 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     setMargins(room);
 
     dateLabels_ = new DateAxisLabels(this);
+    denseLines_ = new DenseLines(this);
+    // Where Qt Charts draws its series.
+    denseLines_->setZValue(4);
     referenceLines_ = new ReferenceLines(this);
     // Above the grid lines, below the series (Qt Charts draws its grid at 2, series at 4).
     referenceLines_->setZValue(3.5);
@@ -190,6 +194,7 @@ PressureChart::PressureChart(QGraphicsItem* parent)
         updateDateLabels();
         updateReferenceLines();
         updateSeriesPoints();
+        denseLines_->plotChanged();
     });
     updateRanges();
 }
@@ -210,8 +215,13 @@ void PressureChart::setPoints(ChartPoints points) {
 
     const QFontMetricsF metrics(labelFont());
     labelWidth_ = 0.0;
-    for (const QString& label : std::as_const(points_.labels))
-        labelWidth_ = std::max(labelWidth_, labelWidthOf(label));
+    // A day's morning and evening readings share a label.
+    const QString* previous = nullptr;
+    for (const QString& label : std::as_const(points_.labels)) {
+        if (previous == nullptr || label != *previous)
+            labelWidth_ = std::max(labelWidth_, labelWidthOf(label));
+        previous = &label;
+    }
     labelWidth_ += metrics.averageCharWidth();
     updateRanges();
 
@@ -226,9 +236,9 @@ double PressureChart::labelWidthOf(const QString& label) {
     return *known;
 }
 
-// The lines get no more points than the plot has pixel columns to show them (see
-// pointsForColumns); points() keeps them all. Before the chart is first laid out its plot
-// has no width yet, and a typical one stands in.
+// A line with more than two points for each pixel column of the plot is drawn as its band
+// (see DenseLines); its series then holds no points, and points() keeps them all. Before the
+// chart is first laid out its plot has no width yet, and a typical one stands in.
 void PressureChart::updateSeriesPoints() {
     constexpr int kColumnsBeforeLayout = 1024;
     const int width = static_cast<int>(std::ceil(plotArea().width()));
@@ -236,14 +246,27 @@ void PressureChart::updateSeriesPoints() {
     if (columns == pointColumns_)
         return;
     pointColumns_ = columns;
-    for (int i = 0; i < kSeriesCount; ++i)
-        series(i)->replace(pointsForColumns(points_.series[static_cast<std::size_t>(i)], columns));
+    std::array<bool, kSeriesCount> banded{};
+    for (int i = 0; i < kSeriesCount; ++i) {
+        const QList<QPointF>& points = points_.series[static_cast<std::size_t>(i)];
+        banded[static_cast<std::size_t>(i)] = points.size() > 2 * qsizetype(columns);
+        if (banded[static_cast<std::size_t>(i)])
+            series(i)->clear();
+        else
+            series(i)->replace(points);
+    }
+    denseLines_->setBanded(banded);
+}
+
+QList<ColumnSpan> PressureChart::bandOf(int index) const {
+    return denseLines_->band(index);
 }
 
 void PressureChart::setMeasureShown(Measure measure, bool shown) {
     series(readingSeries(measure))->setVisible(shown);
     series(averageSeries(measure))->setVisible(shown);
     updateRanges();
+    denseLines_->update();
 }
 
 bool PressureChart::isMeasureShown(Measure measure) const {
@@ -294,8 +317,10 @@ void PressureChart::updateRanges() {
         high = std::max<double>(high, evaluation::kHomeHypertension.systolic);
     }
     const AxisRange range = roundAxisRange(low, high, kValueTicks);
-    if (range.min != axisY_->min() || range.max != axisY_->max())
+    if (range.min != axisY_->min() || range.max != axisY_->max()) {
         axisY_->setRange(range.min, range.max);
+        denseLines_->update();
+    }
     axisY_->setTickCount(range.tickCount);
     updateDateLabels();
     updateReferenceLines();

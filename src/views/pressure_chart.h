@@ -15,6 +15,7 @@ class QValueAxis;
 namespace tolvi {
 
 class DateAxisLabels;
+class DenseLines;
 class ReferenceLines;
 
 // The colour of a measure's two lines, also its toggle's caption colour while it is down.
@@ -37,6 +38,9 @@ public:
 
     // The series in their fixed order: 0-2 readings, 3-5 averages (see readingSeries()).
     QLineSeries* series(int index) const;
+    // The band a series is drawn as while its points crowd the plot, in the chart's
+    // coordinates (see columnSpans); empty while the series draws its points itself.
+    QList<ColumnSpan> bandOf(int index) const;
 
     // A hidden measure keeps its points and shows the current ones when shown again.
     void setMeasureShown(Measure measure, bool shown);
@@ -68,11 +72,12 @@ private:
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     DateAxisLabels* dateLabels_ = nullptr;
+    DenseLines* denseLines_ = nullptr;
     ReferenceLines* referenceLines_ = nullptr;
     bool referenceLinesShown_ = false;
     double labelWidth_ = 0.0;
     int labelStride_ = 1;
-    // Pixel columns the series' points were last chosen for; 0 before any.
+    // Pixel columns the lines were last laid out for; 0 before any.
     int pointColumns_ = 0;
     // Widths of the date labels met so far: a year has few distinct ones.
     QHash<QString, double> labelWidths_;

@@ -59,9 +59,9 @@ private Q_SLOTS:
     void labelsAreEvenlySpacedAndDoNotTouch();
     void valueAxisEndsOnRoundTicks_data();
     void valueAxisEndsOnRoundTicks();
-    void crowdedColumnsKeepTheirExtremes_data();
-    void crowdedColumnsKeepTheirExtremes();
-    void yearsOfReadingsFitThePlotWithEveryExtreme();
+    void crowdedColumnsBecomeBands_data();
+    void crowdedColumnsBecomeBands();
+    void yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme();
 };
 
 void TestChartPoints::pointsFromGrid_data() {
@@ -258,65 +258,63 @@ QList<QPointF> indexedPoints(const QList<int>& ys) {
     return points;
 }
 
-QString xyValues(const QList<QPointF>& points) {
+QString spanValues(const QList<tolvi::ColumnSpan>& spans) {
     QStringList values;
-    for (const QPointF& p : points)
-        values.append(u"%1:%2"_s.arg(p.x()).arg(p.y()));
+    for (const tolvi::ColumnSpan& span : spans)
+        values.append(u"%1:%2-%3"_s.arg(span.column).arg(span.low).arg(span.high));
     return values.join(u' ');
 }
 
 } // namespace
 
-void TestChartPoints::crowdedColumnsKeepTheirExtremes_data() {
-    QTest::addColumn<QList<int>>("ys");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<QString>("kept");
+void TestChartPoints::crowdedColumnsBecomeBands_data() {
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QTransform>("toPixels");
+    QTest::addColumn<QString>("spans");
 
-    QTest::newRow("fewer points than columns are all kept")
-        << QList<int>{5, 9, 1, 7, 5} << 10 << u"0:5 1:9 2:1 3:7 4:5"_s;
-    QTest::newRow("a plot not laid out yet gets every point")
-        << QList<int>{5, 9, 1, 7, 5} << 0 << u"0:5 1:9 2:1 3:7 4:5"_s;
-    QTest::newRow("a peak and a dip in crowded columns stay, in order")
-        << QList<int>{5, 5, 5, 9, 5, 5, 5, 5, 1, 5, 5, 5} << 2 << u"0:5 3:9 6:5 8:1 11:5"_s;
-    QTest::newRow("a dip before a peak keeps its order")
-        << QList<int>{5, 2, 5, 5, 8, 5, 5, 5, 5, 5, 5, 5} << 2 << u"0:5 1:2 4:8 6:5 11:5"_s;
-    QTest::newRow("a flat line keeps its first and last point")
-        << QList<int>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7} << 2 << u"0:7 5:7 9:7"_s;
+    QTest::newRow("points in one column")
+        << QList<QPointF>{{0.2, 5}, {0.5, 9}, {0.9, 1}} << QTransform() << u"0:1-9"_s;
+    QTest::newRow("a step across an edge reaches the crossing in both columns")
+        << QList<QPointF>{{0.5, 0}, {1.5, 10}} << QTransform() << u"0:0-5 1:5-10"_s;
+    QTest::newRow("a step over several columns reaches each")
+        << QList<QPointF>{{0.5, 0}, {3.5, 30}} << QTransform() << u"0:0-5 1:5-15 2:15-25 3:25-30"_s;
+    QTest::newRow("crowded columns keep their peak and dip")
+        << QList<QPointF>{{0.1, 5}, {0.3, 9}, {0.6, 5}, {0.9, 5}, {1.1, 5}, {1.4, 1}, {1.8, 5}}
+        << QTransform() << u"0:5-9 1:1-5"_s;
+    QTest::newRow("values placed in pixels, y downwards")
+        << QList<QPointF>{{0, 100}, {10, 50}} << QTransform(0.2, 0, 0, -1, 0.5, 200)
+        << u"0:100-112.5 1:112.5-137.5 2:137.5-150"_s;
+    QTest::newRow("no points") << QList<QPointF>{} << QTransform() << QString();
 }
 
-void TestChartPoints::crowdedColumnsKeepTheirExtremes() {
-    QFETCH(QList<int>, ys);
-    QFETCH(int, columns);
-    QFETCH(QString, kept);
+void TestChartPoints::crowdedColumnsBecomeBands() {
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QTransform, toPixels);
+    QFETCH(QString, spans);
 
-    QCOMPARE(xyValues(tolvi::pointsForColumns(indexedPoints(ys), columns)), kept);
+    QCOMPARE(spanValues(tolvi::columnSpans(points, toPixels)), spans);
 }
 
-void TestChartPoints::yearsOfReadingsFitThePlotWithEveryExtreme() {
+void TestChartPoints::yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme() {
     QList<int> ys;
     for (int i = 0; i < 10'000; ++i)
         ys.append(110 + (i * 37) % 41 + (i == 6'543 ? 90 : 0) - (i == 77 ? 60 : 0));
-    const QList<QPointF> all = indexedPoints(ys);
     constexpr int kColumns = 350;
-    const QList<QPointF> kept = tolvi::pointsForColumns(all, kColumns);
+    const QList<tolvi::ColumnSpan> spans =
+        tolvi::columnSpans(indexedPoints(ys), QTransform::fromScale((kColumns - 0.5) / 9'999.0, 1));
 
-    QVERIFY(kept.size() <= 2 * kColumns + 2);
-    QCOMPARE(kept.constFirst(), all.constFirst());
-    QCOMPARE(kept.constLast(), all.constLast());
-    // Every pixel column shows the same lowest and highest value as with all points.
-    auto extremesPerColumn = [](const QList<QPointF>& points) {
-        QHash<int, QPair<double, double>> extremes;
-        for (const QPointF& p : points) {
-            const int column = std::min(kColumns - 1, int(p.x() / 9'999.0 * kColumns));
-            auto it = extremes.find(column);
-            if (it == extremes.end())
-                extremes.insert(column, {p.y(), p.y()});
-            else
-                *it = {std::min(it->first, p.y()), std::max(it->second, p.y())};
-        }
-        return extremes;
-    };
-    QCOMPARE(extremesPerColumn(kept), extremesPerColumn(all));
+    QCOMPARE(spans.size(), kColumns);
+    double lowest = spans.constFirst().low;
+    double highest = spans.constFirst().high;
+    for (qsizetype c = 1; c < spans.size(); ++c) {
+        QCOMPARE(spans[c].column, spans[c - 1].column + 1);
+        QVERIFY2(spans[c].low <= spans[c - 1].high && spans[c - 1].low <= spans[c].high,
+                 "neighbouring columns leave a gap in the band");
+        lowest = std::min(lowest, spans[c].low);
+        highest = std::max(highest, spans[c].high);
+    }
+    QCOMPARE(lowest, 110.0 - 60 + 77 * 37 % 41);
+    QCOMPARE(highest, 110.0 + 90 + 6'543 * 37 % 41);
 }
 
 QTEST_APPLESS_MAIN(TestChartPoints)

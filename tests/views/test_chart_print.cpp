@@ -17,6 +17,8 @@
 using namespace Qt::StringLiterals;
 using tolvi::Measure;
 
+Q_DECLARE_METATYPE(tolvi::ChartPoints)
+
 namespace {
 
 tolvi::ChartPoints weekOfReadings() {
@@ -34,6 +36,21 @@ tolvi::ChartPoints weekOfReadings() {
             points.series[m + 3].append({double(i), double(days[i][m] - 1)});
         }
         points.labels.append(u"03/%1"_s.arg(i + 10));
+    }
+    return points;
+}
+
+// Years of readings: more than the printed plot has pixel columns for, so drawn as bands.
+tolvi::ChartPoints yearsOfReadings() {
+    tolvi::ChartPoints points;
+    for (int i = 0; i < 6'000; ++i) {
+        const int swing = (i * 37) % 21;
+        const int days[3] = {125 + swing, 80 + swing / 2, 65 + swing / 3};
+        for (std::size_t m = 0; m < 3; ++m) {
+            points.series[m].append({double(i), double(days[m])});
+            points.series[m + 3].append({double(i), double(days[m] - 1)});
+        }
+        points.labels.append(u"03/%1"_s.arg(i % 20 + 10));
     }
     return points;
 }
@@ -63,6 +80,7 @@ private Q_SLOTS:
     void printsOneLandscapePageAndRestoresOrientation_data();
     void printsOneLandscapePageAndRestoresOrientation();
     void failedPrintRestoresOrientation();
+    void drawingShowsTheShownMeasuresOnly_data();
     void drawingShowsTheShownMeasuresOnly();
     void referenceLinesOnlyWhenSwitchedOn_data();
     void referenceLinesOnlyWhenSwitchedOn();
@@ -123,9 +141,16 @@ void TestChartPrint::failedPrintRestoresOrientation() {
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
+void TestChartPrint::drawingShowsTheShownMeasuresOnly_data() {
+    QTest::addColumn<tolvi::ChartPoints>("points");
+    QTest::newRow("a week") << weekOfReadings();
+    QTest::newRow("years, drawn as bands") << yearsOfReadings();
+}
+
 void TestChartPrint::drawingShowsTheShownMeasuresOnly() {
+    QFETCH(tolvi::ChartPoints, points);
     tolvi::PressureChart chart;
-    chart.setPoints(weekOfReadings());
+    chart.setPoints(points);
     chart.setMeasureShown(Measure::Diastolic, false);
     QImage page(1100, 780, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -182,26 +182,41 @@ void TestChartView::manyPointsGetLegibleDateLabels() {
     QCoreApplication::processEvents();
 
     const tolvi::PressureChart* chart = view.pressureChart();
-    // The chart keeps every point; its lines get no more than the plot can show, with the
-    // same lowest and highest values.
+    // The chart keeps every point. Lines with more points than the plot has columns for are
+    // drawn as their band, a span per column, with the same lowest and highest values.
     const int columns = int(std::ceil(chart->plotArea().width()));
+    auto lowest = [](const QList<QPointF>& ps) {
+        return std::min_element(ps.begin(), ps.end(), [](auto a, auto b) { return a.y() < b.y(); })
+            ->y();
+    };
+    auto highest = [](const QList<QPointF>& ps) {
+        return std::max_element(ps.begin(), ps.end(), [](auto a, auto b) { return a.y() < b.y(); })
+            ->y();
+    };
     for (int i = 0; i < tolvi::kSeriesCount; ++i) {
         const QList<QPointF>& all = chart->points().series[std::size_t(i)];
-        const QList<QPointF> shown = chart->series(i)->points();
+        const QList<tolvi::ColumnSpan>& band = chart->bandOf(i);
         QCOMPARE(all.size(), count);
-        QVERIFY(shown.size() <= std::max(count, 2 * columns + 2));
-        auto lowest = [](const QList<QPointF>& ps) {
-            return std::min_element(ps.begin(), ps.end(),
-                                    [](auto a, auto b) { return a.y() < b.y(); })
-                ->y();
+        if (count <= 2 * columns) {
+            QVERIFY(band.isEmpty());
+            QCOMPARE(chart->series(i)->points(), all);
+            continue;
+        }
+        QVERIFY(chart->series(i)->points().isEmpty());
+        QVERIFY(band.size() <= columns + 1);
+        // In pixels, y grows downwards: the band's top is the highest value.
+        const double top = std::min_element(band.begin(), band.end(), [](auto a, auto b) {
+                               return a.low < b.low;
+                           })->low;
+        const double bottom = std::max_element(band.begin(), band.end(), [](auto a, auto b) {
+                                  return a.high < b.high;
+                              })->high;
+        tolvi::PressureChart* c = view.pressureChart();
+        auto pixelY = [c, i](double value) {
+            return c->mapToPosition(QPointF(0, value), c->series(i)).y();
         };
-        auto highest = [](const QList<QPointF>& ps) {
-            return std::max_element(ps.begin(), ps.end(),
-                                    [](auto a, auto b) { return a.y() < b.y(); })
-                ->y();
-        };
-        QCOMPARE(lowest(shown), lowest(all));
-        QCOMPARE(highest(shown), highest(all));
+        QVERIFY(std::abs(top - pixelY(highest(all))) < 0.01);
+        QVERIFY(std::abs(bottom - pixelY(lowest(all))) < 0.01);
     }
 
     const QList<int> shown = chart->labelledPoints();

@@ -1,0 +1,83 @@
+#include "dense_lines.h"
+
+#include "pressure_chart.h"
+
+#include <QLineSeries>
+#include <QPainter>
+#include <QTransform>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace tolvi {
+
+DenseLines::DenseLines(PressureChart* chart)
+    : QGraphicsItem(chart)
+    , chart_(chart) {}
+
+void DenseLines::setBanded(std::array<bool, kSeriesCount> banded) {
+    banded_ = banded;
+    placedFor_.reset();
+    plotChanged();
+}
+
+void DenseLines::plotChanged() {
+    prepareGeometryChange();
+    update();
+}
+
+const QList<ColumnSpan>& DenseLines::band(int index) const {
+    const QRectF plot = chart_->plotArea();
+    const QValueAxis* xAxis = chart_->indexAxis();
+    const QValueAxis* yAxis = chart_->valueAxis();
+    const Placement placement{plot, xAxis->min(), xAxis->max(), yAxis->min(), yAxis->max()};
+    if (placement != placedFor_) {
+        placedFor_ = placement;
+        const double xSpan = xAxis->max() - xAxis->min();
+        const double ySpan = yAxis->max() - yAxis->min();
+        // x and y of a point to the plot's pixels, y growing downwards.
+        QTransform toPixels;
+        if (xSpan > 0 && ySpan > 0)
+            toPixels = QTransform(plot.width() / xSpan, 0, 0, -plot.height() / ySpan,
+                                  plot.left() - xAxis->min() * plot.width() / xSpan,
+                                  plot.bottom() + yAxis->min() * plot.height() / ySpan);
+        for (int i = 0; i < kSeriesCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            bands_[at] = banded_[at] && xSpan > 0 && ySpan > 0
+                             ? columnSpans(chart_->points().series[at], toPixels)
+                             : QList<ColumnSpan>();
+        }
+    }
+    return bands_[static_cast<std::size_t>(index)];
+}
+
+QRectF DenseLines::boundingRect() const {
+    return chart_->plotArea().adjusted(-2, -2, 2, 2);
+}
+
+void DenseLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->save();
+    painter->setClipRect(boundingRect());
+    painter->setPen(Qt::NoPen);
+    // Whole pixels, which the painter fills fastest: a line of a pen `width` wide covers as
+    // many pixels across.
+    QList<QRect> rects;
+    for (int i = 0; i < kSeriesCount; ++i) {
+        const QLineSeries* line = chart_->series(i);
+        if (!banded_[static_cast<std::size_t>(i)] || !line->isVisible())
+            continue;
+        const int width = std::max(line->pen().width(), 1);
+        const int before = (width - 1) / 2;
+        rects.clear();
+        for (const ColumnSpan& span : band(i)) {
+            const int top = static_cast<int>(std::floor(span.low)) - before;
+            const int bottom = static_cast<int>(std::floor(span.high)) - before + width;
+            rects.append(QRect(span.column - before, top, width, bottom - top));
+        }
+        painter->setBrush(line->pen().color());
+        painter->drawRects(rects.constData(), static_cast<int>(rects.size()));
+    }
+    painter->restore();
+}
+
+} // namespace tolvi
