@@ -8,9 +8,11 @@
 #include "table_files.h"
 #include "table_schema.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -125,6 +127,23 @@ QString removing() {
     return StoreTexts::tr("記録を削除できません。");
 }
 
+// A person's comments repeat ("薬を飲んだ" day after day): each distinct one is decoded once
+// and its readings share the text.
+class CommentTexts {
+public:
+    QString textOf(QByteArrayView bytes) {
+        // A key over the row's bytes for the lookup; a copy of them only for a new comment.
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto known = texts_.constFind(key);
+        if (known == texts_.cend())
+            known = texts_.insert(QByteArray(bytes.data(), bytes.size()), QString::fromUtf8(bytes));
+        return *known;
+    }
+
+private:
+    QHash<QByteArray, QString> texts_;
+};
+
 const std::string kColumns = "氏名, 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント";
 const std::string kKeyOrder = " ORDER BY 氏名, 年月日, 回数";
 const std::string kKeyOrderDesc = " ORDER BY 氏名 DESC, 年月日 DESC, 回数 DESC";
@@ -200,7 +219,10 @@ struct Statements {
         , dataVersion(db, "PRAGMA data_version", reading())
         , firstName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 LIMIT 1", reading())
         , nextName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 > ?1 ORDER BY 氏名 LIMIT 1", reading())
-        , readings(db, (kSelect + " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC").c_str(),
+        // The name is the one asked for, so it is not read back.
+        , readings(db,
+                   "SELECT 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント FROM 血圧表"
+                   " WHERE 氏名 = ?1 ORDER BY 年月日 DESC, 回数 DESC",
                    reading())
         , all(db, (kSelect + kKeyOrder).c_str(), reading())
         , insert(
@@ -1091,8 +1113,15 @@ QStringList MeasurementTable::distinctNames() const {
 }
 
 std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& name) const {
-    d->requireOpen();
     std::vector<Measurement> readings;
+    forEachReadingNewestFirst(name, [&readings](const Measurement& m) { readings.push_back(m); });
+    return readings;
+}
+
+void MeasurementTable::forEachReadingNewestFirst(
+    const QString& name, const std::function<void(const Measurement&)>& take) const {
+    d->requireOpen();
+    CommentTexts comments;
     sqlite::Statement& s = d->sql->readings;
     sqlite::StatementScope scope(s);
     s.bind(1, name);
@@ -1100,22 +1129,19 @@ std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& na
     // into a Measurement: the name is the one asked for (the table compares it byte for
     // byte), the day is read from its digits. Empty fields read as toMeasurement reads them:
     // SQLite reads an empty number as 0 and an empty text as no bytes.
+    Measurement m;
+    m.name = name;
     while (s.step()) {
-        Measurement m;
-        m.name = name;
-        const QByteArrayView day = s.columnUtf8(1);
-        if (!day.isEmpty())
-            m.date = dayOfIsoBytes(day);
-        m.code = s.columnInt(2);
-        m.systolic = s.columnInt(3);
-        m.diastolic = s.columnInt(4);
-        m.pulse = s.columnInt(5);
-        const QByteArrayView comment = s.columnUtf8(6);
-        if (!comment.isEmpty())
-            m.comment = QString::fromUtf8(comment);
-        readings.push_back(std::move(m));
+        const QByteArrayView day = s.columnUtf8(0);
+        m.date = day.isEmpty() ? QDate() : dayOfIsoBytes(day);
+        m.code = s.columnInt(1);
+        m.systolic = s.columnInt(2);
+        m.diastolic = s.columnInt(3);
+        m.pulse = s.columnInt(4);
+        const QByteArrayView comment = s.columnUtf8(5);
+        m.comment = comment.isEmpty() ? QString() : comments.textOf(comment);
+        take(m);
     }
-    return readings;
 }
 
 std::optional<Measurement> MeasurementTable::currentRecord() const {

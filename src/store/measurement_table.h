@@ -108,6 +108,9 @@ public:
     // Indexed reads.
     QStringList distinctNames() const;
     std::vector<Measurement> readingsNewestFirst(const QString& name) const;
+    // The same readings handed over one by one, for a caller that keeps them its own way.
+    void forEachReadingNewestFirst(const QString& name,
+                                   const std::function<void(const Measurement&)>& take) const;
     // The record the cursor is on as stored; a pending change is not part of it.
     std::optional<Measurement> currentRecord() const;
 

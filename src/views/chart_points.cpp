@@ -79,6 +79,16 @@ ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
         rowCount);
 }
 
+namespace {
+
+// The pixel column holding x: its floor, without a library call per point.
+int columnOf(double x) {
+    const int truncated = static_cast<int>(x);
+    return x < truncated ? truncated - 1 : truncated;
+}
+
+} // namespace
+
 QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& toPixels) {
     const double xScale = toPixels.m11();
     const double yScale = toPixels.m22();
@@ -101,13 +111,13 @@ QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& to
     for (qsizetype i = 0; i < values.size(); ++i) {
         const double x = values[i].x() * xScale + xMove;
         const double y = values[i].y() * yScale + yMove;
-        const int column = static_cast<int>(std::floor(x));
+        const int column = columnOf(x);
         if (i == 0) {
             open = {column, y, y};
         } else {
             // Where the step from the previous point crosses column edges, both columns
             // reach the height of the crossing.
-            for (int edge = static_cast<int>(std::floor(fromX)) + 1; edge <= column; ++edge) {
+            for (int edge = columnOf(fromX) + 1; edge <= column; ++edge) {
                 const double crossing = fromY + (y - fromY) * (edge - fromX) / (x - fromX);
                 reach(edge - 1, crossing);
                 reach(edge, crossing);

@@ -39,26 +39,50 @@ void averageInto(GridCellStore& cells, const std::vector<Readings>& rows, std::s
 
 } // namespace
 
+namespace {
+
+// Writes readings that pass the filter into rows 1, 2, ... as they come, newest first.
+class RowWriter {
+public:
+    RowWriter(GridCellStore& cells, TimeOfDayFilter filter)
+        : cells_(cells)
+        , filter_(filter) {
+        cells_.clearDataCells();
+        cells_.setRowCount(GridCellStore::kInitialRowCount);
+    }
+
+    void write(const Measurement& m) {
+        if (!passes(m.code, filter_))
+            return;
+        ++rows_;
+        writeGridRow(cells_, rows_, m,
+                     m.code == kMorning   ? morning_
+                     : m.code == kEvening ? evening_
+                                          : QString());
+    }
+
+    // The rows written; the row count grows to show them.
+    int finish() {
+        cells_.setRowCount(std::max(rows_ + 1, GridCellStore::kInitialRowCount));
+        return rows_;
+    }
+
+private:
+    GridCellStore& cells_;
+    TimeOfDayFilter filter_;
+    const QString morning_ = timeOfDayText(kMorning);
+    const QString evening_ = timeOfDayText(kEvening);
+    int rows_ = 0;
+};
+
+} // namespace
+
 int fillGridRows(GridCellStore& cells, const std::vector<Measurement>& newestFirst,
                  TimeOfDayFilter filter) {
-    cells.clearDataCells();
-    cells.setRowCount(GridCellStore::kInitialRowCount);
-    const QString morning = timeOfDayText(kMorning);
-    const QString evening = timeOfDayText(kEvening);
-    int n = 0;
-    for (const Measurement& m : newestFirst) {
-        if (!passes(m.code, filter))
-            continue;
-        const int row = n + 1;
-        writeGridRow(cells, row, m,
-                     m.code == kMorning   ? morning
-                     : m.code == kEvening ? evening
-                                          : QString());
-        n = row;
-    }
-    cells.setRowCount(n + 1 < GridCellStore::kInitialRowCount ? GridCellStore::kInitialRowCount
-                                                              : n + 1);
-    return n;
+    RowWriter rows(cells, filter);
+    for (const Measurement& m : newestFirst)
+        rows.write(m);
+    return rows.finish();
 }
 
 void computeMovingAverage(GridCellStore& cells, int i, Measure measure, int window) {
@@ -82,9 +106,15 @@ void computeMovingAverages(GridCellStore& cells, int rowsShown, int window) {
 
 int refreshGridCells(GridCellStore& cells, const MeasurementTable& table, const QString& name,
                      TimeOfDayFilter filter, int averageWindow) {
-    // Emptied before the table is read, so a failing read leaves no stale reading behind.
-    cells.clearDataCells();
-    const int n = fillGridRows(cells, table.readingsNewestFirst(name), filter);
+    // The rows are written as the table reads them; a failing read leaves no reading behind.
+    RowWriter rows(cells, filter);
+    try {
+        table.forEachReadingNewestFirst(name, [&rows](const Measurement& m) { rows.write(m); });
+    } catch (...) {
+        cells.clearDataCells();
+        throw;
+    }
+    const int n = rows.finish();
     computeMovingAverages(cells, n, averageWindow);
     return n;
 }
