@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -130,15 +131,28 @@ private:
     QByteArrayView plainComment(QByteArrayView utf8) {
         if (isPrintableAscii(utf8) && !utf8.contains('"'))
             return utf8.isNull() ? QByteArrayView("") : utf8;
+        // Comments repeat ("薬を飲んだ" day after day): each distinct one is encoded once. A
+        // key over the record's bytes for the lookup; a copy of them only for a new comment.
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto known = encodedComments_.constFind(key);
+        if (known == encodedComments_.cend()) {
+            if (encodedComments_.size() >= kCommentsKept)
+                encodedComments_.clear();
+            known = encodedComments_.insert(utf8.toByteArray(), encodedComment(utf8));
+        }
+        return known->isNull() ? QByteArrayView() : QByteArrayView(*known);
+    }
+
+    // The field bytes of a comment that is not plain ASCII; null when it holds a line break
+    // or a character CP932 lacks.
+    QByteArray encodedComment(QByteArrayView utf8) {
         const QString text = QString::fromUtf8(utf8);
         if (csv::holdsLineBreak(text))
             return {};
-        comment_.resize(0);
-        if (!codec_.appendEncoded(comment_, text))
+        QByteArray field;
+        if (!codec_.appendEncoded(field, text))
             return {};
-        if (csv::commentNeedsQuotes(comment_))
-            comment_ = csv::quoted(comment_);
-        return comment_;
+        return csv::commentNeedsQuotes(field) ? csv::quoted(field) : field;
     }
 
     std::optional<Unwritable> appendThroughFormat(QByteArray& out,
@@ -155,9 +169,12 @@ private:
         return std::nullopt;
     }
 
+    // Enough for a family's habits; a table of ever new comments only clears it now and then.
+    static constexpr qsizetype kCommentsKept = 4096;
+
     CsvFormat format_;
     Cp932Codec codec_;
-    QByteArray comment_;
+    QHash<QByteArray, QByteArray> encodedComments_;
     QByteArray nameUtf8_;
     std::optional<QByteArray> nameField_;
 };

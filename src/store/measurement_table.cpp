@@ -1230,9 +1230,11 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
     sqlite::Statement& s = d->sql->all;
     sqlite::StatementScope scope(s);
     auto number = [&s](int column) -> std::optional<int> {
-        if (s.isNull(column))
+        // Only a field read as 0 can be an empty one.
+        const int value = s.columnInt(column);
+        if (value == 0 && s.isNull(column))
             return std::nullopt;
-        return s.columnInt(column);
+        return value;
     };
     StoredRecord record;
     while (s.step()) {

@@ -15,10 +15,9 @@ namespace {
 using LabelCache = std::array<std::array<QString, 32>, 13>;
 
 // "yyyy/MM/dd" gives "MM/dd"; a shorter text gives what it has from the sixth character on.
-QString dateLabel(const GridRow& row, LabelCache& made) {
-    const QDate day = row.shownDay;
+QString dateLabel(QDate day, const QString& dateText, LabelCache& made) {
     if (!day.isValid())
-        return row.dateText.mid(5, 5);
+        return dateText.mid(5, 5);
     int year = 0;
     int month = 0;
     int dayOfMonth = 0;
@@ -33,50 +32,65 @@ QString dateLabel(const GridRow& row, LabelCache& made) {
     return label;
 }
 
-template <typename ReadRow> ChartPoints chartPoints(const ReadRow& readRow, int rowCount) {
-    ChartPoints points;
-    for (auto& series : points.series)
-        series.reserve(std::max(rowCount, 0));
-    points.labels.reserve(std::max(rowCount, 0));
-    LabelCache made;
+using Numbers = std::array<std::optional<int>, 3>;
 
-    for (int row = rowCount; row >= 1; --row) {
-        const GridRow shown = readRow(row);
-        if (!shown.hasReading())
-            continue;
-        const double x = points.count();
-        const bool hasAverages = shown.average(Measure::Systolic).has_value();
-        for (const Measure measure : kMeasures) {
-            const int value = shown.requiredReading(measure);
-            const int average = hasAverages ? shown.average(measure).value_or(value) : value;
-            points.series[readingSeries(measure)].append(QPointF(x, value));
-            points.series[averageSeries(measure)].append(QPointF(x, average));
-        }
-        points.labels.append(dateLabel(shown, made));
+// Builds the points row by row, oldest first.
+class PointsBuilder {
+public:
+    explicit PointsBuilder(int rowCount) {
+        for (auto& series : points_.series)
+            series.reserve(std::max(rowCount, 0));
+        points_.labels.reserve(std::max(rowCount, 0));
     }
-    return points;
-}
+
+    // A row's readings, its averages and its date. A row without a systolic reading is left
+    // out.
+    void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText) {
+        if (!readings[0])
+            return;
+        const double x = points_.count();
+        const bool hasAverages = averages[0].has_value();
+        for (const Measure measure : kMeasures) {
+            const int value = requiredReading(readings, measure);
+            const std::optional<int>& average = averages[static_cast<std::size_t>(measure)];
+            points_.series[readingSeries(measure)].append(QPointF(x, value));
+            points_.series[averageSeries(measure)].append(
+                QPointF(x, hasAverages ? average.value_or(value) : value));
+        }
+        points_.labels.append(dateLabel(day, dateText, made_));
+    }
+
+    ChartPoints take() { return std::move(points_); }
+
+private:
+    ChartPoints points_;
+    LabelCache made_;
+};
 
 } // namespace
 
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
-    return chartPoints([&cell](int row) { return readGridRow(cell, row); }, rowCount);
+    PointsBuilder points(rowCount);
+    for (int row = rowCount; row >= 1; --row) {
+        const GridRow shown = readGridRow(cell, row);
+        points.add(shown.readings, shown.averages, shown.shownDay, shown.dateText);
+    }
+    return points.take();
 }
 
 // The chart reads thousands of rows at once: only the parts of a row it draws, without the
 // texts it does not show.
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
-    return chartPoints(
-        [&cells](int row) {
-            GridRow shown;
-            shown.readings = readGridReadings(cells, row);
-            shown.averages = readGridAverages(cells, row);
-            shown.shownDay = cells.dayAt(gridcol::date, row);
-            if (!shown.shownDay.isValid())
-                shown.dateText = cells.cell(gridcol::date, row);
-            return shown;
-        },
-        rowCount);
+    PointsBuilder points(rowCount);
+    for (int row = rowCount; row >= 1; --row) {
+        const Numbers readings = readGridReadings(cells, row);
+        if (!readings[0])
+            continue;
+        const QDate day = cells.dayAt(gridcol::date, row);
+        points.add(readings, readGridAverages(cells, row), day,
+                   day.isValid() ? QString() : cells.cell(gridcol::date, row));
+    }
+    return points.take();
 }
 
 namespace {

@@ -40,8 +40,11 @@ GridCellStore::Column* GridCellStore::place(int column, int row) {
     Column& cells = columns_[static_cast<std::size_t>(column)];
     const auto size = static_cast<std::size_t>(row) + 1;
     if (cells.kinds.size() < size) {
-        cells.kinds.resize(size, Kind::Text);
-        cells.values.resize(size);
+        // Rows are written one after another: grown ahead, the column is not resized for
+        // each. The rows ahead read as empty text, as rows past the end do.
+        const std::size_t grown = std::max(size, cells.kinds.size() * 3 / 2 + 16);
+        cells.kinds.resize(grown, Kind::Text);
+        cells.values.resize(grown);
     }
     return &cells;
 }

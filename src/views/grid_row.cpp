@@ -43,7 +43,11 @@ std::optional<int> GridRow::reading(Measure measure) const {
 }
 
 int GridRow::requiredReading(Measure measure) const {
-    const std::optional<int> value = reading(measure);
+    return tolvi::requiredReading(readings, measure);
+}
+
+int requiredReading(const std::array<std::optional<int>, 3>& readings, Measure measure) {
+    const std::optional<int> value = readings[index(measure)];
     if (!value)
         throw GridValueError(QCoreApplication::translate("Grid", "「%1」は整数値ではありません。")
                                  .arg(QString())

@@ -58,6 +58,9 @@ struct GridRow {
     Measurement measurement(const QString& name) const;
 };
 
+// The measure's reading of a row's three; throws GridValueError when it is empty.
+int requiredReading(const std::array<std::optional<int>, 3>& readings, Measure measure);
+
 // Reads data row `row` (1 is the newest reading shown). Throws GridValueError when a number
 // cell holds anything but a whole number.
 GridRow readGridRow(const CellReader& cell, int row);

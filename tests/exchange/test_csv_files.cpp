@@ -89,6 +89,7 @@ private Q_SLOTS:
     void exportReplacesAnExistingFileEntirely();
     void exportWritesEachStoredRecordAsItsLine_data();
     void exportWritesEachStoredRecordAsItsLine();
+    void exportWritesARepeatedCommentAlikeEachTime();
     void cancelledExportKeepsTheOldFile();
     void roundTripGivesBackEveryReading_data();
     void roundTripGivesBackEveryReading();
@@ -204,6 +205,25 @@ void TestCsvFiles::exportWritesEachStoredRecordAsItsLine() {
     QCOMPARE(tolvi::exportTable(t.table, path), 3);
     const QList<QByteArray> lines = tolvi::test::fileBytes(path).split('\n');
     QVERIFY(lines.contains(line.chopped(1)));
+}
+
+void TestCsvFiles::exportWritesARepeatedCommentAlikeEachTime() {
+    EmptyTable t;
+    const QString quoted = u"\"朝\",\"夜\""_qs;
+    const QString waves = u"朝～夜\u301C"_qs;
+    insertRaw(t.table.filePath(),
+              {u"A|2008-01-01|1|1|2|3|"_qs + quoted, u"A|2008-01-02|1|1|2|3|"_qs + waves,
+               u"A|2008-01-03|1|1|2|3|"_qs + quoted, u"A|2008-01-04|1|1|2|3|"_qs + waves});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    QCOMPARE(tolvi::exportTable(t.table, path), 4);
+
+    const QByteArray quotedField =
+        QByteArray("\"\"\"") + sjis("92a9") + "\"\",\"\"" + sjis("96e9") + "\"\"\"";
+    const QByteArray wavesField = sjis("92a9 8160 96e9 8160");
+    const QList<QByteArray> lines = tolvi::test::fileBytes(path).split('\n');
+    for (const auto& [day, field] : {std::pair{"01", quotedField}, std::pair{"02", wavesField},
+                                     std::pair{"03", quotedField}, std::pair{"04", wavesField}})
+        QVERIFY2(lines.contains("A,2008/01/" + QByteArray(day) + ",1,1,2,3," + field + '\r'), day);
 }
 
 void TestCsvFiles::cancelledExportKeepsTheOldFile() {
