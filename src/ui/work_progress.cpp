@@ -10,7 +10,7 @@ namespace {
 
 int delayMilliseconds = 500;
 // The dialog and the window behind it are repainted about this often, not at every step.
-constexpr qint64 kUpdateMilliseconds = 50;
+int updateMilliseconds = 50;
 constexpr int kBarSteps = 1000;
 
 // The window's own commands while the work runs: a second command must not start.
@@ -48,6 +48,14 @@ void WorkProgress::setShowDelay(int milliseconds) {
     delayMilliseconds = milliseconds;
 }
 
+int WorkProgress::updateInterval() {
+    return updateMilliseconds;
+}
+
+void WorkProgress::setUpdateInterval(int milliseconds) {
+    updateMilliseconds = milliseconds;
+}
+
 ProgressHandler WorkProgress::handler() {
     return [this](qint64 done, qint64 total) {
         return report(done, total);
@@ -78,7 +86,7 @@ bool WorkProgress::report(qint64 done, qint64 total) {
         if (running_.elapsed() < delayMilliseconds)
             return true;
         create();
-    } else if (sinceUpdate_.isValid() && sinceUpdate_.elapsed() < kUpdateMilliseconds) {
+    } else if (sinceUpdate_.isValid() && sinceUpdate_.elapsed() < updateMilliseconds) {
         return true;
     }
     sinceUpdate_.start();

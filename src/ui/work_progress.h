@@ -32,6 +32,10 @@ public:
     // Half a second unless set (tests set 0).
     static int showDelay();
     static void setShowDelay(int milliseconds);
+    // How long the dialog and the window go without a repaint at most, between the work's
+    // steps: 50 ms unless set (tests set 0, to meet every step).
+    static int updateInterval();
+    static void setUpdateInterval(int milliseconds);
 
 private:
     bool report(qint64 done, qint64 total);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tolvi {
 
@@ -144,6 +145,55 @@ QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& to
     if (!values.isEmpty())
         spans.append(open);
     return spans;
+}
+
+std::vector<QList<QRect>> uncoveredParts(const std::vector<QList<QRect>>& layers) {
+    std::vector<QList<QRect>> parts(layers.size());
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (const QList<QRect>& layer : layers) {
+        for (const QRect& rect : layer) {
+            first = std::min(first, rect.left());
+            last = std::max(last, rect.right());
+        }
+    }
+    if (first > last)
+        return parts;
+    // Rows [top, bottom) of a column that a later layer fills.
+    struct Rows {
+        int top;
+        int bottom;
+    };
+    std::vector<std::vector<Rows>> covered(static_cast<std::size_t>(last - first) + 1);
+    std::vector<Rows> pieces;
+    std::vector<Rows> cut;
+    for (std::size_t layer = layers.size(); layer-- > 0;) {
+        for (const QRect& rect : layers[layer]) {
+            const Rows rows{rect.top(), rect.bottom() + 1};
+            for (int column = rect.left(); column <= rect.right(); ++column) {
+                std::vector<Rows>& filled = covered[static_cast<std::size_t>(column - first)];
+                pieces.assign(1, rows);
+                for (const Rows& done : filled) {
+                    cut.clear();
+                    for (const Rows& piece : pieces) {
+                        if (done.bottom <= piece.top || piece.bottom <= done.top) {
+                            cut.push_back(piece);
+                            continue;
+                        }
+                        if (piece.top < done.top)
+                            cut.push_back({piece.top, done.top});
+                        if (done.bottom < piece.bottom)
+                            cut.push_back({done.bottom, piece.bottom});
+                    }
+                    pieces.swap(cut);
+                }
+                for (const Rows& piece : pieces)
+                    parts[layer].append(QRect(column, piece.top, 1, piece.bottom - piece.top));
+                filled.push_back(rows);
+            }
+        }
+    }
+    return parts;
 }
 
 int labelStride(int pointCount, double plotWidth, double labelWidth) {

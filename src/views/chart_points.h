@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
 #include <array>
+#include <vector>
 
 namespace tolvi {
 
@@ -53,6 +55,11 @@ struct ColumnSpan {
     friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
 };
 QList<ColumnSpan> columnSpans(const QList<QPointF>& points, const QTransform& toPixels = {});
+
+// Layers of whole-pixel rectangles filled one over the other, later layers over earlier
+// ones: for each layer the parts no later layer covers, as rectangles one pixel wide. Filled
+// in any order they give the same picture as the layers, and colour each pixel once.
+std::vector<QList<QRect>> uncoveredParts(const std::vector<QList<QRect>>& layers);
 
 // Every how many points a date label is drawn so that labels labelWidth wide, centred on
 // their points, do not touch on an axis plotWidth wide over pointCount evenly spaced points.

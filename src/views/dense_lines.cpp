@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tolvi {
 
@@ -59,22 +60,30 @@ void DenseLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->save();
     painter->setClipRect(boundingRect());
     painter->setPen(Qt::NoPen);
-    // Whole pixels, which the painter fills fastest: a line of a pen `width` wide covers as
-    // many pixels across.
-    QList<QRect> rects;
+    // Whole pixels, which the painter fills fastest and, unblended, without seams between
+    // neighbouring columns on any device: a line of a pen `width` wide covers as many pixels
+    // across. Each pixel is filled once, in the colour of the last line over it.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    std::vector<QList<QRect>> layers(kSeriesCount);
     for (int i = 0; i < kSeriesCount; ++i) {
         const QLineSeries* line = chart_->series(i);
         if (!banded_[static_cast<std::size_t>(i)] || !line->isVisible())
             continue;
         const int width = std::max(line->pen().width(), 1);
         const int before = (width - 1) / 2;
-        rects.clear();
+        QList<QRect>& rects = layers[static_cast<std::size_t>(i)];
         for (const ColumnSpan& span : band(i)) {
             const int top = static_cast<int>(std::floor(span.low)) - before;
             const int bottom = static_cast<int>(std::floor(span.high)) - before + width;
             rects.append(QRect(span.column - before, top, width, bottom - top));
         }
-        painter->setBrush(line->pen().color());
+    }
+    const std::vector<QList<QRect>> parts = uncoveredParts(layers);
+    for (int i = 0; i < kSeriesCount; ++i) {
+        const QList<QRect>& rects = parts[static_cast<std::size_t>(i)];
+        if (rects.isEmpty())
+            continue;
+        painter->setBrush(chart_->series(i)->pen().color());
         painter->drawRects(rects.constData(), static_cast<int>(rects.size()));
     }
     painter->restore();

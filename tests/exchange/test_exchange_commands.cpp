@@ -104,11 +104,19 @@ ModalWatcher::Answer cancelTheWork(QMainWindow& window, bool* commandsWereEnable
     };
 }
 
-// Long work shows its progress at once in these tests, not after half a second.
+// Long work shows its progress at once in these tests, not after half a second, and meets
+// the test's answer at every step however fast the machine runs it.
 struct ProgressAtOnce {
-    ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(0); }
-    ~ProgressAtOnce() { tolvi::WorkProgress::setShowDelay(kDelay); }
+    ProgressAtOnce() {
+        tolvi::WorkProgress::setShowDelay(0);
+        tolvi::WorkProgress::setUpdateInterval(0);
+    }
+    ~ProgressAtOnce() {
+        tolvi::WorkProgress::setShowDelay(kDelay);
+        tolvi::WorkProgress::setUpdateInterval(kInterval);
+    }
     const int kDelay = tolvi::WorkProgress::showDelay();
+    const int kInterval = tolvi::WorkProgress::updateInterval();
 };
 
 QString refusalText(const QString& pieces, int line, const QString& reason) {

@@ -5,11 +5,15 @@
 
 #include <QHash>
 #include <QPair>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 using tolvi::ChartPoints;
+
+Q_DECLARE_METATYPE(std::vector<QList<QRect>>)
 
 namespace {
 
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void crowdedColumnsBecomeBands_data();
     void crowdedColumnsBecomeBands();
     void yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme();
+    void laterLayersHideWhatTheyCover_data();
+    void laterLayersHideWhatTheyCover();
 };
 
 void TestChartPoints::pointsFromGrid_data() {
@@ -315,6 +321,55 @@ void TestChartPoints::yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme() {
     }
     QCOMPARE(lowest, 110.0 - 60 + 77 * 37 % 41);
     QCOMPARE(highest, 110.0 + 90 + 6'543 * 37 % 41);
+}
+
+using Layers = std::vector<QList<QRect>>;
+
+// Which layer colours each pixel: filled one over the other in order, the last one over it.
+QHash<QPoint, int> paintedBy(const Layers& layers) {
+    QHash<QPoint, int> painted;
+    for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+        for (const QRect& rect : layers[layer]) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    painted[QPoint(x, y)] = int(layer);
+        }
+    }
+    return painted;
+}
+
+void TestChartPoints::laterLayersHideWhatTheyCover_data() {
+    QTest::addColumn<Layers>("layers");
+    QTest::addColumn<int>("pixelsFilled");
+
+    QTest::newRow("nothing") << Layers{{}, {}} << 0;
+    QTest::newRow("apart") << Layers{{QRect(0, 0, 1, 3)}, {QRect(1, 0, 1, 3)}} << 6;
+    QTest::newRow("a later one inside an earlier one")
+        << Layers{{QRect(0, 0, 1, 10)}, {QRect(0, 4, 1, 2)}} << 10;
+    QTest::newRow("an earlier one inside a later one")
+        << Layers{{QRect(0, 4, 1, 2)}, {QRect(0, 0, 1, 10)}} << 10;
+    QTest::newRow("wide rectangles overlapping their neighbours")
+        << Layers{{QRect(0, 0, 2, 5), QRect(1, 2, 2, 5)}, {QRect(2, 0, 2, 3)}} << 22;
+    QTest::newRow("three layers over one column")
+        << Layers{{QRect(5, 0, 1, 20)}, {QRect(5, 3, 1, 4)}, {QRect(5, 5, 1, 10)}} << 20;
+    QTest::newRow("a layer left empty")
+        << Layers{{QRect(0, 0, 3, 3)}, {}, {QRect(1, 1, 1, 1)}} << 9;
+}
+
+void TestChartPoints::laterLayersHideWhatTheyCover() {
+    QFETCH(Layers, layers);
+    QFETCH(int, pixelsFilled);
+
+    const Layers parts = tolvi::uncoveredParts(layers);
+    QCOMPARE(parts.size(), layers.size());
+    QCOMPARE(paintedBy(parts), paintedBy(layers));
+    int filled = 0;
+    for (const QList<QRect>& layer : parts)
+        for (const QRect& rect : layer) {
+            QCOMPARE(rect.width(), 1);
+            filled += rect.height();
+        }
+    QCOMPARE(filled, pixelsFilled); // each pixel once
 }
 
 QTEST_APPLESS_MAIN(TestChartPoints)
