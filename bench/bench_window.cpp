@@ -4,7 +4,7 @@
 //   bench_window show SETTINGS      then, once the table's check has ended, shows the first
 //                                   person again as the user does (the Down key in a list
 //                                   without a current person) until grid and chart are
-//                                   painted; prints the median of five, in ms
+//                                   painted; prints the median of fifteen, in ms
 //   bench_window memory SETTINGS    starts, waits for the check, switches to the second
 //                                   person, closes the window; prints the peak resident size
 //                                   in kilobytes
@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
 
         if (mode == "show") {
             std::vector<double> times;
-            for (int i = 0; i < 5; ++i) {
+            // A show takes milliseconds and the machine's speed wanders from one second to
+            // the next: the median of many stays put.
+            for (int i = 0; i < 15; ++i) {
                 {
                     const QSignalBlocker blocker(list);
                     list->setCurrentRow(-1);
