@@ -105,45 +105,38 @@ int columnOf(double x) {
 } // namespace
 
 QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& toPixels) {
+    QList<ColumnSpan> spans;
+    if (values.isEmpty())
+        return spans;
     const double xScale = toPixels.m11();
     const double yScale = toPixels.m22();
     const double xMove = toPixels.dx();
     const double yMove = toPixels.dy();
-    QList<ColumnSpan> spans;
-    ColumnSpan open;
-    const auto reach = [&spans, &open](int column, double y) {
-        if (column != open.column) {
-            spans.append(open);
-            open = {column, y, y};
-        } else if (y < open.low) {
-            open.low = y;
-        } else if (y > open.high) {
-            open.high = y;
-        }
-    };
-    double fromX = 0.0;
-    double fromY = 0.0;
-    for (qsizetype i = 0; i < values.size(); ++i) {
+    // The column being filled and its reach so far, kept in locals: thousands of points pass
+    // through here at every show.
+    double fromX = values.constFirst().x() * xScale + xMove;
+    double fromY = values.constFirst().y() * yScale + yMove;
+    int column = columnOf(fromX);
+    double low = fromY;
+    double high = fromY;
+    for (qsizetype i = 1; i < values.size(); ++i) {
         const double x = values[i].x() * xScale + xMove;
         const double y = values[i].y() * yScale + yMove;
-        const int column = columnOf(x);
-        if (i == 0) {
-            open = {column, y, y};
-        } else {
-            // Where the step from the previous point crosses column edges, both columns
-            // reach the height of the crossing.
-            for (int edge = columnOf(fromX) + 1; edge <= column; ++edge) {
-                const double crossing = fromY + (y - fromY) * (edge - fromX) / (x - fromX);
-                reach(edge - 1, crossing);
-                reach(edge, crossing);
-            }
-            reach(column, y);
+        // Where the step from the previous point crosses column edges, both columns reach the
+        // height of the crossing.
+        for (int edge = column + 1, last = columnOf(x); edge <= last; ++edge) {
+            const double crossing = fromY + (y - fromY) * (edge - fromX) / (x - fromX);
+            spans.append({column, std::min(low, crossing), std::max(high, crossing)});
+            column = edge;
+            low = crossing;
+            high = crossing;
         }
+        low = std::min(low, y);
+        high = std::max(high, y);
         fromX = x;
         fromY = y;
     }
-    if (!values.isEmpty())
-        spans.append(open);
+    spans.append({column, low, high});
     return spans;
 }
 
