@@ -32,8 +32,8 @@ public:
     // Half a second unless set (tests set 0).
     static int showDelay();
     static void setShowDelay(int milliseconds);
-    // How long the dialog and the window go without a repaint at most, between the work's
-    // steps: 50 ms unless set (tests set 0, to meet every step).
+    // The dialog and the window are repainted, and Cancel looked at, at most this often
+    // between the work's steps: every 50 ms unless set (tests set 0, to meet every step).
     static int updateInterval();
     static void setUpdateInterval(int milliseconds);
 

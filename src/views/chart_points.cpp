@@ -68,6 +68,12 @@ private:
     LabelCache made_;
 };
 
+// The pixel column holding x: its floor, without a library call per point.
+int columnOf(double x) {
+    const int truncated = static_cast<int>(x);
+    return x < truncated ? truncated - 1 : truncated;
+}
+
 } // namespace
 
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
@@ -84,25 +90,57 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
     PointsBuilder points(rowCount);
     for (int row = rowCount; row >= 1; --row) {
+        // Every row's numbers are read, as readGridRow reads them, before a row without a
+        // reading is left out: a cell that is not a number is an error in any row.
         const Numbers readings = readGridReadings(cells, row);
+        const Numbers averages = readGridAverages(cells, row);
         if (!readings[0])
             continue;
         const QDate day = cells.dayAt(gridcol::date, row);
-        points.add(readings, readGridAverages(cells, row), day,
+        points.add(readings, averages, day,
                    day.isValid() ? QString() : cells.cell(gridcol::date, row));
     }
     return points.take();
 }
 
-namespace {
-
-// The pixel column holding x: its floor, without a library call per point.
-int columnOf(double x) {
-    const int truncated = static_cast<int>(x);
-    return x < truncated ? truncated - 1 : truncated;
+QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {
+    if (columns <= 0 || points.size() <= 2 * qsizetype(columns))
+        return points;
+    const double first = points.constFirst().x();
+    const double span = points.constLast().x() - first;
+    if (span <= 0)
+        return points;
+    QList<QPointF> kept;
+    kept.reserve(2 * qsizetype(columns) + 2);
+    qsizetype i = 0;
+    while (i < points.size()) {
+        const int column =
+            std::min(columns - 1, static_cast<int>((points[i].x() - first) / span * columns));
+        qsizetype low = i;
+        qsizetype high = i;
+        qsizetype next = i + 1;
+        for (; next < points.size(); ++next) {
+            const int nextColumn = std::min(
+                columns - 1, static_cast<int>((points[next].x() - first) / span * columns));
+            if (nextColumn != column)
+                break;
+            if (points[next].y() < points[low].y())
+                low = next;
+            if (points[next].y() > points[high].y())
+                high = next;
+        }
+        kept.append(points[std::min(low, high)]);
+        if (low != high)
+            kept.append(points[std::max(low, high)]);
+        i = next;
+    }
+    // The line still starts and ends where the readings do.
+    if (kept.constFirst() != points.constFirst())
+        kept.prepend(points.constFirst());
+    if (kept.constLast() != points.constLast())
+        kept.append(points.constLast());
+    return kept;
 }
-
-} // namespace
 
 QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& toPixels) {
     QList<ColumnSpan> spans;

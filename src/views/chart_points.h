@@ -40,6 +40,13 @@ struct ChartPoints {
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);
 
+// The points of one line to hand to a plot `columns` pixels wide that draws lines, not
+// bands (paper, whose dots are finer than the columns). Up to two points per column are as
+// many as the plot can show; beyond that each column keeps its lowest and its highest point,
+// in their order, so every peak and dip stays where it was. Points are in ascending x; fewer
+// than two per column, or no columns, give the points unchanged.
+QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns);
+
 // A line with more points than its plot has pixel columns shows, in every column it passes
 // through, each pixel from the lowest to the highest point the line reaches there: a band.
 // The chart draws such a line as that band. columnSpans gives it for a line through `points`

@@ -38,6 +38,7 @@ void renderChart(const PressureChart& chart, QPainter& painter, const QRectF& ta
                  const QSizeF& layoutSize) {
     QGraphicsScene scene;
     auto* copy = new PressureChart;
+    copy->setCrowdedLinesAsBands(false);
     scene.addItem(copy);
     for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse})
         copy->setMeasureShown(measure, chart.isMeasureShown(measure));

@@ -19,11 +19,14 @@ DenseLines::DenseLines(PressureChart* chart)
 void DenseLines::setBanded(std::array<bool, kSeriesCount> banded) {
     banded_ = banded;
     placedFor_.reset();
-    plotChanged();
+    update();
 }
 
-void DenseLines::plotChanged() {
+void DenseLines::setPlot(const QRectF& plot) {
+    if (plot == plot_)
+        return;
     prepareGeometryChange();
+    plot_ = plot;
     update();
 }
 
@@ -53,7 +56,7 @@ const QList<ColumnSpan>& DenseLines::band(int index) const {
 }
 
 QRectF DenseLines::boundingRect() const {
-    return chart_->plotArea().adjusted(-2, -2, 2, 2);
+    return plot_.adjusted(-2, -2, 2, 2);
 }
 
 void DenseLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -65,6 +68,8 @@ void DenseLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     // across. Each pixel is filled once, in the colour of the last line over it.
     painter->setRenderHint(QPainter::Antialiasing, false);
     std::vector<QList<QRect>> layers(kSeriesCount);
+    const double lowestRow = plot_.top() - 4;
+    const double highestRow = plot_.bottom() + 4;
     for (int i = 0; i < kSeriesCount; ++i) {
         const QLineSeries* line = chart_->series(i);
         if (!banded_[static_cast<std::size_t>(i)] || !line->isVisible())
@@ -73,8 +78,13 @@ void DenseLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         const int before = (width - 1) / 2;
         QList<QRect>& rects = layers[static_cast<std::size_t>(i)];
         for (const ColumnSpan& span : band(i)) {
-            const int top = static_cast<int>(std::floor(span.low)) - before;
-            const int bottom = static_cast<int>(std::floor(span.high)) - before + width;
+            // Within the clip anyway; kept there so that no value turns into a pixel row past
+            // what an int holds.
+            const int top =
+                static_cast<int>(std::floor(std::clamp(span.low, lowestRow, highestRow))) - before;
+            const int bottom =
+                static_cast<int>(std::floor(std::clamp(span.high, lowestRow, highestRow))) -
+                before + width;
             rects.append(QRect(span.column - before, top, width, bottom - top));
         }
     }

@@ -22,8 +22,8 @@ public:
 
     // Which of the chart's series are drawn here; their bands follow the chart's points.
     void setBanded(std::array<bool, kSeriesCount> banded);
-    // To be called when the plot area moves or resizes.
-    void plotChanged();
+    // To be called with the plot area whenever it moves or resizes.
+    void setPlot(const QRectF& plot);
 
     // Series `index` as its band in the chart's coordinates; empty when it draws its points.
     const QList<ColumnSpan>& band(int index) const;
@@ -40,6 +40,7 @@ private:
     };
 
     PressureChart* chart_;
+    QRectF plot_;
     std::array<bool, kSeriesCount> banded_{};
     mutable std::optional<Placement> placedFor_;
     mutable std::array<QList<ColumnSpan>, kSeriesCount> bands_;

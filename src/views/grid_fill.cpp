@@ -37,10 +37,6 @@ void averageInto(GridCellStore& cells, const std::vector<Readings>& rows, std::s
         writeGridAverage(cells, i + 1, measure, sum / window);
 }
 
-} // namespace
-
-namespace {
-
 // Writes readings that pass the filter into rows 1, 2, ... as they come, newest first.
 class RowWriter {
 public:

@@ -193,8 +193,8 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     connect(this, &QChart::plotAreaChanged, this, [this] {
         updateDateLabels();
         updateReferenceLines();
+        denseLines_->setPlot(plotArea());
         updateSeriesPoints();
-        denseLines_->plotChanged();
     });
     updateRanges();
 }
@@ -237,8 +237,9 @@ double PressureChart::labelWidthOf(const QString& label) {
 }
 
 // A line with more than two points for each pixel column of the plot is drawn as its band
-// (see DenseLines); its series then holds no points, and points() keeps them all. Before the
-// chart is first laid out its plot has no width yet, and a typical one stands in.
+// (see DenseLines), its series then holding no points; on paper the series gets each
+// column's lowest and highest point instead. points() keeps them all. Before the chart is
+// first laid out its plot has no width yet, and a typical one stands in.
 void PressureChart::updateSeriesPoints() {
     constexpr int kColumnsBeforeLayout = 1024;
     const int width = static_cast<int>(std::ceil(plotArea().width()));
@@ -249,13 +250,20 @@ void PressureChart::updateSeriesPoints() {
     std::array<bool, kSeriesCount> banded{};
     for (int i = 0; i < kSeriesCount; ++i) {
         const QList<QPointF>& points = points_.series[static_cast<std::size_t>(i)];
-        banded[static_cast<std::size_t>(i)] = points.size() > 2 * qsizetype(columns);
+        banded[static_cast<std::size_t>(i)] =
+            crowdedAsBands_ && points.size() > 2 * qsizetype(columns);
         if (banded[static_cast<std::size_t>(i)])
             series(i)->clear();
         else
-            series(i)->replace(points);
+            series(i)->replace(pointsForColumns(points, columns));
     }
     denseLines_->setBanded(banded);
+}
+
+void PressureChart::setCrowdedLinesAsBands(bool on) {
+    crowdedAsBands_ = on;
+    pointColumns_ = 0;
+    updateSeriesPoints();
 }
 
 QList<ColumnSpan> PressureChart::bandOf(int index) const {

@@ -38,6 +38,10 @@ public:
 
     // The series in their fixed order: 0-2 readings, 3-5 averages (see readingSeries()).
     QLineSeries* series(int index) const;
+    // Lines with more points than the plot has pixel columns are drawn as the band they make
+    // on screen, each column filled once. Off for paper, whose dots are finer than the
+    // columns: there such a line is drawn through each column's lowest and highest point.
+    void setCrowdedLinesAsBands(bool on);
     // The band a series is drawn as while its points crowd the plot, in the chart's
     // coordinates (see columnSpans); empty while the series draws its points itself.
     QList<ColumnSpan> bandOf(int index) const;
@@ -75,6 +79,7 @@ private:
     DenseLines* denseLines_ = nullptr;
     ReferenceLines* referenceLines_ = nullptr;
     bool referenceLinesShown_ = false;
+    bool crowdedAsBands_ = true;
     double labelWidth_ = 0.0;
     int labelStride_ = 1;
     // Pixel columns the lines were last laid out for; 0 before any.

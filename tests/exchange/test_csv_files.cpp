@@ -224,6 +224,25 @@ void TestCsvFiles::exportWritesARepeatedCommentAlikeEachTime() {
     for (const auto& [day, field] : {std::pair{"01", quotedField}, std::pair{"02", wavesField},
                                      std::pair{"03", quotedField}, std::pair{"04", wavesField}})
         QVERIFY2(lines.contains("A,2008/01/" + QByteArray(day) + ",1,1,2,3," + field + '\r'), day);
+
+    // More distinct comments than the export keeps encoded, and then the first one again.
+    EmptyTable many;
+    QStringList stored;
+    const QDate first(2000, 1, 1);
+    constexpr int kDistinct = 4'200;
+    for (int i = 0; i <= kDistinct; ++i)
+        stored.append(u"A|%1|1|1|2|3|記録%2"_qs.arg(first.addDays(i).toString(Qt::ISODate))
+                          .arg(i % kDistinct));
+    insertRaw(many.table.filePath(), stored);
+    const QString manyPath = many.folder.file(u"many.csv"_qs);
+    QCOMPARE(tolvi::exportTable(many.table, manyPath), kDistinct + 1);
+    const QList<QByteArray> manyLines = tolvi::test::fileBytes(manyPath).split('\n');
+    for (const int i : {0, kDistinct - 1, kDistinct}) {
+        const QByteArray line = "A," + first.addDays(i).toString(u"yyyy/MM/dd"_qs).toLatin1() +
+                                ",1,1,2,3," + sjis("8b4c 985e") +
+                                QByteArray::number(i % kDistinct) + '\r';
+        QVERIFY2(manyLines.contains(line), line.constData());
+    }
 }
 
 void TestCsvFiles::cancelledExportKeepsTheOldFile() {

@@ -63,6 +63,9 @@ private Q_SLOTS:
     void labelsAreEvenlySpacedAndDoNotTouch();
     void valueAxisEndsOnRoundTicks_data();
     void valueAxisEndsOnRoundTicks();
+    void crowdedColumnsKeepTheirExtremes_data();
+    void crowdedColumnsKeepTheirExtremes();
+    void yearsOfReadingsFitThePlotWithEveryExtreme();
     void crowdedColumnsBecomeBands_data();
     void crowdedColumnsBecomeBands();
     void yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme();
@@ -264,6 +267,13 @@ QList<QPointF> indexedPoints(const QList<int>& ys) {
     return points;
 }
 
+QString xyValues(const QList<QPointF>& points) {
+    QStringList values;
+    for (const QPointF& p : points)
+        values.append(u"%1:%2"_s.arg(p.x()).arg(p.y()));
+    return values.join(u' ');
+}
+
 QString spanValues(const QList<tolvi::ColumnSpan>& spans) {
     QStringList values;
     for (const tolvi::ColumnSpan& span : spans)
@@ -272,6 +282,58 @@ QString spanValues(const QList<tolvi::ColumnSpan>& spans) {
 }
 
 } // namespace
+
+void TestChartPoints::crowdedColumnsKeepTheirExtremes_data() {
+    QTest::addColumn<QList<int>>("ys");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("fewer points than columns are all kept")
+        << QList<int>{5, 9, 1, 7, 5} << 10 << u"0:5 1:9 2:1 3:7 4:5"_s;
+    QTest::newRow("a plot not laid out yet gets every point")
+        << QList<int>{5, 9, 1, 7, 5} << 0 << u"0:5 1:9 2:1 3:7 4:5"_s;
+    QTest::newRow("a peak and a dip in crowded columns stay, in order")
+        << QList<int>{5, 5, 5, 9, 5, 5, 5, 5, 1, 5, 5, 5} << 2 << u"0:5 3:9 6:5 8:1 11:5"_s;
+    QTest::newRow("a dip before a peak keeps its order")
+        << QList<int>{5, 2, 5, 5, 8, 5, 5, 5, 5, 5, 5, 5} << 2 << u"0:5 1:2 4:8 6:5 11:5"_s;
+    QTest::newRow("a flat line keeps its first and last point")
+        << QList<int>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7} << 2 << u"0:7 5:7 9:7"_s;
+}
+
+void TestChartPoints::crowdedColumnsKeepTheirExtremes() {
+    QFETCH(QList<int>, ys);
+    QFETCH(int, columns);
+    QFETCH(QString, kept);
+
+    QCOMPARE(xyValues(tolvi::pointsForColumns(indexedPoints(ys), columns)), kept);
+}
+
+void TestChartPoints::yearsOfReadingsFitThePlotWithEveryExtreme() {
+    QList<int> ys;
+    for (int i = 0; i < 10'000; ++i)
+        ys.append(110 + (i * 37) % 41 + (i == 6'543 ? 90 : 0) - (i == 77 ? 60 : 0));
+    const QList<QPointF> all = indexedPoints(ys);
+    constexpr int kColumns = 350;
+    const QList<QPointF> kept = tolvi::pointsForColumns(all, kColumns);
+
+    QVERIFY(kept.size() <= 2 * kColumns + 2);
+    QCOMPARE(kept.constFirst(), all.constFirst());
+    QCOMPARE(kept.constLast(), all.constLast());
+    // Every pixel column shows the same lowest and highest value as with all points.
+    auto extremesPerColumn = [](const QList<QPointF>& points) {
+        QHash<int, QPair<double, double>> extremes;
+        for (const QPointF& p : points) {
+            const int column = std::min(kColumns - 1, int(p.x() / 9'999.0 * kColumns));
+            auto it = extremes.find(column);
+            if (it == extremes.end())
+                extremes.insert(column, {p.y(), p.y()});
+            else
+                *it = {std::min(it->first, p.y()), std::max(it->second, p.y())};
+        }
+        return extremes;
+    };
+    QCOMPARE(extremesPerColumn(kept), extremesPerColumn(all));
+}
 
 void TestChartPoints::crowdedColumnsBecomeBands_data() {
     QTest::addColumn<QList<QPointF>>("points");

@@ -40,7 +40,7 @@ tolvi::ChartPoints weekOfReadings() {
     return points;
 }
 
-// Years of readings: more than the printed plot has pixel columns for, so drawn as bands.
+// Years of readings: more than the printed plot has pixel columns for.
 tolvi::ChartPoints yearsOfReadings() {
     tolvi::ChartPoints points;
     for (int i = 0; i < 6'000; ++i) {
@@ -144,7 +144,7 @@ void TestChartPrint::failedPrintRestoresOrientation() {
 void TestChartPrint::drawingShowsTheShownMeasuresOnly_data() {
     QTest::addColumn<tolvi::ChartPoints>("points");
     QTest::newRow("a week") << weekOfReadings();
-    QTest::newRow("years, drawn as bands") << yearsOfReadings();
+    QTest::newRow("years of readings") << yearsOfReadings();
 }
 
 void TestChartPrint::drawingShowsTheShownMeasuresOnly() {
