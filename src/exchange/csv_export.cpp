@@ -5,11 +5,11 @@
 #include "exchange_error.h"
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
+#include "store/texts_by_bytes.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -131,16 +131,9 @@ private:
     QByteArrayView plainComment(QByteArrayView utf8) {
         if (isPrintableAscii(utf8) && !utf8.contains('"'))
             return utf8.isNull() ? QByteArrayView("") : utf8;
-        // Comments repeat ("薬を飲んだ" day after day): each distinct one is encoded once. A
-        // key over the record's bytes for the lookup; a copy of them only for a new comment.
-        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-        auto known = encodedComments_.constFind(key);
-        if (known == encodedComments_.cend()) {
-            if (encodedComments_.size() >= kCommentsKept)
-                encodedComments_.clear();
-            known = encodedComments_.insert(utf8.toByteArray(), encodedComment(utf8));
-        }
-        return known->isNull() ? QByteArrayView() : QByteArrayView(*known);
+        const QByteArray& field = encodedComments_.valueOf(
+            utf8, [this](QByteArrayView bytes) { return encodedComment(bytes); });
+        return field.isNull() ? QByteArrayView() : QByteArrayView(field);
     }
 
     // The field bytes of a comment that is not plain ASCII; null when it holds a line break
@@ -169,12 +162,9 @@ private:
         return std::nullopt;
     }
 
-    // Enough for a family's habits; a table of ever new comments only clears it now and then.
-    static constexpr qsizetype kCommentsKept = 4096;
-
     CsvFormat format_;
     Cp932Codec codec_;
-    QHash<QByteArray, QByteArray> encodedComments_;
+    TextsByBytes<QByteArray> encodedComments_{4096};
     QByteArray nameUtf8_;
     std::optional<QByteArray> nameField_;
 };

@@ -7,12 +7,12 @@
 #include "table_check.h"
 #include "table_files.h"
 #include "table_schema.h"
+#include "texts_by_bytes.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -127,22 +127,8 @@ QString removing() {
     return StoreTexts::tr("記録を削除できません。");
 }
 
-// A person's comments repeat ("薬を飲んだ" day after day): each distinct one is decoded once
-// and its readings share the text.
-class CommentTexts {
-public:
-    QString textOf(QByteArrayView bytes) {
-        // A key over the row's bytes for the lookup; a copy of them only for a new comment.
-        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        auto known = texts_.constFind(key);
-        if (known == texts_.cend())
-            known = texts_.insert(QByteArray(bytes.data(), bytes.size()), QString::fromUtf8(bytes));
-        return *known;
-    }
-
-private:
-    QHash<QByteArray, QString> texts_;
-};
+// Distinct comments decoded once while a person's readings are read.
+constexpr qsizetype kCommentsKept = 4096;
 
 const std::string kColumns = "氏名, 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント";
 const std::string kKeyOrder = " ORDER BY 氏名, 年月日, 回数";
@@ -1121,7 +1107,7 @@ std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& na
 void MeasurementTable::forEachReadingNewestFirst(
     const QString& name, const std::function<void(const Measurement&)>& take) const {
     d->requireOpen();
-    CommentTexts comments;
+    TextsByBytes<QString> comments(kCommentsKept);
     sqlite::Statement& s = d->sql->readings;
     sqlite::StatementScope scope(s);
     s.bind(1, name);
@@ -1139,7 +1125,10 @@ void MeasurementTable::forEachReadingNewestFirst(
         m.diastolic = s.columnInt(3);
         m.pulse = s.columnInt(4);
         const QByteArrayView comment = s.columnUtf8(5);
-        m.comment = comment.isEmpty() ? QString() : comments.textOf(comment);
+        m.comment =
+            comment.isEmpty() ? QString() : comments.valueOf(comment, [](QByteArrayView bytes) {
+                return QString::fromUtf8(bytes);
+            });
         take(m);
     }
 }

@@ -36,6 +36,14 @@ std::optional<int> numberIn(const GridCellStore& cells, int column, int row) {
     return typed ? typed : number(cells.cell(column, row));
 }
 
+std::array<std::optional<int>, 3> readNumbers(const GridCellStore& cells, int row,
+                                              const std::array<int, 3>& columns) {
+    std::array<std::optional<int>, 3> values;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        values[i] = numberIn(cells, columns[i], row);
+    return values;
+}
+
 } // namespace
 
 std::optional<int> GridRow::reading(Measure measure) const {
@@ -114,18 +122,6 @@ GridRow readGridRow(const GridCellStore& cells, int row) {
     typed.comment = cells.cell(gridcol::comment, row);
     return typed;
 }
-
-namespace {
-
-std::array<std::optional<int>, 3> readNumbers(const GridCellStore& cells, int row,
-                                              const std::array<int, 3>& columns) {
-    std::array<std::optional<int>, 3> values;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        values[i] = numberIn(cells, columns[i], row);
-    return values;
-}
-
-} // namespace
 
 std::array<std::optional<int>, 3> readGridReadings(const GridCellStore& cells, int row) {
     return readNumbers(cells, row, kReadingColumns);
