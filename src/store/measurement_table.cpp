@@ -260,8 +260,9 @@ namespace {
 class LeftByCheck {
 public:
     explicit LeftByCheck(const QString& tablePath)
-        : log_(log_owner::logPath(tablePath))
-        , index_(tablePath + QStringLiteral("-shm"))
+        : table_(tablePath)
+        , log_(log_owner::logPath(tablePath))
+        , index_(log_owner::indexPath(tablePath))
         , hadLog_(QFileInfo::exists(log_))
         , hadIndex_(QFileInfo::exists(index_)) {}
     ~LeftByCheck() { remove(); }
@@ -269,9 +270,11 @@ public:
     LeftByCheck& operator=(const LeftByCheck&) = delete;
 
     void keep() { kept_ = true; }
-    // Only once the connection is closed.
+    // Only once the connection is closed, and never while another has the table open: the
+    // log and index are then theirs.
     void remove() {
-        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0)
+        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0 || sqlite::isOpenInThisProcess(table_) ||
+            log_owner::otherProcessHasTableOpen(table_))
             return;
         QFile::remove(log_);
         if (!hadIndex_)
@@ -280,6 +283,7 @@ public:
     }
 
 private:
+    QString table_;
     QString log_;
     QString index_;
     bool hadLog_;
@@ -303,8 +307,10 @@ struct MeasurementTable::Impl {
     QString readOnlyReason;
     // What the open found and did that the user should hear about.
     QStringList notices;
-    // The table path whose log this connection writes and vouches for in the owner file.
+    // The table path whose log this connection writes and vouches for in the owner file,
+    // and the log's salts as last recorded there.
     QString ownedLog;
+    QByteArray recordedSalts;
     // Log frames after which a commit copies the log into the file; raised for bulk work.
     int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     bool bulkWork = false;
@@ -386,6 +392,18 @@ struct MeasurementTable::Impl {
     }
 
     QString path() const { return db ? db->path() : QString(); }
+
+    // Copies the log into the file, the owner file saying so before and after; returns
+    // SQLite's result. Throws StoreError when the owner file cannot be written.
+    int checkpoint(sqlite3* connection, const char* schemaName) {
+        log_owner::recordCheckpointing(connection, ownedLog);
+        int copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(connection, schemaName, SQLITE_CHECKPOINT_PASSIVE,
+                                                 nullptr, &copied);
+        log_owner::recordSettled(connection, ownedLog, std::max(copied, 0));
+        recordedSalts = log_owner::logSalts(connection);
+        return rc;
+    }
 
     [[noreturn]] void fail(const QString& what) const {
         throw StoreError((path() + QStringLiteral(": ") + what).toStdString());
@@ -571,13 +589,19 @@ QString movedAsideNotice(const QString& tablePath, const QString& aside) {
 // automatic checkpoint so that the owner file says what a checkpoint is doing.
 int MeasurementTable::checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName,
                                               int frames) {
-    const Impl& table = *static_cast<const Impl*>(impl);
-    if (frames < table.framesBeforeCheckpoint)
-        return SQLITE_OK;
+    Impl& table = *static_cast<Impl*>(impl);
     try {
-        log_owner::recordCheckpointing(table.ownedLog);
-        sqlite3_wal_checkpoint_v2(db, schemaName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        log_owner::recordSettled(table.ownedLog);
+        if (frames < table.framesBeforeCheckpoint) {
+            // A log started over (after a checkpoint, or by another program) is recorded
+            // with its first commit, so the owner file always names the log in use.
+            const QByteArray salts = log_owner::logSalts(db);
+            if (salts != table.recordedSalts) {
+                log_owner::recordSettled(db, table.ownedLog, 0);
+                table.recordedSalts = salts;
+            }
+            return SQLITE_OK;
+        }
+        table.checkpoint(db, schemaName);
     } catch (const StoreError& e) {
         // Without the owner file's word no checkpoint runs; the log keeps the readings.
         qWarning("%s", e.what());
@@ -711,7 +735,8 @@ void MeasurementTable::makeWritable(sqlite::Database& db) {
             cannotOpen());
     d->ownedLog = db.path();
     sqlite3_wal_hook(db.handle(), checkpointWhenLogIsLong, d.get());
-    log_owner::recordSettled(db.path());
+    log_owner::recordSettled(db.handle(), db.path(), 0);
+    d->recordedSalts = log_owner::logSalts(db.handle());
     db.setCheckpointOnClose(true);
 }
 
@@ -757,7 +782,8 @@ bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
 std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString& path,
                                                                    bool ignoreLog) {
     d->privateCopy.reset();
-    const bool liveLog = !ignoreLog && log_owner::judgeLog(path) != log_owner::Verdict::NoLog;
+    const bool liveLog = !ignoreLog && QFileInfo(log_owner::logPath(path)).size() > 0 &&
+                         log_owner::judgeLog(path) != log_owner::Verdict::NoLog;
     std::unique_ptr<sqlite::Database> db;
     if (!liveLog) {
         // Nothing is locked, created or written beside a file opened as immutable.
@@ -769,7 +795,8 @@ std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString
         // the pair is read instead.
         auto copy = std::make_unique<QTemporaryDir>();
         const QString copyPath = copy->filePath(QStringLiteral("table.db"));
-        if (!copy->isValid() || !QFile::copy(path, copyPath) ||
+        // Copied by plain reads only while no connection of this process holds the file.
+        if (!copy->isValid() || sqlite::isOpenInThisProcess(path) || !QFile::copy(path, copyPath) ||
             !QFile::copy(log_owner::logPath(path), log_owner::logPath(copyPath)))
             refuseOpen(path, StoreTexts::tr("読み取り用の写しを作れません。"));
         for (const QString& file : {copyPath, log_owner::logPath(copyPath)})
@@ -788,7 +815,7 @@ void MeasurementTable::close() {
     if (d->db && !owned.isEmpty()) {
         // Closing the last connection copies the log into the table file.
         try {
-            log_owner::recordCheckpointing(owned);
+            log_owner::recordCheckpointing(d->db->handle(), owned);
         } catch (const StoreError& e) {
             qWarning("%s", e.what());
             d->db->setCheckpointOnClose(false);
@@ -801,7 +828,7 @@ void MeasurementTable::close() {
     if (!owned.isEmpty()) {
         try {
             if (QFileInfo::exists(log_owner::logPath(owned)))
-                log_owner::recordSettled(owned);
+                log_owner::recordSettledAfterClose(owned);
             else
                 log_owner::forget(owned);
         } catch (const StoreError& e) {
@@ -809,6 +836,7 @@ void MeasurementTable::close() {
         }
     }
     d->readOnlyReason.clear();
+    d->recordedSalts.clear();
     d->bulkWork = false;
     d->framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     d->current.reset();
@@ -1157,13 +1185,10 @@ void MeasurementTable::flushToDisk() {
     d->requireOpen();
     if (d->ownedLog.isEmpty())
         return; // opened for reading only: nothing was written
-    log_owner::recordCheckpointing(d->ownedLog);
     // Syncs the log before copying it, and the file after.
-    const int rc = sqlite3_wal_checkpoint_v2(d->db->handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                             nullptr, nullptr);
+    const int rc = d->checkpoint(d->db->handle(), "main");
     if (rc != SQLITE_OK)
         d->db->fail(rc, StoreTexts::tr("変更をディスクに書き込めません。"));
-    log_owner::recordSettled(d->ownedLog);
 }
 
 void MeasurementTable::beginTransaction() {

@@ -4,9 +4,14 @@
 #include "store_texts.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QHash>
 #include <cerrno>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tolvi::sqlite {
 namespace {
@@ -73,7 +78,39 @@ std::string messageFor(const QString& path, const QString& context, int extended
     throw StoreError(message);
 }
 
+// The files this process's connections have open, by device and inode, so that a file
+// reached by another path counts too.
+using FileKey = std::pair<quint64, quint64>;
+std::optional<FileKey> keyOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileKey{info.st_dev, info.st_ino};
+}
+
+std::mutex openFilesMutex;
+QHash<FileKey, int>& openFiles() {
+    static QHash<FileKey, int> files;
+    return files;
+}
+
+void countOpen(const FileKey& key, int change) {
+    const std::lock_guard lock(openFilesMutex);
+    int& count = openFiles()[key];
+    count += change;
+    if (count <= 0)
+        openFiles().remove(key);
+}
+
 } // namespace
+
+bool isOpenInThisProcess(const QString& path) {
+    const auto key = keyOf(path);
+    if (!key)
+        return false;
+    const std::lock_guard lock(openFilesMutex);
+    return openFiles().contains(*key);
+}
 
 Database::Database(const QString& path, int flags, const QString& openAs)
     : path_(path) {
@@ -89,6 +126,11 @@ Database::Database(const QString& path, int flags, const QString& openAs)
         throw StoreError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A URI names the same file; any other name is a copy of it.
+    openedFile_ =
+        keyOf(openAs.isEmpty() || openAs.startsWith(QLatin1String("file:")) ? path : openAs);
+    if (openedFile_)
+        countOpen(*openedFile_, 1);
     // A second program reading the same file holds its lock only briefly.
     sqlite3_busy_timeout(db_, 3000);
 }
@@ -96,6 +138,8 @@ Database::Database(const QString& path, int flags, const QString& openAs)
 Database::~Database() {
     // Every statement is finalized by its owner before the connection goes.
     sqlite3_close(db_);
+    if (openedFile_)
+        countOpen(*openedFile_, -1);
 }
 
 bool Database::isReadOnly() const {

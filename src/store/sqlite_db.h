@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,7 +40,14 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    // The device and inode of the file this connection has open, counted while it is.
+    std::optional<std::pair<quint64, quint64>> openedFile_;
 };
+
+// Whether a connection of this process has the file open. While one has, no code of the
+// program may open and close a descriptor of its own on the file, its log or its index:
+// on POSIX, closing any descriptor of a file drops every lock the process holds on it.
+bool isOpenInThisProcess(const QString& path);
 
 // A prepared statement kept for as long as its owner wants it; values are always bound.
 class Statement {

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tolvi;
 using namespace tolvi::test;
@@ -32,11 +34,16 @@ void openDefault(MeasurementTable& table, const QString& folder) {
 }
 
 // Overwrites one page in the middle of the file with a pattern no page holds.
+// Damage as a disk makes it: the file's size and modification time stay as they were.
 void damageMiddlePage(const QString& path) {
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     QByteArray bytes = fileBytes(path);
     const qsizetype pages = bytes.size() / 4096;
     bytes.replace((pages / 2) * 4096, 4096, QByteArray(4096, '\x55'));
     writeFile(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 // Tries a post and gives the refusal's text ("" when the post went through).
@@ -124,8 +131,11 @@ private Q_SLOTS:
             << QStringLiteral("settled, table changed") << v(log_owner::Verdict::Foreign);
         QTest::newRow("checkpoint cut short, table half written")
             << QStringLiteral("checkpointing, table changed") << v(log_owner::Verdict::Belongs);
+        // Nothing proves where a log the owner file does not name belongs.
         QTest::newRow("checkpoint of another log")
-            << QStringLiteral("checkpointing, other log") << v(log_owner::Verdict::Foreign);
+            << QStringLiteral("checkpointing, other log") << v(log_owner::Verdict::Unknown);
+        QTest::newRow("another log")
+            << QStringLiteral("settled, other log") << v(log_owner::Verdict::Unknown);
         QTest::newRow("no owner file") << QStringLiteral("none") << v(log_owner::Verdict::Unknown);
         QTest::newRow("torn owner file")
             << QStringLiteral("torn") << v(log_owner::Verdict::Unknown);
@@ -138,8 +148,11 @@ private Q_SLOTS:
         fillTable(folder.path(), 0, 100);
         if (state != QLatin1String("no log"))
             fillTableThenCrash(folder.path(), 100, 100);
+        // As a crash in the middle of a checkpoint leaves it.
         if (state.startsWith(QLatin1String("checkpointing")))
-            log_owner::recordCheckpointing(path);
+            writeFile(log_owner::ownerPath(path),
+                      fileBytes(log_owner::ownerPath(path))
+                          .replace("state settled", "state checkpointing"));
         if (state.endsWith(QLatin1String("table changed")))
             writeFile(path, fileBytes(path) + QByteArray(4096, '\0'));
         if (state.endsWith(QLatin1String("other log"))) {
