@@ -1,5 +1,7 @@
 #include "ini_file.h"
 
+#include "store/saved_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -165,14 +167,17 @@ void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
+    QByteArray text;
     if (byteOrderMark_)
-        file.write(kByteOrderMark);
+        text += kByteOrderMark;
     for (const Line& line : lines_) {
-        file.write(line.text);
-        file.write(line.end);
+        text += line.text;
+        text += line.end;
     }
-    if (!file.commit())
+    if (file.write(text) != text.size())
         fail(file.errorString());
+    if (const QString why = commitWhenOnDisk(file); !why.isEmpty())
+        fail(why);
 }
 
 } // namespace tolvi

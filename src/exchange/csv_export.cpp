@@ -5,6 +5,7 @@
 #include "exchange_error.h"
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
+#include "store/saved_file.h"
 #include "store/texts_by_bytes.h"
 
 #include <QDate>
@@ -220,8 +221,9 @@ qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressH
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
     const qint64 count = writeExchangeFile(table, file, path, progress);
-    if (!file.commit())
-        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
+    const QString why = commitWhenOnDisk(file);
+    if (!why.isEmpty())
+        throw ExchangeError(cannotWriteMessage(path, why));
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include "doctor_report.h"
 #include "report_page.h"
+#include "store/saved_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -67,8 +68,8 @@ void saveDoctorReportPdf(const DoctorReport& report, const QString& path) {
         writer.setCreator(QCoreApplication::applicationName());
         drawDoctorReport(report, writer);
     }
-    if (!file.commit())
-        cannotSave(path, file.errorString());
+    if (const QString why = commitWhenOnDisk(file); !why.isEmpty())
+        cannotSave(path, why);
 }
 
 void printDoctorReport(const DoctorReport& report, QPrinter& printer) {

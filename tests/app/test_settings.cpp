@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <stdexcept>
 
 using tolvi::IniFile;
@@ -282,6 +284,31 @@ private Q_SLOTS:
         const QString ini = dir.filePath(QStringLiteral("missing-folder/t.ini"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, tolvi::writeTableSettings(ini, {}));
         QVERIFY(!QFile::exists(ini));
+    }
+
+    // On a full disk the save fails with a message and the old file stays whole.
+    void saveOnAFullDiskKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        const QByteArray old = "[Config]\nTableName=a.db\n" + QByteArray(2000, '#') + "\n";
+        writeFile(ini, old);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool thrown = false;
+        try {
+            tolvi::writeTableSettings(ini, {QStringLiteral("/data"), QStringLiteral("b.db")});
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(thrown);
+        QCOMPARE(fileBytes(ini), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.ini")});
     }
 
     void writeProtectedFileIsNotReplaced() {

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void exportRefusesARecordItCouldNotReadBack_data();
     void exportRefusesARecordItCouldNotReadBack();
     void valuesTheTableRefusesRefuseOnlyTheirLine();
+    void exportOnAFullDiskKeepsTheOldFile_data();
     void exportOnAFullDiskKeepsTheOldFile();
 };
 
@@ -511,11 +512,21 @@ void TestCsvFiles::exportToAFullDeviceFails() {
     QVERIFY(QFileInfo(u"/dev/full"_qs).exists() && !QFileInfo(u"/dev/full"_qs).isFile());
 }
 
+void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("failing while writing") << 4000 << 32 * 1024;
+    // Everything fits into the file's buffer: only the flush before the rename fails.
+    QTest::newRow("failing at the end") << 300 << 4 * 1024;
+}
+
 void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile() {
+    QFETCH(int, readings);
+    QFETCH(int, limit);
     // A file size limit makes writes past it fail as on a full disk.
     EmptyTable t;
     QStringList many;
-    for (int day = 0; day < 4000; ++day)
+    for (int day = 0; day < readings; ++day)
         many.append(u"Name|%1|1|130|80|72|comment"_qs.arg(
             QDate(2000, 1, 1).addDays(day).toString(tolvi::kDateFormat)));
     tolvi::test::addReadings(t.table, many);
@@ -527,7 +538,7 @@ void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile() {
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
-    small.rlim_cur = 32 * 1024;
+    small.rlim_cur = static_cast<rlim_t>(limit);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
