@@ -710,8 +710,8 @@ Pulse</translation>
         <translation>The file is damaged.</translation>
     </message>
     <message>
-        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める記録だけを表示します。変更は保存できません。</source>
-        <translation>The file is damaged. Nothing has been written to it. Only the records that can be read are shown. Changes cannot be saved.</translation>
+        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める%1件の記録だけを表示します。変更は保存できません。</source>
+        <translation>The file is damaged. Nothing has been written to it. Only the %1 records that can be read are shown. Changes cannot be saved.</translation>
     </message>
     <message>
         <source>読み取り用の写しを作れません。</source>

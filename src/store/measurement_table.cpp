@@ -21,6 +21,7 @@
 #include <array>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <variant>
@@ -231,6 +232,38 @@ struct Statements {
     sqlite::Statement begin, commit, rollback;
 };
 
+// The reads of a damaged table from the far end of the key order, run once the reads
+// from the near end have met the damage.
+struct SalvageStatements {
+    explicit SalvageStatements(sqlite::Database& db)
+        : allDescending(db, (kSelect + kKeyOrderDesc).c_str(), reading())
+        , lastName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 DESC LIMIT 1", reading())
+        , priorName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 < ?1 ORDER BY 氏名 DESC LIMIT 1",
+                    reading())
+        , readingsOldestFirst(db,
+                              "SELECT 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント FROM 血圧表"
+                              " WHERE 氏名 = ?1 ORDER BY 年月日, 回数",
+                              reading()) {}
+
+    sqlite::Statement allDescending, lastName, priorName, readingsOldestFirst;
+};
+
+// A record's key as the table orders it: names and days by their bytes, then the code.
+struct StoredKey {
+    QByteArray name;
+    QByteArray day;
+    int code = 0;
+    bool operator<(const StoredKey& other) const {
+        return std::tie(name, day, code) < std::tie(other.name, other.day, other.code);
+    }
+};
+
+// The key of a row whose name, day and code are the columns from `first` on.
+StoredKey storedKeyAt(const sqlite::Statement& s, int first) {
+    return StoredKey{s.columnUtf8(first).toByteArray(), s.columnUtf8(first + 1).toByteArray(),
+                     s.columnInt(first + 2)};
+}
+
 // Runs a statement expected to give at most one row; the row, or nothing.
 std::optional<Row> fetchOne(sqlite::Statement& s) {
     sqlite::StatementScope scope(s);
@@ -302,9 +335,13 @@ struct MeasurementTable::Impl {
     std::unique_ptr<QTemporaryDir> privateCopy;
     std::unique_ptr<sqlite::Database> db;
     std::unique_ptr<Statements> sql;
+    std::unique_ptr<SalvageStatements> salvage;
 
     // Set when the table was opened for reading only; the reason is part of every refusal.
     QString readOnlyReason;
+    // A damaged table is read from both ends of its key order, so one page that cannot be
+    // read costs only the readings on it.
+    bool damaged = false;
     // What the open found and did that the user should hear about.
     QStringList notices;
     // The table path whose log this connection writes and vouches for in the owner file,
@@ -392,6 +429,78 @@ struct MeasurementTable::Impl {
     }
 
     QString path() const { return db ? db->path() : QString(); }
+
+    // One step of a read; in a damaged table, a step that meets the damage ends the read
+    // from this end (`damageMet` set) instead of failing.
+    bool stepPast(sqlite::Statement& s, bool& damageMet) const {
+        try {
+            return s.step();
+        } catch (const StoreError&) {
+            if (!damaged)
+                throw;
+            damageMet = true;
+            return false;
+        }
+    }
+
+    // Hands the rows of a damaged table from the last key down to (not including) `after`
+    // to `take`, until the damage stops the read from this end too.
+    void readFromTheEnd(const std::optional<StoredKey>& after,
+                        const std::function<void(const sqlite::Statement&)>& take) const {
+        sqlite::Statement& s = salvage->allDescending;
+        sqlite::StatementScope scope(s);
+        bool damageMet = false;
+        while (stepPast(s, damageMet)) {
+            if (after && !(*after < storedKeyAt(s, 0)))
+                return;
+            take(s);
+        }
+    }
+
+    // The records of a damaged table after `after`, read from the end back to it and then
+    // handed to `visit` in key order.
+    void recordsPastDamage(
+        const std::optional<StoredKey>& after,
+        const std::function<bool(const MeasurementTable::StoredRecord&)>& visit) const {
+        struct Kept {
+            QByteArray name, day, comment;
+            std::optional<int> code, systolic, diastolic, pulse;
+        };
+        std::vector<Kept> kept;
+        readFromTheEnd(after, [&kept](const sqlite::Statement& s) {
+            const auto number = [&s](int column) -> std::optional<int> {
+                if (s.isNull(column))
+                    return std::nullopt;
+                return s.columnInt(column);
+            };
+            kept.push_back(Kept{s.columnUtf8(0).toByteArray(), s.columnUtf8(1).toByteArray(),
+                                s.columnUtf8(6).toByteArray(), number(2), number(3), number(4),
+                                number(5)});
+        });
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const MeasurementTable::StoredRecord record{
+                it->name, it->day, it->code, it->systolic, it->diastolic, it->pulse, it->comment};
+            if (!visit(record))
+                return;
+        }
+    }
+
+    // How many readings of a damaged table can be read.
+    qint64 readableCount() const {
+        qint64 readable = 0;
+        std::optional<StoredKey> last;
+        bool damageMet = false;
+        {
+            sqlite::StatementScope scope(sql->all);
+            while (stepPast(sql->all, damageMet)) {
+                ++readable;
+                last = storedKeyAt(sql->all, 0);
+            }
+        }
+        if (damageMet)
+            readFromTheEnd(last, [&readable](const sqlite::Statement&) { ++readable; });
+        return readable;
+    }
 
     // Copies the log into the file, the owner file saying so before and after; returns
     // SQLite's result. Throws StoreError when the owner file cannot be written.
@@ -634,6 +743,7 @@ void MeasurementTable::openTable(bool checkBeside, std::function<void()> checkEn
 
     d->notices.clear();
     d->readOnlyReason.clear();
+    d->damaged = false;
     const bool folderWritable = canWrite(info.absolutePath());
     // The log is judged before SQLite sees it: SQLite would replay it on the first read.
     bool foreignLogKept = false;
@@ -679,7 +789,22 @@ void MeasurementTable::use(std::unique_ptr<sqlite::Database> db) {
     d->sql = std::move(statements);
     d->mode = Impl::Mode::Browse;
     d->tableChanged();
-    first();
+    if (d->damaged) {
+        d->salvage = std::make_unique<SalvageStatements>(*d->db);
+        d->notices.append(d->path() + QStringLiteral(": ") +
+                          StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                                         "書き込んでいません。読める%1件の記録だけを表示します。"
+                                         "変更は保存できません。")
+                              .arg(d->readableCount()));
+    }
+    try {
+        first();
+    } catch (const StoreError&) {
+        // The first record of a damaged table may sit on a page that cannot be read.
+        if (!d->damaged)
+            throw;
+        d->moveTo(std::nullopt);
+    }
 }
 
 std::unique_ptr<sqlite::Database>
@@ -721,10 +846,7 @@ std::unique_ptr<sqlite::Database> MeasurementTable::afterDamage(const QString& p
         return openForWriting(path, false, {});
     }
     d->readOnlyReason = StoreTexts::tr("ファイルが壊れています。");
-    d->notices.append(path + QStringLiteral(": ") +
-                      StoreTexts::tr("ファイルが壊れています。このファイルには何も"
-                                     "書き込んでいません。読める記録だけを表示します。"
-                                     "変更は保存できません。"));
+    d->damaged = true;
     return nullptr;
 }
 
@@ -762,6 +884,7 @@ void MeasurementTable::waitForCheck() {
         companions->keep();
     } else {
         const QString path = d->db->path();
+        d->salvage.reset();
         d->sql.reset();
         d->db.reset();
         companions->remove();
@@ -821,6 +944,7 @@ void MeasurementTable::close() {
             d->db->setCheckpointOnClose(false);
         }
     }
+    d->salvage.reset();
     d->sql.reset();
     d->db.reset();
     d->privateCopy.reset();
@@ -836,6 +960,7 @@ void MeasurementTable::close() {
         }
     }
     d->readOnlyReason.clear();
+    d->damaged = false;
     d->recordedSalts.clear();
     d->bulkWork = false;
     d->framesBeforeCheckpoint = kFramesBeforeCheckpoint;
@@ -908,6 +1033,11 @@ bool MeasurementTable::hasCurrentRecord() const {
 
 qint64 MeasurementTable::recordCount() const {
     d->requireOpen();
+    if (d->damaged) {
+        if (!d->count)
+            d->count = d->readableCount();
+        return *d->count;
+    }
     qint64 version = 0;
     {
         sqlite::Statement& s = d->sql->dataVersion;
@@ -1113,9 +1243,10 @@ QStringList MeasurementTable::distinctNames() const {
     d->requireOpen();
     // One indexed step per person instead of a pass over every reading.
     QStringList names;
-    auto nameFrom = [](sqlite::Statement& s) -> std::optional<QString> {
+    bool damageMet = false;
+    auto nameFrom = [&](sqlite::Statement& s) -> std::optional<QString> {
         sqlite::StatementScope scope(s);
-        if (!s.step())
+        if (!d->stepPast(s, damageMet))
             return std::nullopt;
         return s.columnText(0);
     };
@@ -1123,7 +1254,18 @@ QStringList MeasurementTable::distinctNames() const {
         names.append(*name);
         d->sql->nextName.bind(1, *name);
     }
-    return names;
+    if (!damageMet)
+        return names;
+    // The names past the damage, found from the last one back.
+    QStringList fromTheEnd;
+    damageMet = false;
+    for (auto name = nameFrom(d->salvage->lastName);
+         name && (names.isEmpty() || names.last().toUtf8() < name->toUtf8());
+         name = nameFrom(d->salvage->priorName)) {
+        fromTheEnd.prepend(*name);
+        d->salvage->priorName.bind(1, *name);
+    }
+    return names + fromTheEnd;
 }
 
 std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& name) const {
@@ -1145,20 +1287,45 @@ void MeasurementTable::forEachReadingNewestFirst(
     // SQLite reads an empty number as 0 and an empty text as no bytes.
     Measurement m;
     m.name = name;
-    while (s.step()) {
-        const QByteArrayView day = s.columnUtf8(0);
+    const auto readRow = [&m, &comments](const sqlite::Statement& row) {
+        const QByteArrayView day = row.columnUtf8(0);
         m.date = day.isEmpty() ? QDate() : dayOfIsoBytes(day);
-        m.code = s.columnInt(1);
-        m.systolic = s.columnInt(2);
-        m.diastolic = s.columnInt(3);
-        m.pulse = s.columnInt(4);
-        const QByteArrayView comment = s.columnUtf8(5);
+        m.code = row.columnInt(1);
+        m.systolic = row.columnInt(2);
+        m.diastolic = row.columnInt(3);
+        m.pulse = row.columnInt(4);
+        const QByteArrayView comment = row.columnUtf8(5);
         m.comment =
             comment.isEmpty() ? QString() : comments.valueOf(comment, [](QByteArrayView bytes) {
                 return QString::fromUtf8(bytes);
             });
+    };
+    bool damageMet = false;
+    std::optional<StoredKey> oldestRead;
+    while (d->stepPast(s, damageMet)) {
+        readRow(s);
+        if (d->damaged)
+            oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), m.code};
         take(m);
     }
+    if (!damageMet)
+        return;
+    // The older readings past the damage, read from the oldest on.
+    std::vector<Measurement> older;
+    sqlite::Statement& fromOldest = d->salvage->readingsOldestFirst;
+    sqlite::StatementScope olderScope(fromOldest);
+    fromOldest.bind(1, name);
+    damageMet = false;
+    while (d->stepPast(fromOldest, damageMet)) {
+        if (oldestRead &&
+            !(StoredKey{{}, fromOldest.columnUtf8(0).toByteArray(), fromOldest.columnInt(1)} <
+              *oldestRead))
+            break;
+        readRow(fromOldest);
+        older.push_back(m);
+    }
+    for (auto it = older.rbegin(); it != older.rend(); ++it)
+        take(*it);
 }
 
 std::optional<Measurement> MeasurementTable::currentRecord() const {
@@ -1251,7 +1418,11 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
         return value;
     };
     StoredRecord record;
-    while (s.step()) {
+    bool damageMet = false;
+    std::optional<StoredKey> lastVisited;
+    while (d->stepPast(s, damageMet)) {
+        if (d->damaged)
+            lastVisited = storedKeyAt(s, 0);
         record.name = s.columnUtf8(0);
         record.day = s.columnUtf8(1);
         record.code = number(2);
@@ -1262,6 +1433,8 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
         if (!visit(record))
             return;
     }
+    if (damageMet)
+        d->recordsPastDamage(lastVisited, visit);
 }
 
 QString shownDayText(const QString& storedDay) {

@@ -222,6 +222,47 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), filesBefore);
     }
 
+    // One damaged page costs only the readings on it: every person, the grid's reads and
+    // the export's walk read around it, and the notice says how many could be read.
+    void damagedTableShowsWhatCanBeRead() {
+        DataFolder folder;
+        const QString path = tablePath(folder.path());
+        fillTable(folder.path(), 0, 20000);
+        damageMiddlePage(path);
+
+        MeasurementTable table;
+        openDefault(table, folder.path());
+        QVERIFY(table.isReadOnly());
+        const qint64 readable = table.recordCount();
+        QVERIFY2(readable > 19000 && readable < 20000, qPrintable(QString::number(readable)));
+        QCOMPARE(table.openNotices().size(), 1);
+        QVERIFY2(table.openNotices().first().contains(QString::number(readable)),
+                 qPrintable(table.openNotices().first()));
+
+        const QStringList names = table.distinctNames();
+        QCOMPARE(names.size(), 5);
+        qint64 shown = 0;
+        for (const QString& name : names) {
+            const auto readings = table.readingsNewestFirst(name);
+            for (std::size_t i = 1; i < readings.size(); ++i)
+                QVERIFY(readings[i - 1].date > readings[i].date);
+            shown += qint64(readings.size());
+        }
+        QCOMPARE(shown, readable);
+
+        qint64 walked = 0;
+        QByteArray previous;
+        table.forEachRecord([&](const MeasurementTable::StoredRecord& r) {
+            const QByteArray key = r.name.toByteArray() + '|' + r.day.toByteArray();
+            if (!previous.isEmpty() && !(previous < key))
+                return false;
+            previous = key;
+            ++walked;
+            return true;
+        });
+        QCOMPARE(walked, readable);
+    }
+
     // Closing while the check runs stops it: nothing is written and nothing is left behind,
     // and a sound table then opens for writing as usual.
     void closingWhileTheCheckRuns() {
