@@ -530,6 +530,10 @@ Reason: %4</translation>
         <translation>Cannot write to the file &quot;%1&quot;.</translation>
     </message>
     <message>
+        <source>ファイル「%1」は、記録を保存しているテーブルのファイルです。交換用のファイルには使えません。</source>
+        <translation>The file &quot;%1&quot; is the table that keeps the readings. It cannot be used as an exchange file.</translation>
+    </message>
+    <message>
         <source>インポートを中止しました。</source>
         <translation>The import was cancelled.</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
 #include "store/saved_file.h"
+#include "store/table_files.h"
 #include "store/texts_by_bytes.h"
 
 #include <QDate>
@@ -213,6 +214,8 @@ qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString&
 }
 
 qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress) {
+    if (isTableOrCompanion(table.filePath(), path))
+        throw ExchangeError(tableFileChosenMessage(path));
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
         return exportToDevice(table, path, progress);

@@ -4,6 +4,7 @@
 #include "exchange_messages.h"
 #include "store/measurement_table.h"
 #include "store/store_error.h"
+#include "store/table_files.h"
 #include "text_line_reader.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,8 @@ QString shown(const QString& piece) {
 
 ImportCounts importFile(MeasurementTable& table, const QString& path,
                         const RefusedLineHandler& onRefused, const ProgressHandler& progress) {
+    if (isTableOrCompanion(table.filePath(), path))
+        throw ExchangeError(tableFileChosenMessage(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));

@@ -34,4 +34,10 @@ QString cannotWriteMessage(const QString& fileName, const QString& reason) {
                       reason);
 }
 
+QString tableFileChosenMessage(const QString& fileName) {
+    return ExchangeTexts::tr("ファイル「%1」は、記録を保存しているテーブルのファイルです。"
+                             "交換用のファイルには使えません。")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
 } // namespace tolvi

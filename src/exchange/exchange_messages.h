@@ -17,5 +17,7 @@ int pluralCount(qint64 count);
 QString cannotOpenMessage(const QString& fileName, const QString& reason);
 QString cannotReadMessage(const QString& fileName, const QString& reason);
 QString cannotWriteMessage(const QString& fileName, const QString& reason);
+// The file chosen is the table itself or a file SQLite keeps beside it.
+QString tableFileChosenMessage(const QString& fileName);
 
 } // namespace tolvi

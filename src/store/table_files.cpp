@@ -12,7 +12,9 @@
 #include <array>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace tolvi {
 namespace {
@@ -85,8 +87,9 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
 
 void ensureTableFiles(const QString& folder, const QString& tableName,
                       const QStringList& templateFolders) {
-    QFile table(resolvedPath(folder, tableName));
-    if (table.open(QIODevice::ReadOnly))
+    // Asked without opening the file, which may be open in SQLite already.
+    const QString table = resolvedPath(folder, tableName);
+    if (QFileInfo(table).isFile() && ::access(QFile::encodeName(table).constData(), R_OK) == 0)
         return;
     // The outcome of each copy is not checked: a missing template is skipped, and a table
     // that is still missing afterwards is reported when it fails to open. A file that is
@@ -105,6 +108,23 @@ void ensureTableFiles(const QString& folder, const QString& tableName,
         std::filesystem::copy_file(nativePath(*source), nativePath(target),
                                    std::filesystem::copy_options::skip_existing, ignored);
     }
+}
+
+bool isTableOrCompanion(const QString& tablePath, const QString& path) {
+    const QFileInfo chosen(path);
+    struct stat chosenInfo {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &chosenInfo) == 0;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-wal.owner"), QStringLiteral("-journal")}) {
+        const QString file = tablePath + suffix;
+        if (QFileInfo(file).absoluteFilePath() == chosen.absoluteFilePath())
+            return true;
+        struct stat info {};
+        if (exists && ::stat(QFile::encodeName(file).constData(), &info) == 0 &&
+            info.st_dev == chosenInfo.st_dev && info.st_ino == chosenInfo.st_ino)
+            return true;
+    }
+    return false;
 }
 
 void createEmptyTable(const QString& path) {

@@ -27,6 +27,13 @@ void ensureTableFiles(const QString& folder, const QString& tableName,
 // Creates an empty measurement table file at `path`; throws StoreError if it exists.
 void createEmptyTable(const QString& path);
 
+// Whether `path` is the table file at `tablePath` or one of the files SQLite keeps beside
+// it (the log, its index, the log's owner file), by name or as the same file reached
+// another way. Such a file is never read or written as anything else: a descriptor of
+// ours closed on it would drop the program's locks, and a file put in its place would
+// replace the table.
+bool isTableOrCompanion(const QString& tablePath, const QString& path);
+
 // Writes the four template files into `folder`, replacing older ones.
 void writeTemplateFamily(const QString& folder);
 

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void exportRefusesARecordItCouldNotReadBack_data();
     void exportRefusesARecordItCouldNotReadBack();
     void valuesTheTableRefusesRefuseOnlyTheirLine();
+    void tableFilesAreNoExchangeFiles_data();
+    void tableFilesAreNoExchangeFiles();
     void exportOnAFullDiskKeepsTheOldFile_data();
     void exportOnAFullDiskKeepsTheOldFile();
 };
@@ -510,6 +512,38 @@ void TestCsvFiles::exportToAFullDeviceFails() {
     const QString failure = failureOf([&] { tolvi::exportTable(t.table, u"/dev/full"_qs); });
     QVERIFY2(failure.contains(u"/dev/full"_qs), qPrintable(failure));
     QVERIFY(QFileInfo(u"/dev/full"_qs).exists() && !QFileInfo(u"/dev/full"_qs).isFile());
+}
+
+void TestCsvFiles::tableFilesAreNoExchangeFiles_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("the table") << QString();
+    QTest::newRow("its log") << u"-wal"_qs;
+    QTest::newRow("its index") << u"-shm"_qs;
+}
+
+// Choosing the table itself (or a file beside it) as the exchange file is refused before
+// the file is opened: neither its bytes nor the table's locks are touched.
+void TestCsvFiles::tableFilesAreNoExchangeFiles() {
+    QFETCH(QString, suffix);
+    EmptyTable t;
+    tolvi::test::addReadings(t.table, {u"Name|2024/01/01|1|130|80|72|"_qs});
+    const QString path = t.table.filePath() + suffix;
+    // Looked at without opening: the table is open in this process.
+    const QFileInfo info(path);
+    QVERIFY(info.exists());
+    const auto before = std::pair(info.size(), info.lastModified());
+    for (const bool importing : {true, false}) {
+        const QString failure = failureOf([&] {
+            if (importing)
+                tolvi::importFile(t.table, path, {}, {});
+            else
+                tolvi::exportTable(t.table, path);
+        });
+        QVERIFY2(failure.contains(u"テーブルのファイル"_qs), qPrintable(failure));
+    }
+    const QFileInfo after(path);
+    QCOMPARE(std::pair(after.size(), after.lastModified()), before);
+    QCOMPARE(t.table.recordCount(), 1);
 }
 
 void TestCsvFiles::exportOnAFullDiskKeepsTheOldFile_data() {
