@@ -991,6 +991,10 @@ Pulse</translation>
 <context>
     <name>tolvi::MainWindow</name>
     <message>
+        <source>ファイル「%1」は、記録を保存しているテーブルのファイルです。レポートの保存先には使えません。</source>
+        <translation>The file &quot;%1&quot; is the table that keeps the readings. The report cannot be saved in its place.</translation>
+    </message>
+    <message>
         <source>カルナリオ(Tolvi)</source>
         <translation>Tolvi</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "report/doctor_report.h"
 #include "report/report_output.h"
 #include "report/report_page.h"
+#include "store/table_files.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
@@ -100,6 +101,13 @@ void MainWindow::saveDoctorReport() {
     if (reportDialog_->exec() != QDialog::Accepted)
         return;
     const QString path = reportDialog_->selectedFiles().value(0);
+    if (isTableOrCompanion(table_.filePath(), path)) {
+        showMessageBox(this, errorCaption(),
+                       tr("ファイル「%1」は、記録を保存しているテーブルのファイルです。"
+                          "レポートの保存先には使えません。")
+                           .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     try {
         report::saveDoctorReportPdf(currentDoctorReport(), path);
     } catch (const report::ReportError& e) {

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void reportIsSavedAsOneA4Page_data();
     void reportIsSavedAsOneA4Page();
     void reportThatCannotBeSavedIsReported();
+    void reportIsNeverSavedOverTheTable();
     void reportPrintingWithoutAPrinterReachesTheExceptionBox();
 };
 
@@ -364,6 +365,22 @@ void TestDoctorCommands::reportThatCannotBeSavedIsReported() {
     QVERIFY2(w.watcher.seen[1].text.contains(u"レポート.pdf"_s),
              qPrintable(w.watcher.seen[1].text));
     QVERIFY(!QFile::exists(w.folder.file(u"無い/レポート.pdf"_s)));
+}
+
+void TestDoctorCommands::reportIsNeverSavedOverTheTable() {
+    Window w;
+    const QString table = w.form->table().filePath();
+    const qint64 size = QFileInfo(table).size();
+    w.watcher.queue(tolvi::test::chooseFile(table));
+    w.watcher.pressButton(u"&Yes"_s); // replace the file? yes
+
+    w.action("saveReportAction").trigger();
+
+    QCOMPARE(w.watcher.seen.last().caption, u"エラー"_s);
+    QVERIFY2(w.watcher.seen.last().text.contains(u"テーブルのファイル"_s),
+             qPrintable(w.watcher.seen.last().text));
+    QCOMPARE(QFileInfo(table).size(), size);
+    QVERIFY(w.form->table().recordCount() > 0);
 }
 
 void TestDoctorCommands::reportPrintingWithoutAPrinterReachesTheExceptionBox() {
