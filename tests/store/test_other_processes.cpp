@@ -99,8 +99,10 @@ QString largeTableFolder() {
     static DataFolder folder;
     static bool made = false;
     if (!made) {
-        fillTable(folder.path(), 0, 40000);
-        made = true;
+        fillTable(folder.path(), 0, 50000);
+        made = QFileInfo(tablePath(folder.path())).size() > 2 * 1024 * 1024;
+        if (!made)
+            throw std::runtime_error("the large table is not larger than 2 MB");
     }
     return folder.path();
 }
@@ -125,7 +127,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("other");
         for (const char* opening : {"template", "readings", "import", "large", "read-only"}) {
-            for (const char* other : {"shell reads", "shell writes", "second copy"})
+            for (const char* other :
+                 {"shell reads", "shell writes", "shell backs up", "second copy"})
                 QTest::newRow(qPrintable(
                     QStringLiteral("%1, %2").arg(QLatin1String(opening), QLatin1String(other))))
                     << QString::fromLatin1(opening) << QString::fromLatin1(other);
@@ -164,6 +167,16 @@ private Q_SLOTS:
         QString othersKey;
         if (other == QLatin1String("shell reads")) {
             QCOMPARE(shell(folder.path(), QStringLiteral("SELECT count(*) FROM 血圧表")),
+                     QString::number(expected.size()));
+        } else if (other == QLatin1String("shell backs up")) {
+            // SQLite's online backup API, as a backup tool uses it.
+            const QString copy = folder.file(QStringLiteral("写し.DB"));
+            shell(folder.path(), QStringLiteral(".backup '%1'").arg(copy));
+            QProcess count;
+            count.start(QStringLiteral("sqlite3"),
+                        {copy, QStringLiteral("SELECT count(*) FROM 血圧表")});
+            QVERIFY(count.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(count.readAllStandardOutput()).trimmed(),
                      QString::number(expected.size()));
         } else if (other == QLatin1String("shell writes")) {
             shell(folder.path(),
@@ -228,7 +241,8 @@ private Q_SLOTS:
                     verifyOk(a->run(QStringLiteral("add 甲 %1 1 120").arg(day)), "add");
                     committed.insert(keyOf(QStringLiteral("甲"), day, 1), 120);
                 } else if (choice < 35 && !ownKeys.isEmpty()) {
-                    const QStringList key = ownKeys[int(random.bounded(ownKeys.size()))].split(QLatin1Char('|'));
+                    const QStringList key =
+                        ownKeys[int(random.bounded(ownKeys.size()))].split(QLatin1Char('|'));
                     const int systolic = 100 + int(random.bounded(60));
                     verifyOk(a->run(QStringLiteral("correct %1 %2 %3 %4")
                                         .arg(key[0], key[1], key[2])
