@@ -100,18 +100,6 @@
         <translation>Date</translation>
     </message>
     <message>
-        <source>最高</source>
-        <translation>Sys.</translation>
-    </message>
-    <message>
-        <source>最低</source>
-        <translation>Dia.</translation>
-    </message>
-    <message>
-        <source>脈拍</source>
-        <translation>Pulse</translation>
-    </message>
-    <message>
         <source>コメント</source>
         <translation>Comment</translation>
     </message>
@@ -132,28 +120,76 @@
         <translation>Name: %1</translation>
     </message>
     <message>
-        <source>評価期間: %1</source>
-        <translation>Evaluation period: %1</translation>
-    </message>
-    <message>
-        <source>朝と夜の平均</source>
-        <translation>Morning and evening means</translation>
-    </message>
-    <message>
         <source>直近%1日のグラフ(%2)</source>
         <translation>Chart of the last %1 days (%2)</translation>
     </message>
     <message>
-        <source>破線: 家庭高血圧の基準(%1/%2mmHg)  点線: 降圧目標(%3/%4mmHg)  太線: %5回の移動平均</source>
-        <translation>Dashed: home hypertension threshold (%1/%2 mmHg)  Dotted: treatment target (%3/%4 mmHg)  Thick: moving average of %5 readings</translation>
-    </message>
-    <message>
-        <source>直近%1日の測定値</source>
-        <translation>Readings of the last %1 days</translation>
-    </message>
-    <message>
         <source>医師用レポートを描けません: 出力を終えられませんでした</source>
         <translation>Cannot draw the report for the doctor: the output could not be finished</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>評価期間の平均</source>
+        <translation>Mean over the evaluated days</translation>
+    </message>
+    <message>
+        <source>家庭高血圧の基準 %1/%2</source>
+        <translation>Home hypertension threshold %1/%2</translation>
+    </message>
+    <message>
+        <source>降圧目標 %1/%2</source>
+        <translation>Treatment target %1/%2</translation>
+    </message>
+    <message>
+        <source>評価期間</source>
+        <translation>Evaluated days</translation>
+    </message>
+    <message>
+        <source>朝 %1</source>
+        <translation>AM %1</translation>
+    </message>
+    <message>
+        <source>夜 %1</source>
+        <translation>PM %1</translation>
+    </message>
+    <message>
+        <source>最高 %1</source>
+        <translation>Sys %1</translation>
+    </message>
+    <message>
+        <source>最低 %1</source>
+        <translation>Dia %1</translation>
+    </message>
+    <message>
+        <source>脈拍 %1</source>
+        <translation>Pulse %1</translation>
+    </message>
+    <message>
+        <source>評価期間: %1(%2日間)</source>
+        <translation>Evaluation period: %1 (%2 days)</translation>
+    </message>
+    <message>
+        <source>要約</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>朝と夜の平均(詳細)</source>
+        <translation>Morning and evening means in detail</translation>
+    </message>
+    <message>
+        <source>網掛けは評価期間です。脈拍はグラフに描かず、表に示します。</source>
+        <translation>Shaded: the evaluated days. The pulse is not charted; the tables give it.</translation>
+    </message>
+    <message>
+        <source>直近%1日の測定値(網掛けは評価期間)</source>
+        <translation>Readings of the last %1 days (shaded: evaluated)</translation>
     </message>
 </context>
 <context>
@@ -253,14 +289,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Grade III hypertension</translation>
     </message>
     <message>
-        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。</source>
-        <translation>Method: the European Society of Hypertension&apos;s (ESH). The mean of all readings of the last %1 days except the first day (at least %2 readings) decides; %3/%4 mmHg or higher is home hypertension.</translation>
-    </message>
-    <message>
-        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、%4/%5mmHg未満を降圧目標の達成とします。</source>
-        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; %2/%3 mmHg or higher is home hypertension, below %4/%5 mmHg meets the treatment target.</translation>
-    </message>
-    <message>
         <source>この評価は診断ではありません。数値は医師に見せて相談してください。</source>
         <translation>This evaluation is not a diagnosis. Show the figures to your doctor and talk them over.</translation>
     </message>
@@ -325,10 +353,6 @@ of %2 %3 will be deleted.</translation>
         <translation>There are no readings in this period.</translation>
     </message>
     <message>
-        <source>判定できません(%1日以上の測定が必要です)</source>
-        <translation>cannot be judged (needs readings on at least %1 days)</translation>
-    </message>
-    <message>
         <source>朝夜の平均(%1): %2/%3mmHg</source>
         <translation>Mean of morning and evening (%1): %2/%3 mmHg</translation>
     </message>
@@ -345,24 +369,12 @@ of %2 %3 will be deleted.</translation>
         <translation>no</translation>
     </message>
     <message>
-        <source>判定できません(%1回以上の測定が必要です)</source>
-        <translation>cannot be judged (needs at least %1 readings)</translation>
-    </message>
-    <message>
         <source>朝の平均</source>
         <translation>Morning mean</translation>
     </message>
     <message>
         <source>夜の平均</source>
         <translation>Evening mean</translation>
-    </message>
-    <message>
-        <source>あり(朝または夜の平均が%1/%2mmHg以上)</source>
-        <translation>yes (the morning or the evening mean is %1/%2 mmHg or higher)</translation>
-    </message>
-    <message>
-        <source>降圧目標(%1/%2mmHg未満)</source>
-        <translation>Treatment target (below %1/%2 mmHg)</translation>
     </message>
     <message>
         <source>達成</source>
@@ -373,16 +385,116 @@ of %2 %3 will be deleted.</translation>
         <translation>not met</translation>
     </message>
     <message>
-        <source>早朝高血圧: あり(朝の平均だけが%1/%2mmHg以上)</source>
-        <translation>Morning hypertension: yes (only the morning mean is %1/%2 mmHg or higher)</translation>
+        <source>%1の測定値がありません</source>
+        <translation>no %1 readings</translation>
     </message>
     <message>
-        <source>朝と夜の最高血圧平均の差(朝−夜): %1mmHg %2</source>
-        <translation>Difference of the systolic means (morning − evening): %1 mmHg (%2)</translation>
+        <source>%1の測定は%2日です。%3日以上必要です</source>
+        <translation>%1 readings on %2 days only, at least %3 needed</translation>
     </message>
     <message>
-        <source>朝と夜の最高血圧平均の差(朝−夜): %1mmHg</source>
-        <translation>Difference of the systolic means (morning − evening): %1 mmHg</translation>
+        <source>判定できません(%1)</source>
+        <translation>cannot be judged (%1)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1/%2日</source>
+        <translation>%1 of %2 days</translation>
+    </message>
+    <message>
+        <source>%1: 測定値なし(%2)</source>
+        <translation>%1: no readings (%2)</translation>
+    </message>
+    <message>
+        <source>%1/%2 %3</source>
+        <translation>%1/%2 %3</translation>
+    </message>
+    <message>
+        <source>%1: %2(%3)</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2、脈拍 %3 %4(%5)</source>
+        <translation>%1: %2, pulse %3 %4 (%5)</translation>
+    </message>
+    <message>
+        <source>平均は小数第1位に四捨五入してから分類します(134.95は135.0)。</source>
+        <translation>Means are rounded to one decimal before they are classified (134.95 becomes 135.0).</translation>
+    </message>
+    <message>
+        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。%5</source>
+        <translation>Method: that of the European Society of Hypertension (ESH). The mean of all readings of the last %1 days, the first day left out (at least %2 readings), decides; a mean of %3/%4 mmHg or higher is home hypertension. %5</translation>
+    </message>
+    <message>
+        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。%4/%5mmHg未満は治療中の降圧目標です。%6</source>
+        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Below %4/%5 mmHg is the target under treatment. %6</translation>
+    </message>
+    <message>
+        <source>この表は、本人が家庭で測定して記録した値をそのまま集計したものです。測定の条件(機器、姿勢、服薬や食事との時間関係)は確かめていません。分類はガイドラインの家庭血圧の基準を機械的に当てはめたもので、診断ではありません。</source>
+        <translation>These figures summarise, unaltered, the readings the patient took and recorded at home. The measuring conditions (device, posture, timing against medication and meals) have not been checked. The categories apply the guideline&apos;s home thresholds mechanically; they are not a diagnosis.</translation>
+    </message>
+    <message>
+        <source>拍/分</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1/%2mmHg</source>
+        <translation>%1/%2 mmHg</translation>
+    </message>
+    <message>
+        <source>判定できません(測定は%1回です。%2回以上必要です)</source>
+        <translation>cannot be judged (%1 readings, at least %2 needed)</translation>
+    </message>
+    <message>
+        <source>あり(朝または夜の平均が%1以上)</source>
+        <translation>yes (the morning or the evening mean is %1 or higher)</translation>
+    </message>
+    <message>
+        <source>早朝高血圧(朝のみ高い型): あり(朝の平均が%1以上、夜の平均は未満)</source>
+        <translation>Morning hypertension (morning-only type): yes (the morning mean is %1 or higher, the evening mean below)</translation>
+    </message>
+    <message>
+        <source>早朝高血圧: あり(朝の平均が%1以上)</source>
+        <translation>Morning hypertension: yes (the morning mean is %1 or higher)</translation>
+    </message>
+    <message>
+        <source>朝夜差(ME差)が大きい: 朝−夜 %1mmHg(%2mmHg以上)</source>
+        <translation>Large morning–evening difference (ME difference): %1 mmHg (%2 mmHg or more)</translation>
+    </message>
+    <message>
+        <source>降圧目標 %1/%2mmHg未満(治療中の場合)</source>
+        <translation>Target below %1/%2 mmHg (under treatment)</translation>
+    </message>
+    <message>
+        <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg %2</source>
+        <translation>Morning–evening difference (ME difference, systolic): %1 mmHg, %2</translation>
+    </message>
+    <message>
+        <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg</source>
+        <translation>Morning–evening difference (ME difference, systolic): %1 mmHg</translation>
+    </message>
+    <message>
+        <source>最後の測定は%1です。</source>
+        <translation>The last reading is of %1.</translation>
+    </message>
+    <message>
+        <source>測定値はまだありません。</source>
+        <translation>There are no readings yet.</translation>
+    </message>
+    <message>
+        <source>未来の日付の測定値が%1件あり、評価に含めていません。</source>
+        <translation>%1 reading(s) dated after today are not evaluated.</translation>
+    </message>
+    <message>
+        <source>%1には測定値がないため、測定値のある最後の%2日(%3)で評価しています。</source>
+        <translation>%1 holds no readings; the last %2 days with readings (%3) are evaluated instead.</translation>
     </message>
 </context>
 <context>
@@ -986,6 +1098,10 @@ Pulse</translation>
 %2</source>
         <translation>%1
 %2</translation>
+    </message>
+    <message>
+        <source>測定値のある最後の%1日(%2)を表示</source>
+        <translation>Show the last %1 days with readings (%2)</translation>
     </message>
 </context>
 <context>

@@ -70,6 +70,38 @@ QString verdictLine(const QString& subject, Verdict verdict, const QString& yes,
     return EvaluationTexts::tr("%1: %2").arg(subject, undetermined);
 }
 
+// Why a series gives no category: it has no readings, or too few days.
+QString unclassifiedReason(const QString& series, const SeriesFigures& figures) {
+    if (figures.readings == 0)
+        return EvaluationTexts::tr("%1の測定値がありません").arg(series);
+    return EvaluationTexts::tr("%1の測定は%2日です。%3日以上必要です")
+        .arg(series)
+        .arg(figures.days)
+        .arg(kMinimumDays);
+}
+
+QString undeterminedText(const Evaluation& evaluation) {
+    QStringList reasons;
+    if (!evaluation.morningAssessment.category)
+        reasons << unclassifiedReason(EvaluationTexts::tr("朝"), evaluation.morning);
+    if (!evaluation.eveningAssessment.category)
+        reasons << unclassifiedReason(EvaluationTexts::tr("夜"), evaluation.evening);
+    return EvaluationTexts::tr("判定できません(%1)").arg(reasons.join(EvaluationTexts::tr("、")));
+}
+
+QString summaryLine(const QString& series, const SeriesFigures& figures, int periodDays) {
+    const QString days = EvaluationTexts::tr("%1/%2日").arg(figures.days).arg(periodDays);
+    if (figures.readings == 0)
+        return EvaluationTexts::tr("%1: 測定値なし(%2)").arg(series, days);
+    const QString pressure = EvaluationTexts::tr("%1/%2 %3")
+                                 .arg(tenthsText(figures.systolic.meanTenths),
+                                      tenthsText(figures.diastolic.meanTenths), pressureUnit());
+    if (!figures.pulse.hasValues())
+        return EvaluationTexts::tr("%1: %2(%3)").arg(series, pressure, days);
+    return EvaluationTexts::tr("%1: %2、脈拍 %3 %4(%5)")
+        .arg(series, pressure, tenthsText(figures.pulse.meanTenths), pulseUnit(), days);
+}
+
 } // namespace
 
 QString tenthsText(int tenths, bool signed_) {
@@ -106,23 +138,27 @@ QString categoryName(Category category) {
 }
 
 QString methodLine(Method method) {
+    const QString rounding =
+        EvaluationTexts::tr("平均は小数第1位に四捨五入してから分類します(134.95は135.0)。");
     if (method == Method::European)
         return EvaluationTexts::tr(
                    "方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の"
-                   "平均で判定し、%3/%4mmHg以上を家庭高血圧とします。")
+                   "平均で判定し、%3/%4mmHg以上を家庭高血圧とします。%5")
             .arg(kEuropeanDays)
             .arg(kEuropeanMinimumReadings)
             .arg(kEuropeanHypertension.systolic)
-            .arg(kEuropeanHypertension.diastolic);
+            .arg(kEuropeanHypertension.diastolic)
+            .arg(rounding);
     return EvaluationTexts::tr(
                "方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に"
-               "%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、%4/%5mmHg未満を降圧目標の"
-               "達成とします。")
+               "%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を"
+               "早朝高血圧とします。%4/%5mmHg未満は治療中の降圧目標です。%6")
         .arg(kMinimumDays)
         .arg(kHomeHypertension.systolic)
         .arg(kHomeHypertension.diastolic)
         .arg(kTarget.systolic)
-        .arg(kTarget.diastolic);
+        .arg(kTarget.diastolic)
+        .arg(rounding);
 }
 
 QString disclaimer() {
@@ -130,13 +166,30 @@ QString disclaimer() {
         "この評価は診断ではありません。数値は医師に見せて相談してください。");
 }
 
+QString reportNote() {
+    return EvaluationTexts::tr(
+        "この表は、本人が家庭で測定して記録した値をそのまま集計したものです。測定の条件"
+        "(機器、姿勢、服薬や食事との時間関係)は確かめていません。分類はガイドラインの家庭"
+        "血圧の基準を機械的に当てはめたもので、診断ではありません。");
+}
+
+QString pressureUnit() {
+    return QStringLiteral("mmHg");
+}
+
+QString pulseUnit() {
+    return EvaluationTexts::tr("拍/分");
+}
+
 FigureTable figureTable(const Evaluation& evaluation) {
     FigureTable table;
     table.columns = {{QString(), EvaluationTexts::tr("区分")},
                      {QString(), EvaluationTexts::tr("日数")},
                      {QString(), EvaluationTexts::tr("回数")}};
-    for (const QString& measure : {EvaluationTexts::tr("最高血圧"), EvaluationTexts::tr("最低血圧"),
-                                   EvaluationTexts::tr("脈拍")})
+    const QString withUnit = EvaluationTexts::tr("%1(%2)");
+    for (const QString& measure : {withUnit.arg(EvaluationTexts::tr("最高血圧"), pressureUnit()),
+                                   withUnit.arg(EvaluationTexts::tr("最低血圧"), pressureUnit()),
+                                   withUnit.arg(EvaluationTexts::tr("脈拍"), pulseUnit())})
         table.columns << FigureColumn{measure, EvaluationTexts::tr("平均")}
                       << FigureColumn{measure, EvaluationTexts::tr("範囲")}
                       << FigureColumn{measure, EvaluationTexts::tr("標準偏差")};
@@ -157,13 +210,20 @@ FigureTable figureTable(const Evaluation& evaluation) {
     return table;
 }
 
+QStringList summaryLines(const Evaluation& evaluation) {
+    const int days = evaluation.period.dayCount();
+    return {summaryLine(EvaluationTexts::tr("朝"), evaluation.morning, days),
+            summaryLine(EvaluationTexts::tr("夜"), evaluation.evening, days)};
+}
+
 QStringList assessmentLines(const Evaluation& evaluation) {
     if (evaluation.isEmpty())
         return {EvaluationTexts::tr("この期間には測定値がありません。")};
 
     QStringList lines;
-    const QString undetermined =
-        EvaluationTexts::tr("判定できません(%1日以上の測定が必要です)").arg(kMinimumDays);
+    const QString threshold = EvaluationTexts::tr("%1/%2mmHg")
+                                  .arg(kHomeHypertension.systolic)
+                                  .arg(kHomeHypertension.diastolic);
     if (evaluation.european) {
         const EuropeanResult& european = *evaluation.european;
         if (european.figures.readings > 0)
@@ -176,38 +236,65 @@ QStringList assessmentLines(const Evaluation& evaluation) {
                                  .arg(kEuropeanHypertension.systolic)
                                  .arg(kEuropeanHypertension.diastolic),
                              EvaluationTexts::tr("なし"),
-                             EvaluationTexts::tr("判定できません(%1回以上の測定が必要です)")
+                             EvaluationTexts::tr("判定できません(測定は%1回です。%2回以上必要です)")
+                                 .arg(european.figures.readings)
                                  .arg(kEuropeanMinimumReadings));
     } else {
+        const QString undetermined = undeterminedText(evaluation);
         lines << seriesLine(EvaluationTexts::tr("朝の平均"), evaluation.morning,
                             evaluation.morningAssessment)
               << seriesLine(EvaluationTexts::tr("夜の平均"), evaluation.evening,
                             evaluation.eveningAssessment);
         lines << verdictLine(EvaluationTexts::tr("家庭高血圧"), evaluation.homeHypertension,
-                             EvaluationTexts::tr("あり(朝または夜の平均が%1/%2mmHg以上)")
-                                 .arg(kHomeHypertension.systolic)
-                                 .arg(kHomeHypertension.diastolic),
+                             EvaluationTexts::tr("あり(朝または夜の平均が%1以上)").arg(threshold),
                              EvaluationTexts::tr("なし"), undetermined);
-        lines << verdictLine(EvaluationTexts::tr("降圧目標(%1/%2mmHg未満)")
+        if (evaluation.morningOnlyType)
+            lines << EvaluationTexts::tr(
+                         "早朝高血圧(朝のみ高い型): あり(朝の平均が%1以上、夜の平均は未満)")
+                         .arg(threshold);
+        else if (evaluation.morningHypertension)
+            lines << EvaluationTexts::tr("早朝高血圧: あり(朝の平均が%1以上)").arg(threshold);
+        if (evaluation.largeMorningEveningDifference)
+            lines << EvaluationTexts::tr("朝夜差(ME差)が大きい: 朝−夜 %1mmHg(%2mmHg以上)")
+                         .arg(tenthsText(*evaluation.morningEveningDifferenceTenths, true))
+                         .arg(kLargeMorningEveningDifference);
+        lines << verdictLine(EvaluationTexts::tr("降圧目標 %1/%2mmHg未満(治療中の場合)")
                                  .arg(kTarget.systolic)
                                  .arg(kTarget.diastolic),
                              evaluation.targetMet, EvaluationTexts::tr("達成"),
                              EvaluationTexts::tr("未達成"), undetermined);
-        if (evaluation.morningHypertension)
-            lines << EvaluationTexts::tr("早朝高血圧: あり(朝の平均だけが%1/%2mmHg以上)")
-                         .arg(kHomeHypertension.systolic)
-                         .arg(kHomeHypertension.diastolic);
     }
     if (evaluation.morningEveningDifferenceTenths) {
         const bool reference =
             evaluation.morning.days < kMinimumDays || evaluation.evening.days < kMinimumDays;
         const QString difference = tenthsText(*evaluation.morningEveningDifferenceTenths, true);
-        lines << (reference ? EvaluationTexts::tr("朝と夜の最高血圧平均の差(朝−夜): %1mmHg %2")
-                                  .arg(difference, referenceMark())
-                            : EvaluationTexts::tr("朝と夜の最高血圧平均の差(朝−夜): %1mmHg")
-                                  .arg(difference));
+        lines
+            << (reference
+                    ? EvaluationTexts::tr("朝夜差(ME差、最高血圧の朝−夜): %1mmHg %2")
+                          .arg(difference, referenceMark())
+                    : EvaluationTexts::tr("朝夜差(ME差、最高血圧の朝−夜): %1mmHg").arg(difference));
     }
     return lines;
+}
+
+QStringList periodNotes(const Evaluation& evaluation, const ReadingDates& dates) {
+    QStringList notes;
+    if (evaluation.isEmpty())
+        notes << (dates.lastReading ? EvaluationTexts::tr("最後の測定は%1です。")
+                                          .arg(dates.lastReading->toString(kDateFormat))
+                                    : EvaluationTexts::tr("測定値はまだありません。"));
+    if (dates.afterToday > 0)
+        notes << EvaluationTexts::tr("未来の日付の測定値が%1件あり、評価に含めていません。")
+                     .arg(dates.afterToday);
+    return notes;
+}
+
+QString latestDaysNote(const Period& asked, const Period& used) {
+    return EvaluationTexts::tr("%1には測定値がないため、測定値のある最後の%2日(%3)で評価して"
+                               "います。")
+        .arg(periodText(asked))
+        .arg(kDefaultPeriodDays)
+        .arg(periodText(used));
 }
 
 } // namespace tolvi::evaluation

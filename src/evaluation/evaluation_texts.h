@@ -15,10 +15,16 @@ namespace tolvi::evaluation {
 QString tenthsText(int tenths, bool signed_ = false);
 QString periodText(const Period& period);
 QString categoryName(Category category);
-// The method in one line.
+// The method, with the rule by which means are rounded before they are classified.
 QString methodLine(Method method);
-// The note that the evaluation is no diagnosis.
+// The note that the evaluation is no diagnosis, to the person who measured.
 QString disclaimer();
+// What the figures of the report are and are not, to the doctor who reads it.
+QString reportNote();
+
+// The unit texts: "mmHg", and "拍/分" for the pulse.
+QString pressureUnit();
+QString pulseUnit();
 
 // A table of the series' figures: one row per series, the columns grouped by measure.
 struct FigureColumn {
@@ -31,7 +37,18 @@ struct FigureTable {
 };
 FigureTable figureTable(const Evaluation& evaluation);
 
-// The categories, flags and verdicts in words, one line each.
+// What to read first, one line per series: the mean pressures with their unit, the mean
+// pulse, and the days measured of the days in the period.
+QStringList summaryLines(const Evaluation& evaluation);
+
+// The categories, flags and verdicts in words, one line each. An undetermined verdict says
+// which series it lacks and why.
 QStringList assessmentLines(const Evaluation& evaluation);
+
+// Notes on the period: for a period without readings, the day of the last reading; readings
+// dated after today, which no evaluation takes in. Empty when there is nothing to say.
+QStringList periodNotes(const Evaluation& evaluation, const ReadingDates& dates);
+// The report evaluated `used` because `asked` held no readings.
+QString latestDaysNote(const Period& asked, const Period& used);
 
 } // namespace tolvi::evaluation

@@ -82,6 +82,14 @@ EuropeanResult evaluateEuropean(const std::vector<Measurement>& readings, const 
     return result;
 }
 
+// The period over the kDefaultPeriodDays latest of the days (not empty).
+Period latestDays(const std::set<QDate>& days) {
+    auto first = days.rbegin();
+    for (int i = 1; i < kDefaultPeriodDays && std::next(first) != days.rend(); ++i)
+        ++first;
+    return {*first, *days.rbegin()};
+}
+
 } // namespace
 
 bool countsAsReading(const Measurement& reading) {
@@ -97,10 +105,31 @@ Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& toda
             days.insert(reading.date);
     if (days.empty())
         return {today.addDays(1 - kDefaultPeriodDays), today};
-    auto first = days.rbegin();
-    for (int i = 1; i < kDefaultPeriodDays && std::next(first) != days.rend(); ++i)
-        ++first;
-    return {*first, *days.rbegin()};
+    return latestDays(days);
+}
+
+std::optional<Period> latestDaysWithReadings(const std::vector<Measurement>& readings,
+                                             const QDate& today) {
+    std::set<QDate> days;
+    for (const Measurement& reading : readings)
+        if (countsAsReading(reading) && reading.date <= today)
+            days.insert(reading.date);
+    if (days.empty())
+        return std::nullopt;
+    return latestDays(days);
+}
+
+ReadingDates readingDates(const std::vector<Measurement>& readings, const QDate& today) {
+    ReadingDates dates;
+    for (const Measurement& reading : readings) {
+        if (!countsAsReading(reading))
+            continue;
+        if (reading.date > today)
+            ++dates.afterToday;
+        else if (!dates.lastReading || reading.date > *dates.lastReading)
+            dates.lastReading = reading.date;
+    }
+    return dates;
 }
 
 SeriesFigures seriesFigures(const std::vector<Measurement>& readings) {
@@ -185,7 +214,11 @@ Evaluation evaluate(const std::vector<Measurement>& readings, const Period& peri
     else if (bothClassified)
         result.targetMet = Verdict::Yes;
 
-    result.morningHypertension = bothClassified && morningHigh && !eveningHigh;
+    result.morningHypertension = morningHigh;
+    result.morningOnlyType = morningHigh && eveningClassified && !eveningHigh;
+    result.largeMorningEveningDifference =
+        bothClassified &&
+        *result.morningEveningDifferenceTenths >= kLargeMorningEveningDifference * 10;
     return result;
 }
 

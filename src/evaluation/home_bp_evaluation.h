@@ -22,6 +22,7 @@ struct Period {
     QDate last;
 
     bool contains(const QDate& day) const { return day >= first && day <= last; }
+    int dayCount() const { return static_cast<int>(first.daysTo(last)) + 1; }
     friend bool operator==(const Period&, const Period&) = default;
 };
 
@@ -72,8 +73,15 @@ struct Evaluation {
     // Morning minus evening systolic mean, in tenths; none unless both series have values.
     std::optional<int> morningEveningDifferenceTenths;
     Verdict homeHypertension = Verdict::Undetermined;
+    // The treatment target, which only speaks to persons under treatment.
     Verdict targetMet = Verdict::Undetermined;
+    // The morning mean classified and at or above the home threshold.
     bool morningHypertension = false;
+    // ... with the evening mean classified and below it.
+    bool morningOnlyType = false;
+    // Both means classified and the morning systolic mean kLargeMorningEveningDifference or
+    // more above the evening's.
+    bool largeMorningEveningDifference = false;
     // Only for the European method.
     std::optional<EuropeanResult> european;
 
@@ -89,6 +97,19 @@ bool countsAsReading(const Measurement& reading);
 // back kDefaultLookBackDays days from today (today included). With no such day, the week
 // ending today.
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today);
+
+// The most recent kDefaultPeriodDays days holding a reading, on or before today however old;
+// none when no reading is dated today or earlier.
+std::optional<Period> latestDaysWithReadings(const std::vector<Measurement>& readings,
+                                             const QDate& today);
+
+// What a period's reader should know beside its figures: the day of the last reading (on or
+// before today) and how many readings are dated after today, which no period takes in.
+struct ReadingDates {
+    std::optional<QDate> lastReading;
+    int afterToday = 0;
+};
+ReadingDates readingDates(const std::vector<Measurement>& readings, const QDate& today);
 
 SeriesFigures seriesFigures(const std::vector<Measurement>& readings);
 

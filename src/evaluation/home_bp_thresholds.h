@@ -34,6 +34,11 @@ inline constexpr int kNoBound = std::numeric_limits<int>::max();
 // European method: 2023 ESH Guidelines for the management of arterial hypertension and the
 // 2021 ESH practice guidelines for office and out-of-office measurement: seven days, the
 // first dropped, at least twelve readings averaged, hypertension at 135/85 or above.
+// Morning hypertension (JSH2019, home blood pressure): a morning mean at or above the home
+// threshold, whatever the evening mean; the morning-only type when the evening mean is below
+// it. A morning-evening difference of the systolic means (ME difference) of 20 mmHg or more
+// is the marker of risk the Japanese morning-hypertension studies (Kario et al., J-HOP)
+// name; it is only shown, never part of a category.
 inline constexpr std::array<CategoryBound, 6> kCategoryBounds{{
     {Category::Normal, {0, 0}},
     {Category::HighNormal, {115, kNoBound}}, // only while the diastolic mean is below 75
@@ -44,6 +49,7 @@ inline constexpr std::array<CategoryBound, 6> kCategoryBounds{{
 }};
 inline constexpr Pressure kHomeHypertension{135, 85};
 inline constexpr Pressure kTarget{125, 75};
+inline constexpr int kLargeMorningEveningDifference = 20;
 inline constexpr int kMinimumDays = 5;
 inline constexpr int kEuropeanDays = 7;
 inline constexpr int kEuropeanMinimumReadings = 12;

@@ -1,5 +1,6 @@
 #include "evaluation_window.h"
 
+#include "elided_label.h"
 #include "evaluation/evaluation_texts.h"
 #include "store/measurement_table.h"
 #include "ui/named.h"
@@ -8,13 +9,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tolvi {
 
@@ -35,23 +39,40 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     setWindowTitle(tr("家庭血圧の評価"));
     setFont(programFont(14));
 
-    personLabel_ = named(new QLabel(this), "personLabel");
+    contents_ = named(new QWidget, "contents");
+    personLabel_ = named(new ElidedLabel(contents_), "personLabel");
     QFont personFont = programFont(16);
     personFont.setBold(true);
     personLabel_->setFont(personFont);
 
-    firstDayEdit_ = dayEdit(this, "firstDayEdit");
-    lastDayEdit_ = dayEdit(this, "lastDayEdit");
+    firstDayEdit_ = dayEdit(contents_, "firstDayEdit");
+    lastDayEdit_ = dayEdit(contents_, "lastDayEdit");
     defaultPeriodButton_ =
-        named(new QPushButton(tr("直近%1日に戻す").arg(evaluation::kDefaultPeriodDays), this),
+        named(new QPushButton(tr("直近%1日に戻す").arg(evaluation::kDefaultPeriodDays), contents_),
               "defaultPeriodButton");
-    methodChoice_ = named(new QComboBox(this), "methodChoice");
+    methodChoice_ = named(new QComboBox(contents_), "methodChoice");
     methodChoice_->addItem(tr("日本高血圧学会(JSH)"),
                            static_cast<int>(evaluation::Method::Japanese));
     methodChoice_->addItem(tr("欧州高血圧学会(ESH)"),
                            static_cast<int>(evaluation::Method::European));
 
-    figuresTable_ = named(new QTableWidget(this), "figuresTable");
+    periodNoteLabel_ = named(new QLabel(contents_), "periodNoteLabel");
+    periodNoteLabel_->setWordWrap(true);
+    latestDaysButton_ = named(new QPushButton(contents_), "latestDaysButton");
+
+    summaryLabel_ = named(new QLabel(contents_), "summaryLabel");
+    summaryLabel_->setFont(programFont(15));
+    summaryLabel_->setWordWrap(true);
+    summaryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    assessmentLabel_ = named(new QLabel(contents_), "assessmentLabel");
+    QFont verdictFont = programFont(15);
+    verdictFont.setBold(true);
+    assessmentLabel_->setFont(verdictFont);
+    assessmentLabel_->setWordWrap(true);
+    assessmentLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    figuresTable_ = named(new QTableWidget(contents_), "figuresTable");
     figuresTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figuresTable_->setSelectionMode(QAbstractItemView::NoSelection);
     figuresTable_->setFocusPolicy(Qt::NoFocus);
@@ -59,12 +80,9 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     figuresTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figuresTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    assessmentLabel_ = named(new QLabel(this), "assessmentLabel");
-    assessmentLabel_->setFont(programFont(15));
-    assessmentLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    methodLabel_ = named(new QLabel(this), "methodLabel");
+    methodLabel_ = named(new QLabel(contents_), "methodLabel");
     methodLabel_->setWordWrap(true);
-    noteLabel_ = named(new QLabel(evaluation::disclaimer(), this), "noteLabel");
+    noteLabel_ = named(new QLabel(evaluation::disclaimer(), contents_), "noteLabel");
     noteLabel_->setWordWrap(true);
     QFont noteFont = programFont(14);
     noteFont.setBold(true);
@@ -75,24 +93,42 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
         named(buttons->addButton(tr("閉じる"), QDialogButtonBox::RejectRole), "closeButton");
 
     auto* periodRow = new QHBoxLayout;
-    periodRow->addWidget(new QLabel(tr("期間"), this));
+    periodRow->addWidget(new QLabel(tr("期間"), contents_));
     periodRow->addWidget(firstDayEdit_);
-    periodRow->addWidget(new QLabel(tr("〜"), this));
+    periodRow->addWidget(new QLabel(tr("〜"), contents_));
     periodRow->addWidget(lastDayEdit_);
     periodRow->addWidget(defaultPeriodButton_);
     periodRow->addSpacing(24);
-    periodRow->addWidget(new QLabel(tr("方法"), this));
+    periodRow->addWidget(new QLabel(tr("方法"), contents_));
     periodRow->addWidget(methodChoice_);
     periodRow->addStretch();
 
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(periodNoteLabel_, 1);
+    noteRow->addWidget(latestDaysButton_);
+
+    auto* contentsLayout = new QVBoxLayout(contents_);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addWidget(personLabel_);
+    contentsLayout->addLayout(periodRow);
+    contentsLayout->addLayout(noteRow);
+    contentsLayout->addWidget(summaryLabel_);
+    contentsLayout->addWidget(assessmentLabel_);
+    contentsLayout->addWidget(figuresTable_);
+    contentsLayout->addWidget(methodLabel_);
+    contentsLayout->addWidget(noteLabel_);
+    contentsLayout->addStretch();
+
+    scrollArea_ = named(new QScrollArea(this), "scrollArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setWidget(contents_);
+
+    // The smallest window still shows a dozen lines and the period's row; the rest scrolls.
+    scrollArea_->setMinimumSize(fontMetrics().averageCharWidth() * 48, fontMetrics().height() * 12);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(personLabel_);
-    layout->addLayout(periodRow);
-    layout->addWidget(figuresTable_);
-    layout->addWidget(assessmentLabel_);
-    layout->addWidget(methodLabel_);
-    layout->addWidget(noteLabel_);
-    layout->addStretch();
+    layout->addWidget(scrollArea_, 1);
     layout->addWidget(buttons);
 
     connect(firstDayEdit_, &QDateEdit::dateChanged, this, [this](const QDate& day) {
@@ -108,6 +144,10 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     connect(defaultPeriodButton_, &QPushButton::clicked, this, [this] {
         useDefaultPeriod();
         evaluateAndShow();
+    });
+    connect(latestDaysButton_, &QPushButton::clicked, this, [this] {
+        if (latestDays_)
+            setPeriod(*latestDays_);
     });
     connect(methodChoice_, &QComboBox::currentIndexChanged, this, [this] { evaluateAndShow(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -173,6 +213,10 @@ void EvaluationWindow::useDefaultPeriod() {
 
 void EvaluationWindow::showPeriod(const evaluation::Period& period) {
     showingPeriod_ = true;
+    // Readings dated after today take part in no period.
+    const QDate today = today_();
+    firstDayEdit_->setMaximumDate(today);
+    lastDayEdit_->setMaximumDate(today);
     firstDayEdit_->setDate(period.first);
     lastDayEdit_->setDate(period.last);
     showingPeriod_ = false;
@@ -180,10 +224,67 @@ void EvaluationWindow::showPeriod(const evaluation::Period& period) {
 
 void EvaluationWindow::evaluateAndShow() {
     evaluation_ = evaluation::evaluate(readings_, period(), method());
-    personLabel_->setText(name_.isEmpty() ? tr("人が選ばれていません") : tr("氏名: %1").arg(name_));
+    personLabel_->setFullText(name_.isEmpty() ? tr("人が選ばれていません")
+                                              : tr("氏名: %1").arg(name_));
+    showPeriodNotes();
+    summaryLabel_->setText(
+        evaluation_.isEmpty() ? QString() : evaluation::summaryLines(evaluation_).join(u'\n'));
+    summaryLabel_->setVisible(!evaluation_.isEmpty());
     showFigures();
     assessmentLabel_->setText(evaluation::assessmentLines(evaluation_).join(u'\n'));
     methodLabel_->setText(evaluation::methodLine(method()));
+    fitToContents();
+}
+
+void EvaluationWindow::showPeriodNotes() {
+    const QDate today = today_();
+    const QStringList notes =
+        evaluation::periodNotes(evaluation_, evaluation::readingDates(readings_, today));
+    periodNoteLabel_->setText(notes.join(u'\n'));
+    periodNoteLabel_->setVisible(!notes.isEmpty());
+    latestDays_.reset();
+    if (evaluation_.isEmpty())
+        latestDays_ = evaluation::latestDaysWithReadings(readings_, today);
+    if (latestDays_)
+        latestDaysButton_->setText(tr("測定値のある最後の%1日(%2)を表示")
+                                       .arg(evaluation::kDefaultPeriodDays)
+                                       .arg(evaluation::periodText(*latestDays_)));
+    latestDaysButton_->setVisible(latestDays_.has_value());
+}
+
+// The size the contents ask for, within the screen; beyond it the contents scroll.
+void EvaluationWindow::fitToContents() {
+    contents_->layout()->activate();
+    const int contentsWidth = contents_->sizeHint().width();
+    const int contentsHeight = contents_->hasHeightForWidth()
+                                   ? contents_->heightForWidth(contentsWidth)
+                                   : contents_->sizeHint().height();
+    const int chromeHeight = layout()->sizeHint().height() - scrollArea_->sizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    QSize wanted(contentsWidth + margins.left() + margins.right(), contentsHeight + chromeHeight);
+    const QScreen* shownOn = screen();
+    if (!shownOn) {
+        resize(wanted);
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = available.size() - frame;
+    // A scroll bar needed in one direction takes room from the other.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (wanted.height() > room.height())
+        wanted.rwidth() += scrollBar;
+    if (wanted.width() > room.width())
+        wanted.rheight() += scrollBar;
+    resize(wanted.boundedTo(room));
+    // Grown past the screen's edge: moved back onto it.
+    QRect placed = frameGeometry();
+    if (placed.right() > available.right())
+        placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom())
+        placed.moveBottom(available.bottom());
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
 }
 
 void EvaluationWindow::showFigures() {
@@ -191,10 +292,17 @@ void EvaluationWindow::showFigures() {
     figuresTable_->clear();
     figuresTable_->setColumnCount(static_cast<int>(table.columns.size()));
     figuresTable_->setRowCount(static_cast<int>(table.rows.size()));
+    // A measure and its unit head the first of its columns only, which keeps the table
+    // narrow.
     QStringList headers;
-    for (const evaluation::FigureColumn& column : table.columns)
-        headers << (column.group.isEmpty() ? column.label
-                                           : tr("%1\n%2").arg(column.group, column.label));
+    QString group;
+    for (const evaluation::FigureColumn& column : table.columns) {
+        const bool startsGroup = !column.group.isEmpty() && column.group != group;
+        group = column.group;
+        headers << (startsGroup              ? tr("%1\n%2").arg(column.group, column.label)
+                    : column.group.isEmpty() ? column.label
+                                             : u'\n' + column.label);
+    }
     figuresTable_->setHorizontalHeaderLabels(headers);
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList& cells = table.rows[row];

@@ -5,20 +5,25 @@
 #include <QDate>
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace tolvi {
 
+class ElidedLabel;
 class MeasurementTable;
 
 // The evaluation of one person's home readings by guideline, in a window of its own that
-// stays open beside the main window: the period (editable), the morning and evening figures,
-// the category and flags in words, the method and the note that this is no diagnosis.
+// stays open beside the main window: the period (editable, up to today), notes on it, a
+// summary of the means, the categories and verdicts in bold, the figures, the method and the
+// note that this is no diagnosis. The window takes the size its contents need whenever they
+// change, within the screen; what the screen cannot hold scrolls.
 class EvaluationWindow final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EvaluationWindow)
@@ -38,6 +43,7 @@ public:
     // default period moves with the readings.
     void refresh();
 
+    // A period the user chose; it is kept when the readings change.
     void setPeriod(const evaluation::Period& period);
     evaluation::Period period() const;
     void setMethod(evaluation::Method method);
@@ -52,6 +58,8 @@ private:
     void showPeriod(const evaluation::Period& period);
     void evaluateAndShow();
     void showFigures();
+    void showPeriodNotes();
+    void fitToContents();
 
     std::function<QDate()> today_;
     const MeasurementTable* table_ = nullptr;
@@ -61,11 +69,18 @@ private:
     std::vector<Measurement> readings_;
     evaluation::Evaluation evaluation_;
 
-    QLabel* personLabel_ = nullptr;
+    std::optional<evaluation::Period> latestDays_;
+
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* contents_ = nullptr;
+    ElidedLabel* personLabel_ = nullptr;
     QDateEdit* firstDayEdit_ = nullptr;
     QDateEdit* lastDayEdit_ = nullptr;
     QPushButton* defaultPeriodButton_ = nullptr;
     QComboBox* methodChoice_ = nullptr;
+    QLabel* periodNoteLabel_ = nullptr;
+    QPushButton* latestDaysButton_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
     QTableWidget* figuresTable_ = nullptr;
     QLabel* assessmentLabel_ = nullptr;
     QLabel* methodLabel_ = nullptr;

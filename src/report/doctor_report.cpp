@@ -1,37 +1,18 @@
 #include "doctor_report.h"
 
 #include "store/measurement_table.h"
-#include "views/grid_cell_store.h"
-#include "views/grid_fill.h"
 
 namespace tolvi::report {
 
 namespace {
 
-// The chart's points as the main window's chart draws them for these readings: the grid
-// is filled with every reading up to the last day, so that the first averages in the
-// window take the readings before it, and only the rows of the window are drawn.
-ChartPoints chartPoints(const std::vector<Measurement>& newestFirst,
-                        const evaluation::Period& period) {
-    std::vector<Measurement> upToLast;
-    int rowsInPeriod = 0;
-    for (const Measurement& reading : newestFirst) {
-        if (reading.date > period.last)
-            continue;
-        upToLast.push_back(reading);
-        if (reading.date >= period.first)
-            ++rowsInPeriod;
-    }
-    GridCellStore cells;
-    const int rows = fillGridRows(cells, upToLast, TimeOfDayFilter::Both);
-    computeMovingAverages(cells, rows, kAverageWindow);
-    return chartPointsFromCells(cells, rowsInPeriod);
-}
-
-std::vector<ReportDay> reportDays(const std::vector<Measurement>& readings, const QDate& last) {
+std::vector<ReportDay> reportDays(const std::vector<Measurement>& readings,
+                                  const evaluation::Period& evaluated) {
     std::vector<ReportDay> days;
-    for (int back = kTableDays - 1; back >= 0; --back)
-        days.push_back({last.addDays(-back), std::nullopt, std::nullopt});
+    for (int back = kTableDays - 1; back >= 0; --back) {
+        const QDate day = evaluated.last.addDays(-back);
+        days.push_back({day, std::nullopt, std::nullopt, evaluated.contains(day)});
+    }
     for (const Measurement& reading : readings) {
         const qint64 index = days.front().day.daysTo(reading.date);
         if (index < 0 || index >= kTableDays)
@@ -47,18 +28,31 @@ std::vector<ReportDay> reportDays(const std::vector<Measurement>& readings, cons
 
 } // namespace
 
-DoctorReport makeDoctorReport(const MeasurementTable& table, const QString& name,
+DoctorReport makeDoctorReport(const std::vector<Measurement>& readings, const QString& name,
                               const evaluation::Period& period, evaluation::Method method,
                               const QDate& printedOn) {
-    const std::vector<Measurement> readings = table.readingsNewestFirst(name);
     DoctorReport report;
     report.name = name;
     report.printedOn = printedOn;
+    report.dates = evaluation::readingDates(readings, printedOn);
     report.evaluation = evaluation::evaluate(readings, period, method);
-    report.chartPeriod = {period.last.addDays(1 - kChartDays), period.last};
-    report.chart = chartPoints(readings, report.chartPeriod);
-    report.days = reportDays(readings, period.last);
+    if (report.evaluation.isEmpty()) {
+        if (const auto latest = evaluation::latestDaysWithReadings(readings, printedOn)) {
+            report.emptyPeriodAsked = period;
+            report.evaluation = evaluation::evaluate(readings, *latest, method);
+        }
+    }
+    const evaluation::Period& evaluated = report.evaluation.period;
+    report.chart = reportChart(readings, {evaluated.last.addDays(1 - kChartDays), evaluated.last},
+                               report.evaluation);
+    report.days = reportDays(readings, evaluated);
     return report;
+}
+
+DoctorReport makeDoctorReport(const MeasurementTable& table, const QString& name,
+                              const evaluation::Period& period, evaluation::Method method,
+                              const QDate& printedOn) {
+    return makeDoctorReport(table.readingsNewestFirst(name), name, period, method, printedOn);
 }
 
 } // namespace tolvi::report

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/home_bp_evaluation.h"
+#include "report_chart.h"
 #include "store/measurement.h"
-#include "views/chart_points.h"
 
 #include <QDate>
 #include <QString>
@@ -18,30 +18,40 @@ namespace tolvi::report {
 // Days of readings the report's chart shows and its table lists, ending with the period.
 inline constexpr int kChartDays = 28;
 inline constexpr int kTableDays = 14;
-// Readings in one moving average of the report's chart, as in the main window's chart.
-inline constexpr int kAverageWindow = 5;
 
 struct ReportDay {
     QDate day;
     std::optional<Measurement> morning;
     std::optional<Measurement> evening;
+    // The day lies in the evaluated period.
+    bool evaluated = false;
 };
 
-// Everything the one-page report for the doctor shows, gathered from the table.
+// Everything the one-page report for the doctor shows, gathered from the person's readings.
 struct DoctorReport {
     QString name;
     QDate printedOn;
     evaluation::Evaluation evaluation;
-    // The readings of the kChartDays days up to the period's last day, oldest first, with
-    // their moving averages.
-    evaluation::Period chartPeriod;
-    ChartPoints chart;
-    // The kTableDays days up to the period's last day, oldest first, each listed whether it
-    // holds a reading or not.
+    // The period asked for, when it held no readings and the most recent days holding
+    // readings were evaluated instead.
+    std::optional<evaluation::Period> emptyPeriodAsked;
+    // The last reading's day and the readings dated after the day printed on.
+    evaluation::ReadingDates dates;
+    // The kChartDays days up to the evaluated period's last day.
+    ReportChart chart;
+    // The kTableDays days up to the evaluated period's last day, oldest first, each listed
+    // whether it holds a reading or not.
     std::vector<ReportDay> days;
 };
 
-// Reads the person's readings through the table's indexed read.
+// The report over the period; when the period holds no readings, over the most recent
+// kDefaultPeriodDays days holding readings up to printedOn, saying so. readings are the
+// person's own, in any order.
+DoctorReport makeDoctorReport(const std::vector<Measurement>& readings, const QString& name,
+                              const evaluation::Period& period, evaluation::Method method,
+                              const QDate& printedOn);
+
+// The same for the person's readings in the table, read through its indexed read.
 DoctorReport makeDoctorReport(const MeasurementTable& table, const QString& name,
                               const evaluation::Period& period, evaluation::Method method,
                               const QDate& printedOn);

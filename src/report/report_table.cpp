@@ -45,17 +45,34 @@ std::vector<double> columnWidths(const ReportTable& table, const QFontMetricsF& 
     return widths;
 }
 
+double rowHeightFor(const QFontMetricsF& metrics) {
+    return metrics.height() * 1.45;
+}
+
+int headerRows(const ReportTable& table) {
+    const bool grouped = std::any_of(table.columns.begin(), table.columns.end(),
+                                     [](const ReportColumn& c) { return !c.group.isEmpty(); });
+    return grouped ? 2 : 1;
+}
+
 } // namespace
+
+double reportTableHeight(const ReportTable& table, const QFont& font) {
+    return rowHeightFor(QFontMetricsF(font)) *
+           static_cast<double>(headerRows(table) + table.rows.size());
+}
+
+QColor shadedRowColour() {
+    return {228, 228, 228};
+}
 
 double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
                        const ReportTable& table, const QFont& font) {
     const QFontMetricsF metrics(font);
     const double padding = metrics.averageCharWidth() * 0.6;
-    const double rowHeight = metrics.height() * 1.45;
+    const double rowHeight = rowHeightFor(metrics);
     const std::vector<double> widths = columnWidths(table, metrics, padding, width);
-    const bool grouped = std::any_of(table.columns.begin(), table.columns.end(),
-                                     [](const ReportColumn& c) { return !c.group.isEmpty(); });
-    const double headerHeight = rowHeight * (grouped ? 2 : 1);
+    const double headerHeight = rowHeight * headerRows(table);
 
     painter.save();
     painter.setFont(font);
@@ -104,9 +121,13 @@ double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
     }
 
     double y = top + headerHeight;
-    for (const QStringList& row : table.rows) {
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QStringList& row = table.rows[r];
+        const bool shaded = table.shadedRows.contains(static_cast<int>(r));
         for (std::size_t i = 0; i < widths.size(); ++i) {
             const QRectF box = cellRect(i, y, rowHeight);
+            if (shaded)
+                painter.fillRect(box, shadedRowColour());
             painter.drawRect(box);
             const bool leftAligned = i == 0 || table.columns[static_cast<qsizetype>(i)].fills;
             text(box, row.value(static_cast<qsizetype>(i)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -20,7 +21,12 @@ struct ReportColumn {
 struct ReportTable {
     QList<ReportColumn> columns;
     QList<QStringList> rows;
+    // Rows drawn on a shaded ground, by index into rows.
+    QList<int> shadedRows;
 };
+
+// The ground of a shaded row, light enough to read black text on in black and white.
+QColor shadedRowColour();
 
 // Draws the table with ruled cells, `width` wide from topLeft: the first column
 // and the filling column left-aligned, the others right-aligned, each column as wide as its
@@ -28,5 +34,8 @@ struct ReportTable {
 // the height drawn.
 double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
                        const ReportTable& table, const QFont& font);
+
+// The height drawReportTable draws the table with.
+double reportTableHeight(const ReportTable& table, const QFont& font);
 
 } // namespace tolvi::report

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void europeanMethod();
     void wordsForTheUser_data();
     void wordsForTheUser();
+    void periodWithoutReadings_data();
+    void periodWithoutReadings();
 };
 
 // Five or more mornings of the given readings; the category of their mean.
@@ -112,54 +114,80 @@ void TestHomeBpEvaluation::categoryAtEveryEdge() {
     QCOMPARE(categoryText(result.eveningAssessment), u"none"_s);
 }
 
+namespace {
+
+// Morning hypertension: "yes", "morning only" (the evening mean classified and below the
+// threshold) or "no".
+QString morningText(const Evaluation& result) {
+    if (result.morningOnlyType)
+        return u"morning only"_s;
+    return result.morningHypertension ? u"yes"_s : u"no"_s;
+}
+
+} // namespace
+
 void TestHomeBpEvaluation::verdictsFromMorningAndEvening_data() {
     QTest::addColumn<QString>("readings");
     QTest::addColumn<Verdict>("homeHypertension");
     QTest::addColumn<Verdict>("targetMet");
-    QTest::addColumn<bool>("morningHypertension");
+    QTest::addColumn<QString>("morningHypertension");
+    QTest::addColumn<bool>("largeDifference");
 
     QTest::newRow("both at target")
-        << u"0:m:124/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::Yes << false;
+        << u"0:m:124/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::Yes << u"no"_s << false;
     QTest::newRow("morning 125 misses target")
-        << u"0:m:125/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::No << false;
+        << u"0:m:125/74x5 0:e:120/70x5"_s << Verdict::No << Verdict::No << u"no"_s << false;
     QTest::newRow("evening 75 misses target")
-        << u"0:m:120/70x5 0:e:120/75x5"_s << Verdict::No << Verdict::No << false;
+        << u"0:m:120/70x5 0:e:120/75x5"_s << Verdict::No << Verdict::No << u"no"_s << false;
     QTest::newRow("both 134/84") << u"0:m:134/84x5 0:e:134/84x5"_s << Verdict::No << Verdict::No
-                                 << false;
-    QTest::newRow("morning 135 only")
-        << u"0:m:135/80x5 0:e:120/70x5"_s << Verdict::Yes << Verdict::No << true;
-    QTest::newRow("morning 85 only")
-        << u"0:m:120/85x5 0:e:120/70x5"_s << Verdict::Yes << Verdict::No << true;
+                                 << u"no"_s << false;
+    QTest::newRow("morning 135 only") << u"0:m:135/80x5 0:e:120/70x5"_s << Verdict::Yes
+                                      << Verdict::No << u"morning only"_s << false;
+    QTest::newRow("morning 85 only") << u"0:m:120/85x5 0:e:120/70x5"_s << Verdict::Yes
+                                     << Verdict::No << u"morning only"_s << false;
     QTest::newRow("evening high only")
-        << u"0:m:120/70x5 0:e:140/90x5"_s << Verdict::Yes << Verdict::No << false;
+        << u"0:m:120/70x5 0:e:140/90x5"_s << Verdict::Yes << Verdict::No << u"no"_s << false;
     QTest::newRow("both high") << u"0:m:140/90x5 0:e:140/90x5"_s << Verdict::Yes << Verdict::No
-                               << false;
-    QTest::newRow("only mornings, high")
-        << u"0:m:140/90x5"_s << Verdict::Yes << Verdict::No << false;
+                               << u"yes"_s << false;
+    // Both high, mornings far higher: morning hypertension, not of the morning-only type.
+    QTest::newRow("165/102 mornings, 138/84 evenings")
+        << u"0:m:165/102x7 0:e:138/84x7"_s << Verdict::Yes << Verdict::No << u"yes"_s << true;
+    QTest::newRow("7 mornings at 142/88, no evenings")
+        << u"0:m:142/88x7"_s << Verdict::Yes << Verdict::No << u"yes"_s << false;
     QTest::newRow("only mornings, low")
-        << u"0:m:120/70x5"_s << Verdict::Undetermined << Verdict::Undetermined << false;
+        << u"0:m:120/70x5"_s << Verdict::Undetermined << Verdict::Undetermined << u"no"_s << false;
     QTest::newRow("4 high mornings not counted")
         << u"0:m:150/95x4 0:e:120/70x5"_s << Verdict::Undetermined << Verdict::Undetermined
-        << false;
+        << u"no"_s << false;
     QTest::newRow("4 low evenings, high mornings")
-        << u"0:m:150/95x5 0:e:120/70x4"_s << Verdict::Yes << Verdict::No << false;
+        << u"0:m:150/95x5 0:e:120/70x4"_s << Verdict::Yes << Verdict::No << u"yes"_s << false;
+    // The morning-evening difference: 20.0 is large, 19.9 is not, and a series of four days
+    // gives no verdict.
+    QTest::newRow("difference 20.0") << u"0:m:140/80x5 0:e:120/70x5"_s << Verdict::Yes
+                                     << Verdict::No << u"morning only"_s << true;
+    QTest::newRow("difference 19.9") << u"0:m:140/80x9 9:m:139/80 0:e:120/70x10"_s << Verdict::Yes
+                                     << Verdict::No << u"morning only"_s << false;
+    QTest::newRow("difference of four evenings")
+        << u"0:m:150/80x5 0:e:120/70x4"_s << Verdict::Yes << Verdict::No << u"yes"_s << false;
     QTest::newRow("empty period") << QString() << Verdict::Undetermined << Verdict::Undetermined
-                                  << false;
-    QTest::newRow("readings of 0 only")
-        << u"0:m:0/0/0x5 0:e:0/80/0x5"_s << Verdict::Undetermined << Verdict::Undetermined << false;
+                                  << u"no"_s << false;
+    QTest::newRow("readings of 0 only") << u"0:m:0/0/0x5 0:e:0/80/0x5"_s << Verdict::Undetermined
+                                        << Verdict::Undetermined << u"no"_s << false;
 }
 
 void TestHomeBpEvaluation::verdictsFromMorningAndEvening() {
     QFETCH(QString, readings);
     QFETCH(Verdict, homeHypertension);
     QFETCH(Verdict, targetMet);
-    QFETCH(bool, morningHypertension);
+    QFETCH(QString, morningHypertension);
+    QFETCH(bool, largeDifference);
 
     const Evaluation result = evaluate(::readings(readings), kFourWeeks, Method::Japanese);
 
     QCOMPARE(result.homeHypertension, homeHypertension);
     QCOMPARE(result.targetMet, targetMet);
-    QCOMPARE(result.morningHypertension, morningHypertension);
+    QCOMPARE(morningText(result), morningHypertension);
+    QCOMPARE(result.largeMorningEveningDifference, largeDifference);
 }
 
 void TestHomeBpEvaluation::figuresOfEachSeries() {
@@ -276,46 +304,125 @@ void TestHomeBpEvaluation::europeanMethod() {
 void TestHomeBpEvaluation::wordsForTheUser_data() {
     QTest::addColumn<QString>("readings");
     QTest::addColumn<int>("method");
+    QTest::addColumn<QStringList>("summary");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("morning hypertension")
-        << u"0:m:136/80x5 0:e:128/70x5"_s << int(Method::Japanese)
-        << QStringList{u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
-                       u"夜の平均: 高値血圧"_s,
+    QTest::newRow("morning hypertension, morning only")
+        << u"0:m:136/80/70x5 0:e:128/70/64x5"_s << int(Method::Japanese)
+        << QStringList{u"朝: 136.0/80.0 mmHg、脈拍 70.0 拍/分(5/28日)"_s,
+                       u"夜: 128.0/70.0 mmHg、脈拍 64.0 拍/分(5/28日)"_s}
+        << QStringList{
+               u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
+               u"夜の平均: 高値血圧"_s,
+               u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
+               u"早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)"_s,
+               u"降圧目標 125/75mmHg未満(治療中の場合): 未達成"_s,
+               u"朝夜差(ME差、最高血圧の朝−夜): +8.0mmHg"_s};
+    QTest::newRow("165/102 mornings, 138/84 evenings")
+        << u"0:m:165/102/0x7 0:e:138/84/0x7"_s << int(Method::Japanese)
+        << QStringList{u"朝: 165.0/102.0 mmHg(7/28日)"_s, u"夜: 138.0/84.0 mmHg(7/28日)"_s}
+        << QStringList{u"朝の平均: Ⅲ度高血圧"_s,
+                       u"夜の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
                        u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
-                       u"降圧目標(125/75mmHg未満): 未達成"_s,
-                       u"早朝高血圧: あり(朝の平均だけが135/85mmHg以上)"_s,
-                       u"朝と夜の最高血圧平均の差(朝−夜): +8.0mmHg"_s};
+                       u"早朝高血圧: あり(朝の平均が135/85mmHg以上)"_s,
+                       u"朝夜差(ME差)が大きい: 朝−夜 +27.0mmHg(20mmHg以上)"_s,
+                       u"降圧目標 125/75mmHg未満(治療中の場合): 未達成"_s,
+                       u"朝夜差(ME差、最高血圧の朝−夜): +27.0mmHg"_s};
     QTest::newRow("four evenings")
         << u"0:m:120/70x5 0:e:122/72x4"_s << int(Method::Japanese)
-        << QStringList{u"朝の平均: 正常高値血圧"_s,
-                       u"夜の平均: 参考値(5日未満)のため分類しません"_s,
-                       u"家庭高血圧: 判定できません(5日以上の測定が必要です)"_s,
-                       u"降圧目標(125/75mmHg未満): 判定できません(5日以上の測定が必要です)"_s,
-                       u"朝と夜の最高血圧平均の差(朝−夜): -2.0mmHg 参考値(5日未満)"_s};
-    QTest::newRow("only mornings")
-        << u"0:m:120/70x5"_s << int(Method::Japanese)
-        << QStringList{u"朝の平均: 正常高値血圧"_s, u"夜の平均: 測定値がありません"_s,
-                       u"家庭高血圧: 判定できません(5日以上の測定が必要です)"_s,
-                       u"降圧目標(125/75mmHg未満): 判定できません(5日以上の測定が必要です)"_s};
-    QTest::newRow("european") << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
-                              << QStringList{
-                                     u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
-                                     u"家庭高血圧: なし"_s,
-                                     u"朝と夜の最高血圧平均の差(朝−夜): 0.0mmHg"_s};
+        << QStringList{u"朝: 120.0/70.0 mmHg(5/28日)"_s, u"夜: 122.0/72.0 mmHg(4/28日)"_s}
+        << QStringList{
+               u"朝の平均: 正常高値血圧"_s, u"夜の平均: 参考値(5日未満)のため分類しません"_s,
+               u"家庭高血圧: 判定できません(夜の測定は4日です。5日以上必要です)"_s,
+               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(夜の測定は4日です。5日以上必要です)"_s,
+               u"朝夜差(ME差、最高血圧の朝−夜): -2.0mmHg 参考値(5日未満)"_s};
+    QTest::newRow("no evenings")
+        << u"0:m:118/72x7"_s << int(Method::Japanese)
+        << QStringList{u"朝: 118.0/72.0 mmHg(7/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
+        << QStringList{
+               u"朝の平均: 正常高値血圧"_s, u"夜の平均: 測定値がありません"_s,
+               u"家庭高血圧: 判定できません(夜の測定値がありません)"_s,
+               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(夜の測定値がありません)"_s};
+    QTest::newRow("three mornings, no evenings")
+        << u"0:m:118/72x3"_s << int(Method::Japanese)
+        << QStringList{u"朝: 118.0/72.0 mmHg(3/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
+        << QStringList{
+               u"朝の平均: 参考値(5日未満)のため分類しません"_s, u"夜の平均: 測定値がありません"_s,
+               u"家庭高血圧: 判定できません(朝の測定は3日です。5日以上必要です、夜の測定値がありません)"_s,
+               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(朝の測定は3日です。5日以上必要です、夜の測定値がありません)"_s};
+    QTest::newRow("european")
+        << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
+        << QStringList{u"朝: 130.0/80.0 mmHg(7/28日)"_s, u"夜: 130.0/80.0 mmHg(7/28日)"_s}
+        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
+                       u"家庭高血圧: なし"_s, u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
+    QTest::newRow("european, 11 readings")
+        << u"0:m:150/95x7 0:e:150/95x5"_s << int(Method::European)
+        << QStringList{u"朝: 150.0/95.0 mmHg(7/28日)"_s, u"夜: 150.0/95.0 mmHg(5/28日)"_s}
+        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 150.0/95.0mmHg"_s,
+                       u"家庭高血圧: 判定できません(測定は11回です。12回以上必要です)"_s,
+                       u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
     QTest::newRow("empty") << QString() << int(Method::Japanese)
+                           << QStringList{u"朝: 測定値なし(0/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
                            << QStringList{u"この期間には測定値がありません。"_s};
 }
 
 void TestHomeBpEvaluation::wordsForTheUser() {
     QFETCH(QString, readings);
     QFETCH(int, method);
+    QFETCH(QStringList, summary);
     QFETCH(QStringList, lines);
 
     const Evaluation result =
         evaluate(::readings(readings), kFourWeeks, static_cast<Method>(method));
 
+    QCOMPARE(summaryLines(result), summary);
     QCOMPARE(assessmentLines(result), lines);
+    // A mean of 134.95 is shown, and classified, as 135.0: the method says so.
+    QVERIFY(methodLine(static_cast<Method>(method)).contains(u"四捨五入"_s));
+}
+
+// Readings in the period only, none of them on or before today, and readings dated after
+// today: what the reader is told, and the days offered instead.
+void TestHomeBpEvaluation::periodWithoutReadings_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<int>("latestFirstBack"); // -1: no days offered
+    QTest::addColumn<int>("latestLastBack");
+
+    QTest::newRow("all readings 40 days old")
+        << u"40:m:130/80x10"_s << QStringList{u"最後の測定は2025/02/19です。"_s} << 46 << 40;
+    QTest::newRow("nothing at all")
+        << QString() << QStringList{u"測定値はまだありません。"_s} << -1 << -1;
+    QTest::newRow("only future readings")
+        << u"-1:m:130/80 -2:e:130/80"_s
+        << QStringList{u"測定値はまだありません。"_s,
+                       u"未来の日付の測定値が2件あり、評価に含めていません。"_s}
+        << -1 << -1;
+    QTest::newRow("old and future readings")
+        << u"-3:m:130/80 35:m:130/80x2 30:e:130/80"_s
+        << QStringList{u"最後の測定は2025/03/01です。"_s,
+                       u"未来の日付の測定値が1件あり、評価に含めていません。"_s}
+        << 36 << 30;
+}
+
+void TestHomeBpEvaluation::periodWithoutReadings() {
+    QFETCH(QString, readings);
+    QFETCH(QStringList, notes);
+    QFETCH(int, latestFirstBack);
+    QFETCH(int, latestLastBack);
+    const std::vector<Measurement> all = ::readings(readings);
+
+    const Period period = tolvi::evaluation::defaultPeriod(all, kToday);
+    const Evaluation result = evaluate(all, period, Method::Japanese);
+
+    QCOMPARE(period, (Period{kToday.addDays(-6), kToday}));
+    QVERIFY(result.isEmpty());
+    QCOMPARE(periodNotes(result, readingDates(all, kToday)), notes);
+    const std::optional<Period> latest = latestDaysWithReadings(all, kToday);
+    QCOMPARE(latest.has_value(), latestFirstBack >= 0);
+    if (latest)
+        QCOMPARE(*latest,
+                 (Period{kToday.addDays(-latestFirstBack), kToday.addDays(-latestLastBack)}));
 }
 
 QTEST_GUILESS_MAIN(TestHomeBpEvaluation)

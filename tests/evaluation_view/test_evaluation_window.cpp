@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <numeric>
@@ -80,6 +83,58 @@ void stepDay(QWidget& window, const char* edit, Qt::Key key, int times) {
         QTest::keyClick(line, key);
 }
 
+// Every text of the window's contents, one per label shown, with how tall it must be to show
+// its whole text at its present width.
+struct Shown {
+    QLabel* label;
+    int neededHeight;
+};
+QList<Shown> labelsShown(const QWidget& window) {
+    QList<Shown> shown;
+    for (QLabel* label : child<QWidget>(window, "contents")->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            shown << Shown{label, label->wordWrap() ? label->heightForWidth(label->width())
+                                                    : label->sizeHint().height()};
+    return shown;
+}
+
+// Scrolls each label into view and checks that all of it then lies inside the viewport,
+// tall and wide enough for its text.
+void checkEveryLineCanBeSeen(QWidget& window) {
+    auto* area = child<QScrollArea>(window, "scrollArea");
+    for (const Shown& shown : labelsShown(window)) {
+        QLabel& label = *shown.label;
+        const QString what = label.objectName() + u": "_s + label.text();
+        QVERIFY2(label.height() >= shown.neededHeight, qPrintable(what));
+        if (!label.wordWrap())
+            QVERIFY2(label.width() >= label.sizeHint().width() ||
+                         label.inherits("tolvi::ElidedLabel"),
+                     qPrintable(what));
+        // Across, the contents may be wider than a small screen and scroll; down, every
+        // label must come whole into view.
+        area->ensureWidgetVisible(&label, 0, 0);
+        const int top = label.mapTo(area->viewport(), QPoint(0, 0)).y();
+        QVERIFY2(top >= 0 && top + label.height() <= area->viewport()->height(),
+                 qPrintable(what + u" at "_s + QString::number(top) + u" of "_s +
+                            QString::number(area->viewport()->height())));
+    }
+}
+
+// The window lies on the screen, and while the screen has room it needs no scrolling.
+void checkFitsTheScreen(const QWidget& window) {
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.contains(window.frameGeometry()),
+             qPrintable(u"window %1x%2 on a screen of %3x%4"_s.arg(window.width())
+                            .arg(window.height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    auto* area = child<QScrollArea>(window, "scrollArea");
+    if (window.frameGeometry().height() < available.height())
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    if (window.frameGeometry().width() < available.width())
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+}
+
 } // namespace
 
 class TestEvaluationWindow : public QObject {
@@ -91,6 +146,10 @@ private Q_SLOTS:
     void userChoosesThePeriodAndRefreshKeepsIt();
     void followsThePersonAndRefreshesAfterChanges();
     void europeanMethodAveragesAllButTheFirstDay();
+    void everyLineShowsAfterFollowingAPersonWithMoreLines();
+    void everyLineCanBeScrolledToAtTheSmallestSize();
+    void longNameIsCutNotWidened();
+    void periodWithoutReadingsOffersTheLatestDays();
 };
 
 void TestEvaluationWindow::initTestCase() {
@@ -107,7 +166,8 @@ void TestEvaluationWindow::showsThePersonOverTheDefaultPeriod() {
     QCOMPARE(child<QLabel>(window, "personLabel")->text(), u"氏名: 母"_s);
     QCOMPARE(dayIn(window, "firstDayEdit"), QDate(2025, 3, 25));
     QCOMPARE(dayIn(window, "lastDayEdit"), kToday);
-    QCOMPARE(headerOf(window, 3), u"最高血圧\n平均"_s);
+    QCOMPARE(headerOf(window, 3), u"最高血圧(mmHg)\n平均"_s);
+    QCOMPARE(headerOf(window, 9), u"脈拍(拍/分)\n平均"_s);
     QCOMPARE(cell(window, 0, 0), u"朝"_s);
     QCOMPARE(cell(window, 0, 1), u"7"_s);
     QCOMPARE(cell(window, 0, 3), meanOf(kMorningSystolic));
@@ -118,12 +178,19 @@ void TestEvaluationWindow::showsThePersonOverTheDefaultPeriod() {
     QCOMPARE(cell(window, 1, 0), u"夜"_s);
     QCOMPARE(cell(window, 1, 3), meanOf(kEveningSystolic));
     QCOMPARE(cell(window, 1, 9), u"66.0"_s);
+    QCOMPARE(child<QLabel>(window, "summaryLabel")->text(),
+             u"朝: %1/82.0 mmHg、脈拍 70.0 拍/分(7/7日)\n"
+             "夜: %2/72.0 mmHg、脈拍 66.0 拍/分(7/7日)"_s.arg(meanOf(kMorningSystolic),
+                                                              meanOf(kEveningSystolic)));
     QCOMPARE(child<QLabel>(window, "assessmentLabel")->text(),
              u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧\n夜の平均: 正常高値血圧\n"
              "家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)\n"
-             "降圧目標(125/75mmHg未満): 未達成\n"
-             "早朝高血圧: あり(朝の平均だけが135/85mmHg以上)\n"
-             "朝と夜の最高血圧平均の差(朝−夜): +15.1mmHg"_s);
+             "早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)\n"
+             "降圧目標 125/75mmHg未満(治療中の場合): 未達成\n"
+             "朝夜差(ME差、最高血圧の朝−夜): +15.1mmHg"_s);
+    QVERIFY(child<QLabel>(window, "assessmentLabel")->font().bold());
+    QVERIFY(!child<QLabel>(window, "periodNoteLabel")->isVisible());
+    QVERIFY(!child<QPushButton>(window, "latestDaysButton")->isVisible());
     QVERIFY(child<QLabel>(window, "methodLabel")->text().contains(u"JSH2019/JSH2025"_s));
     QCOMPARE(child<QLabel>(window, "noteLabel")->text(),
              u"この評価は診断ではありません。数値は医師に見せて相談してください。"_s);
@@ -210,6 +277,99 @@ void TestEvaluationWindow::europeanMethodAveragesAllButTheFirstDay() {
     QCOMPARE(cell(window, 2, 3), meanOf(kMorningSystolic.mid(1) + kEveningSystolic.mid(1)));
     QVERIFY(child<QLabel>(window, "methodLabel")->text().contains(u"ESH"_s));
     QVERIFY(child<QLabel>(window, "assessmentLabel")->text().contains(u"家庭高血圧: なし"_s));
+}
+
+// 父 has four lines, 母 six: the window grows to show them, and shrinks back.
+void TestEvaluationWindow::everyLineShowsAfterFollowingAPersonWithMoreLines() {
+    Fixture data;
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"父"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 3);
+    const int fewerLinesHeight = window.height();
+
+    window.setPerson(u"母"_s);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 5);
+    QVERIFY(window.height() > fewerLinesHeight);
+    checkFitsTheScreen(window);
+    checkEveryLineCanBeSeen(window);
+
+    window.setPerson(u"父"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.height(), fewerLinesHeight);
+    checkEveryLineCanBeSeen(window);
+}
+
+void TestEvaluationWindow::everyLineCanBeScrolledToAtTheSmallestSize() {
+    Fixture data;
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"母"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.resize(window.minimumSizeHint());
+    QCoreApplication::processEvents();
+
+    QVERIFY(window.height() < 400);
+    QVERIFY(child<QScrollArea>(window, "scrollArea")->verticalScrollBar()->maximum() > 0);
+    checkEveryLineCanBeSeen(window);
+}
+
+void TestEvaluationWindow::longNameIsCutNotWidened() {
+    Fixture data;
+    const QString longName = QString(u"長"_s).repeated(40) + QString(u"A"_s).repeated(40);
+    tolvi::test::addReadings(data.table, {u"%1|2025/03/31|1|130|80|70|"_s.arg(longName)});
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"父"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int shortNameWidth = window.width();
+
+    window.setPerson(longName);
+    QCoreApplication::processEvents();
+
+    QVERIFY(window.width() <= shortNameWidth);
+    checkFitsTheScreen(window);
+    auto* label = child<QLabel>(window, "personLabel");
+    QVERIFY2(label->text().endsWith(u"…"_s), qPrintable(label->text()));
+    QVERIFY(label->text().startsWith(u"氏名: 長長"_s));
+    QCOMPARE(label->toolTip(), u"氏名: "_s + longName);
+    QVERIFY(label->geometry().right() <= child<QWidget>(window, "contents")->width());
+    checkEveryLineCanBeSeen(window);
+}
+
+// 祖母's readings are 40 days old, and one is dated tomorrow: the window says when the last
+// reading was, offers the latest days, and names the reading after today.
+void TestEvaluationWindow::periodWithoutReadingsOffersTheLatestDays() {
+    Fixture data;
+    QStringList readings{u"祖母|2025/04/01|1|150|90|70|"_s};
+    for (int back = 40; back < 50; ++back)
+        readings << u"祖母|%1|1|132|84|70|"_s.arg(
+            kToday.addDays(-back).toString(tolvi::kDateFormat));
+    tolvi::test::addReadings(data.table, readings);
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"祖母"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.period(), (tolvi::evaluation::Period{QDate(2025, 3, 25), kToday}));
+    QCOMPARE(child<QLabel>(window, "periodNoteLabel")->text(),
+             u"最後の測定は2025/02/19です。\n"
+             "未来の日付の測定値が1件あり、評価に含めていません。"_s);
+    auto* offer = child<QPushButton>(window, "latestDaysButton");
+    QVERIFY(offer->isVisible());
+    QCOMPARE(offer->text(), u"測定値のある最後の7日(2025/02/13〜2025/02/19)を表示"_s);
+    checkEveryLineCanBeSeen(window);
+
+    QTest::mouseClick(offer, Qt::LeftButton);
+
+    QCOMPARE(window.period(), (tolvi::evaluation::Period{QDate(2025, 2, 13), QDate(2025, 2, 19)}));
+    QCOMPARE(cell(window, 0, 1), u"7"_s);
+    QCOMPARE(cell(window, 0, 3), u"132.0"_s);
+    QVERIFY(!offer->isVisible());
+    QCOMPARE(child<QLabel>(window, "periodNoteLabel")->text(),
+             u"未来の日付の測定値が1件あり、評価に含めていません。"_s);
+    // No period reaches past today.
+    QCOMPARE(child<QDateEdit>(window, "lastDayEdit")->maximumDate(), kToday);
 }
 
 QTEST_MAIN(TestEvaluationWindow)

@@ -5,6 +5,7 @@
 #include "pdf_tools.h"
 #include "readings.h"
 #include "report/doctor_report.h"
+#include "report/report_chart.h"
 #include "report/report_output.h"
 #include "report/report_page.h"
 #include "store/measurement_table.h"
@@ -97,6 +98,11 @@ private Q_SLOTS:
     void pdfIsOneA4PageWithTheFigures_data();
     void pdfIsOneA4PageWithTheFigures();
     void drawsOntoAnImage();
+    void chartKeepsMorningsAndEveningsApart();
+    void labelsAreSpreadClearOfEachOther_data();
+    void labelsAreSpreadClearOfEachOther();
+    void dayTableMarksTheEvaluatedDays();
+    void periodWithoutReadingsUsesTheLatestDays();
     void fileThatCannotBeWrittenIsAnError();
     void printingUsesA4PortraitAndRestoresThePrinter();
     void noDefaultPrinterIsAnError();
@@ -118,16 +124,26 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures_data() {
         eveningDiastolic << march(d).eveningDiastolic;
     }
     QList<int> european = morning.mid(1) + evening.mid(1);
+    QList<int> morningPulse;
+    QList<int> eveningPulse;
+    for (int d = 25; d <= 31; ++d) {
+        morningPulse << 60 + d % 10;
+        eveningPulse << 62 + d % 10;
+    }
+    // What to read first, with the units, and the days measured of the period's seven.
+    const QStringList summary{u"朝: %1/%2 mmHg、脈拍 %3 拍/分(7/7日)"_s.arg(
+                                  meanOf(morning), meanOf(morningDiastolic), meanOf(morningPulse)),
+                              u"夜: %1/%2 mmHg、脈拍 %3 拍/分(7/7日)"_s.arg(
+                                  meanOf(evening), meanOf(eveningDiastolic), meanOf(eveningPulse))};
 
     QTest::addColumn<Method>("method");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("Japanese") << Method::Japanese
-                              << QStringList{meanOf(morning),          meanOf(evening),
-                                             meanOf(morningDiastolic), meanOf(eveningDiastolic),
-                                             u"JSH2019/JSH2025"_s,     u"家庭高血圧: "_s};
+                              << summary + QStringList{u"JSH2019/JSH2025"_s, u"家庭高血圧: なし"_s,
+                                                       u"降圧目標 125/75mmHg未満(治療中の場合)"_s};
     QTest::newRow("European") << Method::European
-                              << QStringList{meanOf(morning), meanOf(evening), meanOf(european),
-                                             u"ESH"_s, u"朝夜(初日を除く)"_s};
+                              << summary +
+                                     QStringList{meanOf(european), u"ESH"_s, u"朝夜(初日を除く)"_s};
 }
 
 void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
@@ -146,13 +162,18 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
     QVERIFY2(info.contains(u"Page rot:        0"_s), qPrintable(info));
-    const QString text = tolvi::test::pdfText(pdf);
+    // Wrapped texts are read back with their line ends.
+    const QString text = tolvi::test::pdfText(pdf).remove(u'\n');
     for (const QString& part :
-         expected +
-             QStringList{u"家庭血圧の記録(医師用)"_s, u"氏名: 母"_s,
-                         u"評価期間: 2025/03/25〜2025/03/31"_s, u"作成日: 2025/04/01"_s,
-                         u"2025/03/18"_s, u"2025/03/31"_s, u"夕食後"_s,
-                         u"この評価は診断ではありません。数値は医師に見せて相談してください。"_s})
+         expected + QStringList{u"家庭血圧の記録(医師用)"_s, u"氏名: 母"_s,
+                                u"評価期間: 2025/03/25〜2025/03/31"_s, u"作成日: 2025/04/01"_s,
+                                u"2025/03/18"_s, u"2025/03/31"_s, u"夕食後"_s,
+                                // units in the tables and on the chart's axis, the chart's legend
+                                u"最高血圧(mmHg)"_s, u"脈拍(拍/分)"_s, u"最高 mmHg"_s,
+                                u"脈拍 拍/分"_s, u"mmHg"_s, u"評価期間の平均"_s,
+                                u"家庭高血圧の基準 135/85"_s, u"降圧目標 125/75"_s, u"四捨五入"_s,
+                                // the note speaks to the doctor
+                                u"本人が家庭で測定して記録した値"_s, u"診断ではありません"_s})
         QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
     // Fourteen days from 03/18; the long comment cut to fit; nobody else's readings.
     for (const QString& absent : {u"2025/03/17"_s, kLongComment, u"187"_s, u"めまい"_s})
@@ -173,11 +194,131 @@ void TestDoctorReport::drawsOntoAnImage() {
 
     tolvi::report::drawDoctorReport(report, page);
 
-    QCOMPARE(report.chart.count(), 56);
-    QCOMPARE(report.chart.labels.first(), u"03/04"_s);
     QVERIFY(pixelsNear(page, Qt::black) > 1000);
-    QVERIFY(pixelsNear(page, QColor(255, 0, 0)) > 100);
-    QVERIFY(pixelsNear(page, QColor(0, 0, 255)) > 100);
+    QVERIFY(pixelsNear(page, QColor(200, 0, 0)) > 100);
+    QVERIFY(pixelsNear(page, QColor(0, 0, 200)) > 100);
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_REPORT_PNG"))
+        page.save(qEnvironmentVariable("TOLVI_KEEP_REPORT_PNG"));
+}
+
+// The chart's lines by day: mornings and evenings apart, a 0 as no point, gaps as gaps, the
+// evaluated days and their means.
+void TestDoctorReport::chartKeepsMorningsAndEveningsApart() {
+    using tolvi::report::ChartLine;
+    using tolvi::report::lineIndex;
+    const QDate last(2025, 3, 31);
+    const auto reading = [&](int back, int code, int systolic, int diastolic, int pulse) {
+        return tolvi::Measurement{u"母"_s,  last.addDays(-back), code, systolic, diastolic, pulse,
+                                  QString()};
+    };
+    // Evenings on the last three days, one with a diastolic of 0; mornings on days 0, 1 and
+    // 3 back (day 2 missing); a pulse of 0; a reading before the span and one of another
+    // time of day.
+    const std::vector<tolvi::Measurement> readings{
+        reading(0, tolvi::kMorning, 150, 95, 0),    reading(1, tolvi::kMorning, 148, 93, 70),
+        reading(3, tolvi::kMorning, 152, 97, 71),   reading(0, tolvi::kEvening, 128, 80, 66),
+        reading(1, tolvi::kEvening, 126, 0, 65),    reading(2, tolvi::kEvening, 124, 78, 64),
+        reading(40, tolvi::kMorning, 200, 120, 80), reading(0, 5, 99, 59, 60)};
+    const tolvi::evaluation::Period period{last.addDays(-3), last};
+    const tolvi::evaluation::Evaluation evaluation =
+        tolvi::evaluation::evaluate(readings, period, Method::Japanese);
+
+    const tolvi::report::ReportChart chart =
+        tolvi::report::reportChart(readings, {last.addDays(-27), last}, evaluation);
+
+    QCOMPARE(chart.dayCount(), 28);
+    QCOMPARE(chart.evaluated, std::optional(period));
+    QCOMPARE(chart.lines[lineIndex(ChartLine::MorningSystolic)],
+             (QList<QPointF>{{24, 152}, {26, 148}, {27, 150}}));
+    QCOMPARE(chart.lines[lineIndex(ChartLine::MorningDiastolic)],
+             (QList<QPointF>{{24, 97}, {26, 93}, {27, 95}}));
+    QCOMPARE(chart.lines[lineIndex(ChartLine::EveningSystolic)],
+             (QList<QPointF>{{25, 124}, {26, 126}, {27, 128}}));
+    QCOMPARE(chart.lines[lineIndex(ChartLine::EveningDiastolic)],
+             (QList<QPointF>{{25, 78}, {27, 80}}));
+    QCOMPARE(tolvi::report::runsOf(chart.lines[lineIndex(ChartLine::MorningSystolic)]),
+             (QList<QList<QPointF>>{{{24, 152}}, {{26, 148}, {27, 150}}}));
+    // The means are the evaluation's, the evening's without the reading of 0.
+    QCOMPARE(chart.means[lineIndex(ChartLine::MorningSystolic)], std::optional(150.0));
+    QCOMPARE(chart.means[lineIndex(ChartLine::EveningSystolic)], std::optional(126.0));
+    QCOMPARE(chart.means[lineIndex(ChartLine::EveningDiastolic)], std::optional(79.0));
+    // Down to 70 for the target's 75, up to 160 above the highest reading.
+    QCOMPARE(chart.axis, (tolvi::report::ValueAxis{70, 160, 10}));
+}
+
+void TestDoctorReport::labelsAreSpreadClearOfEachOther_data() {
+    QTest::addColumn<QList<double>>("wanted");
+    QTest::addColumn<QList<double>>("tops");
+    QTest::newRow("apart stay") << QList<double>{0, 20, 50} << QList<double>{0, 20, 50};
+    QTest::newRow("two overlapping move alike") << QList<double>{10, 14} << QList<double>{2, 22};
+    QTest::newRow("a crowd spreads around its middle")
+        << QList<double>{30, 30, 30} << QList<double>{10, 30, 50};
+    QTest::newRow("a block meets the next and they merge")
+        << QList<double>{0, 10, 30} << QList<double>{-20.0 / 3, 40.0 / 3, 100.0 / 3};
+}
+
+void TestDoctorReport::labelsAreSpreadClearOfEachOther() {
+    QFETCH(QList<double>, wanted);
+    QFETCH(QList<double>, tops);
+    const QList<double> spread = tolvi::report::spreadLabels(wanted, 20);
+    QCOMPARE(spread.size(), tops.size());
+    for (qsizetype i = 0; i < tops.size(); ++i)
+        QVERIFY2(std::abs(spread[i] - tops[i]) < 1e-9, qPrintable(QString::number(spread[i])));
+    QCOMPARE(tolvi::report::labelledDays(28, 2).last(), 27);
+    QCOMPARE(tolvi::report::labelledDays(5, 2), (QList<int>{0, 2, 4}));
+}
+
+// The table of the last fourteen days: a value of 0 as "—", the evaluated days shaded.
+void TestDoctorReport::dayTableMarksTheEvaluatedDays() {
+    const std::vector<tolvi::Measurement> readings{
+        {u"母"_s, QDate(2025, 3, 30), tolvi::kMorning, 140, 90, 0, QString()},
+        {u"母"_s, QDate(2025, 3, 31), tolvi::kEvening, 0, 0, 0, QString()},
+        {u"母"_s, QDate(2025, 3, 25), tolvi::kMorning, 138, 88, 70, QString()}};
+    const tolvi::report::DoctorReport report = tolvi::report::makeDoctorReport(
+        readings, u"母"_s, {QDate(2025, 3, 25), kLastDay}, Method::Japanese, kPrintedOn);
+
+    const tolvi::report::ReportTable table = tolvi::report::dayTable(report);
+
+    QCOMPARE(table.rows.size(), 14);
+    QCOMPARE(table.columns[1].group, u"朝"_s);
+    QCOMPARE(table.columns[1].label, u"最高 mmHg"_s);
+    QCOMPARE(table.columns[3].label, u"脈拍 拍/分"_s);
+    QCOMPARE(table.shadedRows, (QList<int>{7, 8, 9, 10, 11, 12, 13}));
+    QCOMPARE(table.rows[7].mid(0, 4), (QStringList{u"2025/03/25"_s, u"138"_s, u"88"_s, u"70"_s}));
+    QCOMPARE(table.rows[12].mid(0, 4), (QStringList{u"2025/03/30"_s, u"140"_s, u"90"_s, u"—"_s}));
+    QCOMPARE(table.rows[13].mid(4, 3), (QStringList{u"—"_s, u"—"_s, u"—"_s}));
+}
+
+// All readings 40 days old and one dated after the day printed: the report evaluates the
+// latest seven days that hold readings and says so, and names the reading after today.
+void TestDoctorReport::periodWithoutReadingsUsesTheLatestDays() {
+    std::vector<tolvi::Measurement> readings{
+        {u"母"_s, kPrintedOn.addDays(3), tolvi::kMorning, 150, 95, 70, QString()}};
+    for (int back = 40; back < 50; ++back)
+        readings.push_back(
+            {u"母"_s, kPrintedOn.addDays(-back), tolvi::kMorning, 134, 84, 70, QString()});
+    const tolvi::evaluation::Period asked{kPrintedOn.addDays(-6), kPrintedOn};
+
+    const tolvi::report::DoctorReport report =
+        tolvi::report::makeDoctorReport(readings, u"母"_s, asked, Method::Japanese, kPrintedOn);
+
+    QCOMPARE(report.emptyPeriodAsked, std::optional(asked));
+    QCOMPARE(report.evaluation.period,
+             (tolvi::evaluation::Period{QDate(2025, 2, 14), QDate(2025, 2, 20)}));
+    QCOMPARE(report.evaluation.morning.days, 7);
+    QCOMPARE(report.chart.span.last, QDate(2025, 2, 20));
+    QCOMPARE(tolvi::report::reportNotes(report),
+             (QStringList{u"2025/03/26〜2025/04/01には測定値がないため、測定値のある最後の7日"
+                          "(2025/02/14〜2025/02/20)で評価しています。"_s,
+                          u"未来の日付の測定値が1件あり、評価に含めていません。"_s}));
+
+    tolvi::test::DataFolder folder;
+    const QString pdf = folder.file(u"old.pdf"_s);
+    tolvi::report::saveDoctorReportPdf(report, pdf);
+    const QString text = tolvi::test::pdfText(pdf).remove(u'\n');
+    for (const QString& part : {u"測定値のある最後の7日"_s, u"未来の日付の測定値が1件"_s,
+                                u"評価期間: 2025/02/14〜2025/02/20"_s})
+        QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
 }
 
 void TestDoctorReport::fileThatCannotBeWrittenIsAnError() {
