@@ -6,6 +6,7 @@
 #include "store_texts.h"
 #include "table_check.h"
 #include "table_files.h"
+#include "table_opening.h"
 #include "table_schema.h"
 #include "texts_by_bytes.h"
 
@@ -286,64 +287,17 @@ void runOnce(sqlite::Statement& s) {
 
 } // namespace
 
-namespace {
-
-// The empty log and index that opening a table in WAL mode creates; a check that refuses
-// the table removes them again, so a refused open leaves the folder as it was.
-class LeftByCheck {
-public:
-    explicit LeftByCheck(const QString& tablePath)
-        : table_(tablePath)
-        , log_(log_owner::logPath(tablePath))
-        , index_(log_owner::indexPath(tablePath))
-        , hadLog_(QFileInfo::exists(log_))
-        , hadIndex_(QFileInfo::exists(index_)) {}
-    ~LeftByCheck() { remove(); }
-    LeftByCheck(const LeftByCheck&) = delete;
-    LeftByCheck& operator=(const LeftByCheck&) = delete;
-
-    void keep() { kept_ = true; }
-    // Only once the connection is closed, and never while another has the table open: the
-    // log and index are then theirs.
-    void remove() {
-        if (kept_ || hadLog_ || QFileInfo(log_).size() > 0 || sqlite::isOpenInThisProcess(table_) ||
-            log_owner::otherProcessHasTableOpen(table_))
-            return;
-        QFile::remove(log_);
-        if (!hadIndex_)
-            QFile::remove(index_);
-        kept_ = true;
-    }
-
-private:
-    QString table_;
-    QString log_;
-    QString index_;
-    bool hadLog_;
-    bool hadIndex_;
-    bool kept_ = false;
-};
-
-} // namespace
-
 struct MeasurementTable::Impl {
     QString folder;
     QString tableName;
 
-    // Statements go before the connection they were prepared on, and the connection goes
-    // before the private copy it may have been opened on.
-    std::unique_ptr<QTemporaryDir> privateCopy;
-    std::unique_ptr<sqlite::Database> db;
+    // The connection and what the open found; the reason it refuses changes is part of
+    // every refusal. Statements go before the connection they were prepared on.
+    OpenedTable opened;
     std::unique_ptr<Statements> sql;
-    std::unique_ptr<SalvageStatements> salvage;
-
-    // Set when the table was opened for reading only; the reason is part of every refusal.
-    QString readOnlyReason;
     // A damaged table is read from both ends of its key order, so one page that cannot be
     // read costs only the readings on it.
-    bool damaged = false;
-    // What the open found and did that the user should hear about.
-    QStringList notices;
+    std::unique_ptr<SalvageStatements> salvage;
     // The table path whose log this connection writes and vouches for in the owner file,
     // and the log's salts as last recorded there.
     QString ownedLog;
@@ -351,12 +305,6 @@ struct MeasurementTable::Impl {
     // Log frames after which a commit copies the log into the file; raised for bulk work.
     int framesBeforeCheckpoint = kFramesBeforeCheckpoint;
     bool bulkWork = false;
-
-    // While the check of a table opened for writing runs beside the reads: the check, and
-    // what its verdict needs. Nothing is written until the verdict is taken.
-    std::unique_ptr<BackgroundCheck> check;
-    std::unique_ptr<LeftByCheck> checkCompanions;
-    bool checkUnknownLog = false;
 
     std::optional<Row> current;
     bool eof = true;
@@ -428,7 +376,7 @@ struct MeasurementTable::Impl {
         return fetchOne(s);
     }
 
-    QString path() const { return db ? db->path() : QString(); }
+    QString path() const { return opened.db ? opened.db->path() : QString(); }
 
     // One step of a read; in a damaged table, a step that meets the damage ends the read
     // from this end (`damageMet` set) instead of failing.
@@ -436,7 +384,7 @@ struct MeasurementTable::Impl {
         try {
             return s.step();
         } catch (const StoreError&) {
-            if (!damaged)
+            if (!opened.damaged)
                 throw;
             damageMet = true;
             return false;
@@ -523,18 +471,18 @@ struct MeasurementTable::Impl {
     }
 
     void requireOpen() const {
-        if (!db)
+        if (!opened.db)
             throw StoreError(
                 (folder + QStringLiteral(": ") + StoreTexts::tr("テーブルが開いていません。"))
                     .toStdString());
     }
 
     void requireWritable() const {
-        if (check)
+        if (opened.check)
             fail(sentences(StoreTexts::tr("変更を保存できません。"),
                            StoreTexts::tr("テーブルを確かめている途中です。")));
-        if (!readOnlyReason.isEmpty())
-            fail(sentences(StoreTexts::tr("変更を保存できません。"), readOnlyReason));
+        if (!opened.readOnlyReason.isEmpty())
+            fail(sentences(StoreTexts::tr("変更を保存できません。"), opened.readOnlyReason));
     }
 
     void requireBrowsing() const {
@@ -552,7 +500,7 @@ struct MeasurementTable::Impl {
     Field fieldNamed(const QString& name) const {
         const auto f = fieldFor(name);
         if (!f) {
-            throw StoreError(((db ? path() : tableName) + QStringLiteral(": ") +
+            throw StoreError(((opened.db ? path() : tableName) + QStringLiteral(": ") +
                               StoreTexts::tr("項目「%1」はありません。").arg(name))
                                  .toStdString());
         }
@@ -607,89 +555,8 @@ QString MeasurementTable::filePath() const {
 
 namespace {
 
-[[noreturn]] void refuseOpen(const QString& path, const QString& reason) {
-    throw StoreError(
-        (path + QStringLiteral(": ") + sentences(StoreTexts::tr("テーブルを開けません。"), reason))
-            .toStdString());
-}
-
-// Checks, by reads only, that the file holds our table; a file that does not is left as
-// it is and refused here rather than failing later.
-void verifySchema(sqlite::Database& db) {
-    const QString context = StoreTexts::tr("テーブルを開けません。");
-    sqlite::Statement tables(
-        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", context);
-    tables.bind(1, QString::fromUtf8(schema::kTable));
-    tables.step();
-    if (tables.columnInt(0) == 0)
-        refuseOpen(db.path(), StoreTexts::tr("血圧表の表がありません。"));
-    tables.reset();
-
-    sqlite::Statement version(db, "PRAGMA user_version", context);
-    version.step();
-    if (version.columnInt(0) > schema::kVersion)
-        refuseOpen(db.path(), StoreTexts::tr("新しい版のプログラムで作られたファイルです。"));
-    version.reset();
-
-    sqlite::Statement columns(db, "SELECT name, pk FROM pragma_table_info(?1)", context);
-    columns.bind(1, QString::fromUtf8(schema::kTable));
-    QStringList names;
-    QStringList key{QString(), QString(), QString()};
-    while (columns.step()) {
-        const QString name = columns.columnText(0);
-        names.append(name);
-        const int pk = columns.columnInt(1);
-        if (pk >= 1 && pk <= 3)
-            key[pk - 1] = name;
-        else if (pk > 3)
-            key.append(name);
-    }
-    columns.reset();
-    const QStringList expectedKey{field::name, field::date, field::code};
-    bool complete = key == expectedKey;
-    for (const QString* f : {&field::systolic, &field::diastolic, &field::pulse, &field::comment})
-        complete = complete && names.contains(*f);
-    if (!complete)
-        refuseOpen(db.path(), StoreTexts::tr("血圧表の項目またはキーが違います。"));
-}
-
-} // namespace
-
-namespace {
-
 QString cannotOpen() {
     return StoreTexts::tr("テーブルを開けません。");
-}
-
-bool canWrite(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-}
-
-QString immutableUri(const QString& path) {
-    return QStringLiteral("file:") +
-           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
-           QStringLiteral("?immutable=1");
-}
-
-bool isHealthy(sqlite::Database& db) {
-    return quickCheck(db) == QLatin1String("ok");
-}
-
-// A shared-memory index that a read-only open once created carries the table file's
-// read-only rights and would keep the table read-only after the file is made writable.
-void makeIndexWritable(const QString& tablePath) {
-    const QString index = tablePath + QStringLiteral("-shm");
-    if (QFileInfo::exists(index) && !canWrite(index))
-        QFile::setPermissions(index, QFile::permissions(tablePath) | QFileDevice::WriteOwner);
-}
-
-QString movedAsideNotice(const QString& tablePath, const QString& aside) {
-    return tablePath + QStringLiteral(": ") +
-           StoreTexts::tr(
-               "このテーブルのものではない古い変更記録（%1）が残っていました。"
-               "テーブルには適用せず、「%2」に移しました。テーブルの記録はそのままです。")
-               .arg(QFileInfo(log_owner::logPath(tablePath)).fileName(),
-                    QFileInfo(aside).fileName());
 }
 
 } // namespace
@@ -732,122 +599,43 @@ void MeasurementTable::openTable(bool checkBeside, std::function<void()> checkEn
     const QString path = filePath();
     if (d->tableName.isEmpty())
         refuseOpen(path, StoreTexts::tr("テーブル名が指定されていません。"));
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        const QString folder = d->folder.isEmpty() ? QStringLiteral(".") : d->folder;
-        refuseOpen(path, QFileInfo(folder).isDir() ? StoreTexts::tr("ファイルがありません。")
-                                                   : StoreTexts::tr("フォルダがありません。"));
-    }
-    if (info.isDir())
-        refuseOpen(path, StoreTexts::tr("ファイルではなくフォルダです。"));
-
-    d->notices.clear();
-    d->readOnlyReason.clear();
-    d->damaged = false;
-    const bool folderWritable = canWrite(info.absolutePath());
-    // The log is judged before SQLite sees it: SQLite would replay it on the first read.
-    bool foreignLogKept = false;
-    if (log_owner::judgeLog(path) == log_owner::Verdict::Foreign) {
-        if (folderWritable)
-            d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
-        else
-            foreignLogKept = true;
-    }
-
-    std::unique_ptr<sqlite::Database> db;
-    if (canWrite(path) && folderWritable && !foreignLogKept)
-        db = openForWriting(path, checkBeside, std::move(checkEnded));
-    if (!db) {
-        const bool damaged = !d->readOnlyReason.isEmpty();
-        db = openForReading(path, foreignLogKept);
-        if (foreignLogKept)
-            d->notices.append(
-                path + QStringLiteral(": ") +
-                StoreTexts::tr("このテーブルのものではない古い変更記録（%1）があります。"
-                               "フォルダに書き込めないため、そのままにして無視しました。")
-                    .arg(QFileInfo(log_owner::logPath(path)).fileName()));
-        if (!damaged) {
-            d->readOnlyReason = StoreTexts::tr("ファイルまたはフォルダが読み取り専用です。");
-            d->notices.append(path + QStringLiteral(": ") +
-                              StoreTexts::tr("書き込めないファイルです。"
-                                             "記録は表示しますが、変更は保存できません。"));
-        }
-    }
-    // A table that cannot be used stops its check and leaves nothing behind.
-    auto dropCheck = qScopeGuard([this] {
-        d->check.reset();
-        d->checkCompanions.reset();
-    });
-    use(std::move(db));
-    dropCheck.dismiss();
+    d->opened = openTableFile(path, d->folder, checkBeside, std::move(checkEnded));
+    use();
 }
 
-void MeasurementTable::use(std::unique_ptr<sqlite::Database> db) {
-    auto statements = std::make_unique<Statements>(*db);
-    d->sql.reset();
-    d->db = std::move(db);
-    d->sql = std::move(statements);
+void MeasurementTable::use() {
+    // A table that cannot be used stops its check and leaves nothing behind.
+    auto dropOnFailure = qScopeGuard([this] {
+        d->salvage.reset();
+        d->sql.reset();
+        d->opened = OpenedTable();
+    });
+    if (d->opened.isWritable() && !d->opened.check) {
+        makeWritable(*d->opened.db);
+        d->opened.settle();
+    }
+    d->salvage.reset();
+    d->sql = std::make_unique<Statements>(*d->opened.db);
     d->mode = Impl::Mode::Browse;
     d->tableChanged();
-    if (d->damaged) {
-        d->salvage = std::make_unique<SalvageStatements>(*d->db);
-        d->notices.append(d->path() + QStringLiteral(": ") +
-                          StoreTexts::tr("ファイルが壊れています。このファイルには何も"
-                                         "書き込んでいません。読める%1件の記録だけを表示します。"
-                                         "変更は保存できません。")
-                              .arg(d->readableCount()));
+    if (d->opened.damaged) {
+        d->salvage = std::make_unique<SalvageStatements>(*d->opened.db);
+        d->opened.notices.append(
+            d->path() + QStringLiteral(": ") +
+            StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                           "書き込んでいません。読める%1件の記録だけを表示します。"
+                           "変更は保存できません。")
+                .arg(d->readableCount()));
     }
     try {
         first();
     } catch (const StoreError&) {
         // The first record of a damaged table may sit on a page that cannot be read.
-        if (!d->damaged)
+        if (!d->opened.damaged)
             throw;
         d->moveTo(std::nullopt);
     }
-}
-
-std::unique_ptr<sqlite::Database>
-MeasurementTable::openForWriting(const QString& path, bool checkBeside,
-                                 std::function<void()> checkEnded) {
-    makeIndexWritable(path);
-    const bool unknownLog = log_owner::judgeLog(path) == log_owner::Verdict::Unknown;
-    // READWRITE without CREATE: a missing file is an error, never a new empty table. Until
-    // the checks pass, closing must not copy the log into the file.
-    auto companions = std::make_unique<LeftByCheck>(path);
-    auto db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE);
-    db->setCheckpointOnClose(false);
-    verifySchema(*db);
-    if (checkBeside) {
-        if (db->isReadOnly())
-            return nullptr;
-        d->checkCompanions = std::move(companions);
-        d->checkUnknownLog = unknownLog;
-        d->check = std::make_unique<BackgroundCheck>(path, std::move(checkEnded));
-        return db;
-    }
-    if (!isHealthy(*db)) {
-        db.reset();
-        companions->remove();
-        return afterDamage(path, unknownLog);
-    }
-    if (db->isReadOnly())
-        return nullptr;
-    makeWritable(*db);
-    companions->keep();
-    return db;
-}
-
-std::unique_ptr<sqlite::Database> MeasurementTable::afterDamage(const QString& path,
-                                                                bool unknownLog) {
-    if (unknownLog && fileAloneIsHealthy(path)) {
-        // The file alone is sound; it was the log that did not fit it.
-        d->notices.append(movedAsideNotice(path, log_owner::moveLogAside(path)));
-        return openForWriting(path, false, {});
-    }
-    d->readOnlyReason = StoreTexts::tr("ファイルが壊れています。");
-    d->damaged = true;
-    return nullptr;
+    dropOnFailure.dismiss();
 }
 
 void MeasurementTable::makeWritable(sqlite::Database& db) {
@@ -863,92 +651,42 @@ void MeasurementTable::makeWritable(sqlite::Database& db) {
 }
 
 void MeasurementTable::startCheck() {
-    if (d->check)
-        d->check->start();
+    if (d->opened.check)
+        d->opened.check->start();
 }
 
 bool MeasurementTable::isChecking() const {
-    return d->check != nullptr;
+    return d->opened.check != nullptr;
 }
 
 void MeasurementTable::waitForCheck() {
-    if (!d->check)
+    if (!d->opened.check)
         return;
-    const QString verdict = d->check->verdict();
-    d->check.reset();
-    const std::unique_ptr<LeftByCheck> companions = std::move(d->checkCompanions);
+    const QString verdict = d->opened.check->verdict();
     // Whatever goes wrong from here leaves the table closed, never half writable.
     auto closeOnFailure = qScopeGuard([this] { close(); });
-    if (verdict == QLatin1String("ok")) {
-        makeWritable(*d->db);
-        companions->keep();
-    } else {
-        const QString path = d->db->path();
-        d->salvage.reset();
-        d->sql.reset();
-        d->db.reset();
-        companions->remove();
-        auto db = afterDamage(path, d->checkUnknownLog);
-        use(db ? std::move(db) : openForReading(path, false));
-    }
+    d->salvage.reset();
+    d->sql.reset();
+    takeCheckVerdict(d->opened, verdict);
+    use();
     closeOnFailure.dismiss();
 }
 
-bool MeasurementTable::fileAloneIsHealthy(const QString& path) {
-    try {
-        return isHealthy(*openForReading(path, true));
-    } catch (const StoreError&) {
-        return false;
-    }
-}
-
-std::unique_ptr<sqlite::Database> MeasurementTable::openForReading(const QString& path,
-                                                                   bool ignoreLog) {
-    d->privateCopy.reset();
-    const bool liveLog = !ignoreLog && QFileInfo(log_owner::logPath(path)).size() > 0 &&
-                         log_owner::judgeLog(path) != log_owner::Verdict::NoLog;
-    std::unique_ptr<sqlite::Database> db;
-    if (!liveLog) {
-        // Nothing is locked, created or written beside a file opened as immutable.
-        db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                                immutableUri(path));
-    } else {
-        // The log holds readings, and reading it in place would need files beside the
-        // table that cannot be written, or would leave them read-only; a private copy of
-        // the pair is read instead.
-        auto copy = std::make_unique<QTemporaryDir>();
-        const QString copyPath = copy->filePath(QStringLiteral("table.db"));
-        // Copied by plain reads only while no connection of this process holds the file.
-        if (!copy->isValid() || sqlite::isOpenInThisProcess(path) || !QFile::copy(path, copyPath) ||
-            !QFile::copy(log_owner::logPath(path), log_owner::logPath(copyPath)))
-            refuseOpen(path, StoreTexts::tr("読み取り用の写しを作れません。"));
-        for (const QString& file : {copyPath, log_owner::logPath(copyPath)})
-            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE, copyPath);
-        d->privateCopy = std::move(copy);
-    }
-    db->setCheckpointOnClose(false);
-    verifySchema(*db);
-    return db;
-}
-
 void MeasurementTable::close() {
-    d->check.reset();
+    d->opened.check.reset();
     const QString owned = std::exchange(d->ownedLog, QString());
-    if (d->db && !owned.isEmpty()) {
+    if (d->opened.db && !owned.isEmpty()) {
         // Closing the last connection copies the log into the table file.
         try {
-            log_owner::recordCheckpointing(d->db->handle(), owned);
+            log_owner::recordCheckpointing(d->opened.db->handle(), owned);
         } catch (const StoreError& e) {
             qWarning("%s", e.what());
-            d->db->setCheckpointOnClose(false);
+            d->opened.db->setCheckpointOnClose(false);
         }
     }
     d->salvage.reset();
     d->sql.reset();
-    d->db.reset();
-    d->privateCopy.reset();
-    d->checkCompanions.reset();
+    d->opened = OpenedTable();
     if (!owned.isEmpty()) {
         try {
             if (QFileInfo::exists(log_owner::logPath(owned)))
@@ -959,8 +697,6 @@ void MeasurementTable::close() {
             qWarning("%s", e.what());
         }
     }
-    d->readOnlyReason.clear();
-    d->damaged = false;
     d->recordedSalts.clear();
     d->bulkWork = false;
     d->framesBeforeCheckpoint = kFramesBeforeCheckpoint;
@@ -972,15 +708,15 @@ void MeasurementTable::close() {
 }
 
 bool MeasurementTable::isReadOnly() const {
-    return isOpen() && !d->readOnlyReason.isEmpty();
+    return isOpen() && !d->opened.readOnlyReason.isEmpty();
 }
 
 QStringList MeasurementTable::openNotices() const {
-    return d->notices;
+    return d->opened.notices;
 }
 
 bool MeasurementTable::isOpen() const {
-    return d->db != nullptr;
+    return d->opened.db != nullptr;
 }
 
 void MeasurementTable::first() {
@@ -1033,7 +769,7 @@ bool MeasurementTable::hasCurrentRecord() const {
 
 qint64 MeasurementTable::recordCount() const {
     d->requireOpen();
-    if (d->damaged) {
+    if (d->opened.damaged) {
         if (!d->count)
             d->count = d->readableCount();
         return *d->count;
@@ -1188,7 +924,7 @@ void MeasurementTable::post() {
         bindValue(s, i + 1, d->pending[static_cast<std::size_t>(i)]);
     if (d->mode == Impl::Mode::Edit)
         bindKey(s, kFieldCount + 1, d->originalKey);
-    const int changed = change(*d->db, s);
+    const int changed = change(*d->opened.db, s);
     d->tableChanged();
     if (changed == 0)
         d->fail(StoreTexts::tr("修正する記録が見つかりません。"));
@@ -1209,7 +945,7 @@ void MeasurementTable::remove() {
     d->requireWritable();
     const Row removed = *d->current;
     bindKey(d->sql->remove, 1, removed);
-    const int changed = change(*d->db, d->sql->remove);
+    const int changed = change(*d->opened.db, d->sql->remove);
     d->tableChanged();
     if (changed == 0)
         d->fail(StoreTexts::tr("削除する記録が見つかりません。"));
@@ -1304,7 +1040,7 @@ void MeasurementTable::forEachReadingNewestFirst(
     std::optional<StoredKey> oldestRead;
     while (d->stepPast(s, damageMet)) {
         readRow(s);
-        if (d->damaged)
+        if (d->opened.damaged)
             oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), m.code};
         take(m);
     }
@@ -1338,8 +1074,8 @@ void MeasurementTable::setBulkWork(bool on) {
     d->requireOpen();
     if (d->bulkWork == on)
         return;
-    d->db->exec(on ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
-                StoreTexts::tr("テーブルの設定を変えられません。"));
+    d->opened.db->exec(on ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
+                       StoreTexts::tr("テーブルの設定を変えられません。"));
     d->bulkWork = on;
     d->framesBeforeCheckpoint = on ? kFramesBeforeCheckpointInBulk : kFramesBeforeCheckpoint;
 }
@@ -1353,9 +1089,9 @@ void MeasurementTable::flushToDisk() {
     if (d->ownedLog.isEmpty())
         return; // opened for reading only: nothing was written
     // Syncs the log before copying it, and the file after.
-    const int rc = d->checkpoint(d->db->handle(), "main");
+    const int rc = d->checkpoint(d->opened.db->handle(), "main");
     if (rc != SQLITE_OK)
-        d->db->fail(rc, StoreTexts::tr("変更をディスクに書き込めません。"));
+        d->opened.db->fail(rc, StoreTexts::tr("変更をディスクに書き込めません。"));
 }
 
 void MeasurementTable::beginTransaction() {
@@ -1421,7 +1157,7 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
     bool damageMet = false;
     std::optional<StoredKey> lastVisited;
     while (d->stepPast(s, damageMet)) {
-        if (d->damaged)
+        if (d->opened.damaged)
             lastVisited = storedKeyAt(s, 0);
         record.name = s.columnUtf8(0);
         record.day = s.columnUtf8(1);

@@ -151,16 +151,10 @@ public:
 private:
     static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
     void openTable(bool checkBeside, std::function<void()> checkEnded);
-    void use(std::unique_ptr<sqlite::Database> db);
-    std::unique_ptr<sqlite::Database> openForWriting(const QString& path, bool checkBeside,
-                                                     std::function<void()> checkEnded);
-    // What follows a failed check, once the connection and what it left are gone: the file
-    // alone reopened for writing when only a log of unknown origin was wrong, else nullptr
-    // with the table marked damaged.
-    std::unique_ptr<sqlite::Database> afterDamage(const QString& path, bool unknownLog);
+    // Takes the table just opened into use: sets it up for writing when it may be written,
+    // prepares the statements and moves to the first record.
+    void use();
     void makeWritable(sqlite::Database& db);
-    std::unique_ptr<sqlite::Database> openForReading(const QString& path, bool ignoreLog);
-    bool fileAloneIsHealthy(const QString& path);
 
     struct Impl;
     std::unique_ptr<Impl> d;
