@@ -1,6 +1,10 @@
 #include "store/measurement_table.h"
+#include "store/sqlite_db.h"
 #include "store/store_error.h"
+#include "store/table_check.h"
 #include "store/table_files.h"
+#include "store/table_opening.h"
+#include "table_faults_support.h"
 #include "table_fixture.h"
 
 #include <QDir>
@@ -10,6 +14,7 @@
 #include <sqlite3.h>
 
 using namespace tolvi;
+using namespace Qt::StringLiterals;
 using tolvi::test::addReading;
 using tolvi::test::DataFolder;
 using tolvi::test::fileBytes;
@@ -176,6 +181,66 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(path), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), isFile ? 1 : 0);
         QCOMPARE(QFileInfo::exists(dataFolder), kind != QLatin1String("no folder"));
+    }
+
+    // The opening on its own: what it found and did, for each state a file can be in.
+    void openingSaysWhatItFound_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("checkBeside");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("sound") << u"sound"_s << false << true << false << 0;
+        QTest::newRow("sound, checked beside") << u"sound"_s << true << true << false << 0;
+        QTest::newRow("own log after a crash") << u"own log"_s << false << true << false << 0;
+        QTest::newRow("copy put back beside a newer log")
+            << u"copy put back"_s << false << true << false << 1;
+        QTest::newRow("damaged") << u"damaged"_s << false << false << true << 0;
+        QTest::newRow("damaged, checked beside") << u"damaged"_s << true << false << true << 0;
+    }
+    void openingSaysWhatItFound() {
+        QFETCH(QString, state);
+        QFETCH(bool, checkBeside);
+        QFETCH(bool, writable);
+        QFETCH(bool, damaged);
+        QFETCH(int, notices);
+        DataFolder folder;
+        const QString path = test::tablePath(folder.path());
+        test::fillTable(folder.path(), 0, 2000);
+        const QByteArray copy = fileBytes(path);
+        if (state != u"sound"_s && state != u"damaged"_s) {
+            test::fillTable(folder.path(), 2000, 500);
+            test::fillTableThenCrash(folder.path(), 2500, 50);
+        }
+        if (state == u"copy put back"_s)
+            writeFile(path, copy);
+        if (state == u"damaged"_s) {
+            QByteArray bytes = copy;
+            bytes.replace((bytes.size() / 4096 / 2) * 4096, 4096, QByteArray(4096, '\x55'));
+            writeFile(path, bytes);
+        }
+
+        OpenedTable opened = openTableFile(path, folder.path(), checkBeside, {});
+        QVERIFY(opened.db != nullptr);
+        QCOMPARE(opened.check != nullptr, checkBeside);
+        if (checkBeside) {
+            // Nothing is judged before the verdict.
+            QVERIFY(opened.readOnlyReason.isEmpty());
+            opened.check->start();
+            takeCheckVerdict(opened, opened.check->verdict());
+        }
+        QCOMPARE(opened.isWritable(), writable);
+        QCOMPARE(opened.damaged, damaged);
+        QCOMPARE(opened.notices.size(), notices);
+        QCOMPARE(opened.readOnlyReason.isEmpty(), !damaged);
+    }
+
+    void openingRefusesWhatIsMissing() {
+        DataFolder folder;
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, openTableFile(folder.file(u"無い.DB"_s), folder.path(), false, {}));
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 openTableFile(folder.path(), folder.path(), false, {}));
     }
 
     void tableNameMatchesWithoutRegardToCase() {
