@@ -1,0 +1,186 @@
+// The table's indexed reads and its one-step writes: what the views, the exchange and the
+// newer windows use instead of walking the records.
+#include "measurement_table_impl.h"
+#include "texts_by_bytes.h"
+
+#include <QtGlobal>
+
+namespace tolvi {
+
+qint64 MeasurementTable::recordCount() const {
+    d->requireOpen();
+    if (d->opened.damaged) {
+        if (!d->count)
+            d->count = d->readableCount();
+        return *d->count;
+    }
+    qint64 version = 0;
+    {
+        sqlite::Statement& s = d->sql->dataVersion;
+        sqlite::StatementScope scope(s);
+        s.step();
+        version = s.columnInt64(0);
+    }
+    if (version != d->countVersion)
+        d->count.reset();
+    if (!d->count) {
+        d->countVersion = version;
+        sqlite::Statement& s = d->sql->count;
+        sqlite::StatementScope scope(s);
+        s.step();
+        d->count = s.columnInt64(0);
+    }
+    return *d->count;
+}
+
+QStringList MeasurementTable::distinctNames() const {
+    d->requireOpen();
+    // One indexed step per person instead of a pass over every reading.
+    QStringList names;
+    bool damageMet = false;
+    auto nameFrom = [&](sqlite::Statement& s) -> std::optional<QString> {
+        sqlite::StatementScope scope(s);
+        if (!d->stepPast(s, damageMet))
+            return std::nullopt;
+        return s.columnText(0);
+    };
+    for (auto name = nameFrom(d->sql->firstName); name; name = nameFrom(d->sql->nextName)) {
+        names.append(*name);
+        d->sql->nextName.bind(1, *name);
+    }
+    if (!damageMet)
+        return names;
+    // The names past the damage, found from the last one back.
+    QStringList fromTheEnd;
+    damageMet = false;
+    for (auto name = nameFrom(d->salvage->lastName);
+         name && (names.isEmpty() || names.last().toUtf8() < name->toUtf8());
+         name = nameFrom(d->salvage->priorName)) {
+        fromTheEnd.prepend(*name);
+        d->salvage->priorName.bind(1, *name);
+    }
+    return names + fromTheEnd;
+}
+
+std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& name) const {
+    std::vector<Measurement> readings;
+    forEachReadingNewestFirst(name, [&readings](const Measurement& m) { readings.push_back(m); });
+    return readings;
+}
+
+void MeasurementTable::forEachReadingNewestFirst(
+    const QString& name, const std::function<void(const Measurement&)>& take) const {
+    d->requireOpen();
+    TextsByBytes<QString> comments(kCommentsKept);
+    sqlite::Statement& s = d->sql->readings;
+    sqlite::StatementScope scope(s);
+    s.bind(1, name);
+    // A person's readings fill the grid and the chart at once, so each row is read straight
+    // into a Measurement: the name is the one asked for (the table compares it byte for
+    // byte), the day is read from its digits. Empty fields read as toMeasurement reads them:
+    // SQLite reads an empty number as 0 and an empty text as no bytes.
+    Measurement m;
+    m.name = name;
+    const auto readRow = [&m, &comments](const sqlite::Statement& row) {
+        const QByteArrayView day = row.columnUtf8(0);
+        m.date = day.isEmpty() ? QDate() : dayOfIsoBytes(day);
+        m.code = row.columnInt(1);
+        m.systolic = row.columnInt(2);
+        m.diastolic = row.columnInt(3);
+        m.pulse = row.columnInt(4);
+        const QByteArrayView comment = row.columnUtf8(5);
+        m.comment =
+            comment.isEmpty() ? QString() : comments.valueOf(comment, [](QByteArrayView bytes) {
+                return QString::fromUtf8(bytes);
+            });
+    };
+    bool damageMet = false;
+    std::optional<StoredKey> oldestRead;
+    while (d->stepPast(s, damageMet)) {
+        readRow(s);
+        if (d->opened.damaged)
+            oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), m.code};
+        take(m);
+    }
+    if (!damageMet)
+        return;
+    // The older readings past the damage, read from the oldest on.
+    std::vector<Measurement> older;
+    sqlite::Statement& fromOldest = d->salvage->readingsOldestFirst;
+    sqlite::StatementScope olderScope(fromOldest);
+    fromOldest.bind(1, name);
+    damageMet = false;
+    while (d->stepPast(fromOldest, damageMet)) {
+        if (oldestRead &&
+            !(StoredKey{{}, fromOldest.columnUtf8(0).toByteArray(), fromOldest.columnInt(1)} <
+              *oldestRead))
+            break;
+        readRow(fromOldest);
+        older.push_back(m);
+    }
+    for (auto it = older.rbegin(); it != older.rend(); ++it)
+        take(*it);
+}
+
+void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord&)>& visit) const {
+    d->requireOpen();
+    sqlite::Statement& s = d->sql->all;
+    sqlite::StatementScope scope(s);
+    auto number = [&s](int column) -> std::optional<int> {
+        // Only a field read as 0 can be an empty one.
+        const int value = s.columnInt(column);
+        if (value == 0 && s.isNull(column))
+            return std::nullopt;
+        return value;
+    };
+    StoredRecord record;
+    bool damageMet = false;
+    std::optional<StoredKey> lastVisited;
+    while (d->stepPast(s, damageMet)) {
+        if (d->opened.damaged)
+            lastVisited = storedKeyAt(s, 0);
+        record.name = s.columnUtf8(0);
+        record.day = s.columnUtf8(1);
+        record.code = number(2);
+        record.systolic = number(3);
+        record.diastolic = number(4);
+        record.pulse = number(5);
+        record.comment = s.columnUtf8(6);
+        if (!visit(record))
+            return;
+    }
+    if (damageMet)
+        d->recordsPastDamage(lastVisited, visit);
+}
+
+void MeasurementTable::insert(const Measurement& reading) {
+    d->requireBrowsing();
+    d->requireWritable();
+    if (!reading.date.isValid())
+        d->refuseValue(StoreTexts::tr("日付がありません。"));
+    if (reading.date.year() < 1 || reading.date.year() > 9999)
+        d->refuseValue(StoreTexts::tr("日付「%1」は扱える範囲の外です。")
+                           .arg(reading.date.toString(kDateFormat)));
+    // Readings of one person come in runs, so the name's bytes are made once per run.
+    if (reading.name != d->insertedName) {
+        d->insertedName = reading.name;
+        d->insertedNameUtf8 = reading.name.toUtf8();
+    }
+    const std::array<char, 10> day = isoBytes(reading.date);
+    const QByteArray comment = reading.comment.toUtf8();
+    sqlite::Statement& s = d->sql->insert;
+    {
+        sqlite::StatementScope scope(s);
+        s.bindUtf8(1, d->insertedNameUtf8);
+        s.bindUtf8(2, QByteArrayView(day.data(), qsizetype(day.size())));
+        s.bind(3, reading.code);
+        s.bind(4, reading.systolic);
+        s.bind(5, reading.diastolic);
+        s.bind(6, reading.pulse);
+        s.bindUtf8(7, comment);
+        s.step();
+    }
+    d->tableChanged();
+}
+
+} // namespace tolvi
