@@ -130,7 +130,6 @@ private:
 
     // Assigns the entry dialog's reading, under the current person's name, to the table's
     // pending record.
-    void storeEntry(const Measurement& entry);
     // The guarded part of both add commands after an OK close: stores the dialog's reading
     // as a new record, then runs afterPost. A failure is reported and the record dropped.
     void addDialogReading(const std::function<void()>& afterPost);

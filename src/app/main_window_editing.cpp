@@ -3,7 +3,6 @@
 #include "editing/entry_dialog.h"
 #include "editing/reading_entry.h"
 #include "main_window.h"
-#include "store/reading_fields.h"
 #include "store/store_error.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
@@ -15,20 +14,12 @@
 
 namespace tolvi {
 
-void MainWindow::storeEntry(const Measurement& entry) {
-    Measurement reading = entry;
-    reading.name = currentName_;
-    setReadingFields(table_, reading);
-}
-
 void MainWindow::addDialogReading(const std::function<void()>& afterPost) {
     QString failure;
     try {
         const Measurement entry = entryDialog_->entry();
         currentName_ = entry.name;
-        table_.append();
-        storeEntry(entry);
-        table_.post();
+        table_.insert(entry);
         afterPost();
         return;
     } catch (const DuplicateKeyError&) {
@@ -37,7 +28,6 @@ void MainWindow::addDialogReading(const std::function<void()>& afterPost) {
         failure = QString::fromUtf8(e.what());
     }
     showMessageBox(this, errorCaption(), failure);
-    table_.cancel();
 }
 
 void MainWindow::addReading() {
@@ -79,9 +69,14 @@ void MainWindow::correctReading() {
     // The key is the row's: the dialog's two time-of-day buttons cannot show a code other than
     // morning or evening that a table edited elsewhere may hold.
     Measurement entry = dialog.entry();
+    entry.name = currentName_;
     entry.date = row.day();
-    entry.code = row.timeOfDayCode();
-    if (!table_.locate(currentName_, entry.date, entry.code)) {
+    entry.timeOfDay = row.timeOfDay();
+    try {
+        // A failure other than a vanished reading goes on to the exception box; the
+        // reading keeps its stored values.
+        table_.update(entry.key(), entry);
+    } catch (const ReadingMissingError&) {
         // Gone since the grid was filled (a second copy of the program on the same folder):
         // say so, and show what the table holds now, as a deletion does.
         showMessageBox(this, errorCaption(),
@@ -90,15 +85,6 @@ void MainWindow::correctReading() {
         reselectCurrentPerson(true);
         refreshGrid();
         return;
-    }
-    table_.edit();
-    try {
-        storeEntry(entry);
-        table_.post();
-    } catch (...) {
-        // The record keeps its stored values; the failure goes on to the exception box.
-        table_.cancel();
-        throw;
     }
     refreshGrid();
 }
@@ -115,8 +101,7 @@ void MainWindow::deleteReading() {
                        deletionPrompt(currentName_, row.dateText, row.timeOfDayText),
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (table_.locate(currentName_, row.day(), row.timeOfDayCode()))
-        table_.remove();
+    table_.remove(ReadingKey{currentName_, row.day(), row.timeOfDay()});
     rebuildPersonList();
     reselectCurrentPerson(true);
     refreshGrid();

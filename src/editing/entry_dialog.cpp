@@ -162,7 +162,7 @@ void EntryDialog::setStartValues() {
 void EntryDialog::setEntry(const Measurement& entry) {
     nameEdit_->setText(entry.name);
     dateEdit_->setDate(entry.date);
-    pressTimeOfDay(entry.code == kMorning);
+    pressTimeOfDay(entry.timeOfDay == TimeOfDay::Morning);
     systolicSpin_->setPosition(entry.systolic);
     diastolicSpin_->setPosition(entry.diastolic);
     pulseSpin_->setPosition(entry.pulse);
@@ -172,7 +172,7 @@ void EntryDialog::setEntry(const Measurement& entry) {
 Measurement EntryDialog::entry() const {
     return {nameEdit_->text(),
             dateEdit_->date(),
-            morningButton_->isChecked() ? kMorning : kEvening,
+            morningButton_->isChecked() ? TimeOfDay::Morning : TimeOfDay::Evening,
             integerFromText(systolicEdit_->text()),
             integerFromText(diastolicEdit_->text()),
             integerFromText(pulseEdit_->text()),

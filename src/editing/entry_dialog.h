@@ -31,7 +31,7 @@ class EntryDialog final : public QDialog {
 public:
     explicit EntryDialog(QWidget* parent = nullptr);
 
-    // Shows a whole reading: name, day, morning for kMorning and evening for any other code,
+    // Shows a whole reading: name, day, morning for a morning reading and evening for any other,
     // the three measures through their spin controls (a value outside the spin range shows
     // the nearest bound) and the comment.
     void setEntry(const Measurement& entry);

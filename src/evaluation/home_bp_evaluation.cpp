@@ -47,10 +47,11 @@ bool reaches(const SeriesFigures& figures, Pressure bound) {
 }
 
 std::vector<Measurement> readingsIn(const std::vector<Measurement>& readings, const Period& period,
-                                    int code) {
+                                    TimeOfDay timeOfDay) {
     std::vector<Measurement> chosen;
     for (const Measurement& reading : readings)
-        if (countsAsReading(reading) && reading.code == code && period.contains(reading.date))
+        if (countsAsReading(reading) && reading.timeOfDay == timeOfDay &&
+            period.contains(reading.date))
             chosen.push_back(reading);
     return chosen;
 }
@@ -93,8 +94,8 @@ Period latestDays(const std::set<QDate>& days) {
 } // namespace
 
 bool countsAsReading(const Measurement& reading) {
-    return (reading.code == kMorning || reading.code == kEvening) && reading.systolic > 0 &&
-           reading.diastolic > 0;
+    return (reading.timeOfDay == TimeOfDay::Morning || reading.timeOfDay == TimeOfDay::Evening) &&
+           reading.systolic > 0 && reading.diastolic > 0;
 }
 
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
@@ -182,8 +183,8 @@ Evaluation evaluate(const std::vector<Measurement>& readings, const Period& peri
     Evaluation result;
     result.period = period;
     result.method = method;
-    result.morning = seriesFigures(readingsIn(readings, period, kMorning));
-    result.evening = seriesFigures(readingsIn(readings, period, kEvening));
+    result.morning = seriesFigures(readingsIn(readings, period, TimeOfDay::Morning));
+    result.evening = seriesFigures(readingsIn(readings, period, TimeOfDay::Evening));
     if (result.morning.systolic.hasValues() && result.evening.systolic.hasValues())
         result.morningEveningDifferenceTenths =
             result.morning.systolic.meanTenths - result.evening.systolic.meanTenths;

@@ -292,8 +292,8 @@ CsvLine CsvFormat::withNumbers(QByteArrayView line, Measurement reading,
             return refusal(line, CsvRefusal::NumberTooLarge);
         }
     }
-    reading.code = numbers[0];
-    if (reading.code != kMorning && reading.code != kEvening)
+    reading.timeOfDay = timeOfDayOfStoredCode(numbers[0]);
+    if (reading.timeOfDay != TimeOfDay::Morning && reading.timeOfDay != TimeOfDay::Evening)
         return refusal(line, CsvRefusal::BadCode);
     reading.systolic = numbers[1];
     reading.diastolic = numbers[2];

@@ -18,9 +18,9 @@ std::vector<ReportDay> reportDays(const std::vector<Measurement>& readings,
         if (index < 0 || index >= kTableDays)
             continue;
         ReportDay& day = days[static_cast<std::size_t>(index)];
-        if (reading.code == kMorning)
+        if (reading.timeOfDay == TimeOfDay::Morning)
             day.morning = reading;
-        else if (reading.code == kEvening)
+        else if (reading.timeOfDay == TimeOfDay::Evening)
             day.evening = reading;
     }
     return days;

@@ -304,11 +304,11 @@ ReportChart reportChart(const std::vector<Measurement>& readings, const evaluati
                                              std::min(period.last, span.last)};
 
     for (const ChartLine line : kLines) {
-        const int code = isMorning(line) ? kMorning : kEvening;
+        const TimeOfDay timeOfDay = isMorning(line) ? TimeOfDay::Morning : TimeOfDay::Evening;
         QList<QPointF>& points = chart.lines[lineIndex(line)];
         for (const Measurement& reading : readings) {
             const int value = valueOf(reading, line);
-            if (reading.code == code && value > 0 && span.contains(reading.date))
+            if (reading.timeOfDay == timeOfDay && value > 0 && span.contains(reading.date))
                 points << QPointF(static_cast<double>(span.first.daysTo(reading.date)), value);
         }
         std::sort(points.begin(), points.end(),

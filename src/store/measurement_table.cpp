@@ -396,6 +396,10 @@ bool MeasurementTable::isPending() const {
     return d->mode != Impl::Mode::Browse;
 }
 
+bool MeasurementTable::locate(const ReadingKey& key) {
+    return locate(key.name, key.day, storedCode(key.timeOfDay));
+}
+
 bool MeasurementTable::locate(const QString& name, const QDate& date, int code) {
     d->requireBrowsing();
     if (!date.isValid())

@@ -104,6 +104,7 @@ public:
     // Makes the record with exactly this key current; false (and the cursor unchanged)
     // when there is none.
     bool locate(const QString& name, const QDate& date, int code);
+    bool locate(const ReadingKey& key);
 
     // Indexed reads.
     QStringList distinctNames() const;
@@ -118,6 +119,12 @@ public:
     // it was. Throws DuplicateKeyError when the key exists, RecordRefusedError for a day
     // outside the years 1 to 9999 or values the table refuses, StoreError otherwise.
     void insert(const Measurement& reading);
+    // Stores `reading` in place of the reading with `key`, in one step; the cursor stays
+    // where it was. Throws ReadingMissingError when there is no such reading,
+    // DuplicateKeyError when the reading's own key is another's, StoreError otherwise.
+    void update(const ReadingKey& key, const Measurement& reading);
+    // Removes the reading with `key`, in one step; false when there was none.
+    bool remove(const ReadingKey& key);
 
     // One record as the file holds it, valid only while it is being visited: texts are
     // UTF-8 (a NULL text is empty), the day is the stored text, a NULL number is nullopt.

@@ -7,7 +7,7 @@ namespace tolvi {
 void setReadingFields(MeasurementTable& table, const Measurement& reading) {
     table.setField(field::name, reading.name);
     table.setField(field::date, reading.date);
-    table.setField(field::code, reading.code);
+    table.setField(field::code, storedCode(reading.timeOfDay));
     table.setField(field::systolic, reading.systolic);
     table.setField(field::diastolic, reading.diastolic);
     table.setField(field::pulse, reading.pulse);

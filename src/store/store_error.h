@@ -24,4 +24,11 @@ public:
     using RecordRefusedError::RecordRefusedError;
 };
 
+// A change to a reading that is no longer there (deleted meanwhile by another copy of the
+// program, say).
+class ReadingMissingError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace tolvi

@@ -84,7 +84,7 @@ void MeasurementTable::forEachReadingNewestFirst(
     const auto readRow = [&m, &comments](const sqlite::Statement& row) {
         const QByteArrayView day = row.columnUtf8(0);
         m.date = day.isEmpty() ? QDate() : dayOfIsoBytes(day);
-        m.code = row.columnInt(1);
+        m.timeOfDay = timeOfDayOfStoredCode(row.columnInt(1));
         m.systolic = row.columnInt(2);
         m.diastolic = row.columnInt(3);
         m.pulse = row.columnInt(4);
@@ -99,7 +99,7 @@ void MeasurementTable::forEachReadingNewestFirst(
     while (d->stepPast(s, damageMet)) {
         readRow(s);
         if (d->opened.damaged)
-            oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), m.code};
+            oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), storedCode(m.timeOfDay)};
         take(m);
     }
     if (!damageMet)
@@ -173,7 +173,7 @@ void MeasurementTable::insert(const Measurement& reading) {
         sqlite::StatementScope scope(s);
         s.bindUtf8(1, d->insertedNameUtf8);
         s.bindUtf8(2, QByteArrayView(day.data(), qsizetype(day.size())));
-        s.bind(3, reading.code);
+        s.bind(3, storedCode(reading.timeOfDay));
         s.bind(4, reading.systolic);
         s.bind(5, reading.diastolic);
         s.bind(6, reading.pulse);
@@ -181,6 +181,64 @@ void MeasurementTable::insert(const Measurement& reading) {
         s.step();
     }
     d->tableChanged();
+}
+
+namespace {
+
+// Binds a key's name, day and time of day to parameters first..first+2.
+void bindReadingKey(sqlite::Statement& s, int first, const ReadingKey& key) {
+    s.bind(first, key.name);
+    s.bind(first + 1, isoText(key.day));
+    s.bind(first + 2, storedCode(key.timeOfDay));
+}
+
+} // namespace
+
+void MeasurementTable::update(const ReadingKey& key, const Measurement& reading) {
+    d->requireBrowsing();
+    d->requireWritable();
+    const auto missing = [this] {
+        throw ReadingMissingError(
+            (d->path() + QStringLiteral(": ") + StoreTexts::tr("修正する記録が見つかりません。"))
+                .toStdString());
+    };
+    // A day the program cannot name (stored by another program) cannot be addressed.
+    if (!key.day.isValid())
+        missing();
+    if (!reading.date.isValid() || reading.date.year() < 1 || reading.date.year() > 9999)
+        d->refuseValue(StoreTexts::tr("日付「%1」は扱える範囲の外です。")
+                           .arg(reading.date.toString(kDateFormat)));
+    sqlite::Statement& s = d->sql->update;
+    int changed = 0;
+    {
+        sqlite::StatementScope scope(s);
+        bindReadingKey(s, 1, reading.key());
+        s.bind(4, reading.systolic);
+        s.bind(5, reading.diastolic);
+        s.bind(6, reading.pulse);
+        s.bind(7, reading.comment);
+        bindReadingKey(s, 8, key);
+        s.step();
+        changed = sqlite3_changes(d->opened.db->handle());
+    }
+    d->tableChanged();
+    if (changed == 0)
+        missing();
+}
+
+bool MeasurementTable::remove(const ReadingKey& key) {
+    d->requireBrowsing();
+    d->requireWritable();
+    sqlite::Statement& s = d->sql->remove;
+    int changed = 0;
+    {
+        sqlite::StatementScope scope(s);
+        bindReadingKey(s, 1, key);
+        s.step();
+        changed = sqlite3_changes(d->opened.db->handle());
+    }
+    d->tableChanged();
+    return changed > 0;
 }
 
 } // namespace tolvi

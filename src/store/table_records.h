@@ -169,7 +169,7 @@ inline Measurement toMeasurement(const Row& row) {
     Measurement m;
     m.name = text(Field::Name);
     m.date = QDate::fromString(text(Field::Date), Qt::ISODate);
-    m.code = number(Field::Code);
+    m.timeOfDay = timeOfDayOfStoredCode(number(Field::Code));
     m.systolic = number(Field::Systolic);
     m.diastolic = number(Field::Diastolic);
     m.pulse = number(Field::Pulse);

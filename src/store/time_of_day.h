@@ -7,7 +7,7 @@
 
 namespace tolvi {
 
-// The words the program shows for a TimeOfDayCode, in the grid, the entry dialog's buttons,
+// The words the program shows for a time of day, in the grid, the entry dialog's buttons,
 // captions and messages, in the program's language. The table and the exchange file hold
 // the code, never these words.
 inline QString morningText() {
@@ -18,18 +18,18 @@ inline QString eveningText() {
 }
 
 // "朝" for morning, "夜" for evening, empty for any other code an import may have stored.
-inline QString timeOfDayText(int code) {
-    if (code == kMorning)
+inline QString timeOfDayText(TimeOfDay timeOfDay) {
+    if (timeOfDay == TimeOfDay::Morning)
         return morningText();
-    if (code == kEvening)
+    if (timeOfDay == TimeOfDay::Evening)
         return eveningText();
     return {};
 }
 
-// The code a shown time of day stands for: morning for the morning's word, evening for any
+// The time of day a shown word stands for: morning for the morning's word, evening for any
 // other text.
-inline int timeOfDayCode(const QString& text) {
-    return text == morningText() ? kMorning : kEvening;
+inline TimeOfDay timeOfDayOfText(const QString& text) {
+    return text == morningText() ? TimeOfDay::Morning : TimeOfDay::Evening;
 }
 
 } // namespace tolvi

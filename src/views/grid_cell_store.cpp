@@ -92,8 +92,8 @@ void GridCellStore::setDay(int column, int row, QDate day) {
     setValue(column, row, static_cast<qint32>(julian), Kind::Day);
 }
 
-void GridCellStore::setCodedText(int column, int row, int code, const QString& text) {
-    setValue(column, row, code, Kind::CodedText, text);
+void GridCellStore::setTimeOfDay(int column, int row, TimeOfDay timeOfDay, const QString& text) {
+    setValue(column, row, storedCode(timeOfDay), Kind::CodedText, text);
 }
 
 void GridCellStore::setValue(int column, int row, qint32 value, Kind kind, const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/measurement.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -27,9 +29,9 @@ public:
     // as text.
     void setNumber(int column, int row, qint64 value);
     void setDay(int column, int row, QDate day);
-    // A text that stands for a code (the time of day's word for a reading's TimeOfDayCode):
-    // it reads as the text, and the code it was written for is kept beside it.
-    void setCodedText(int column, int row, int code, const QString& text);
+    // The word for a reading's time of day: it reads as the text, and the time of day it
+    // was written for is kept beside it.
+    void setTimeOfDay(int column, int row, TimeOfDay timeOfDay, const QString& text);
     // The value a cell was given by setNumber, setDay or setCodedText; nullopt (an invalid
     // day) for any other cell.
     std::optional<int> numberAt(int column, int row) const {
@@ -39,8 +41,11 @@ public:
         const std::optional<int> julian = valueOf(column, row, Kind::Day);
         return julian ? QDate::fromJulianDay(*julian) : QDate();
     }
-    std::optional<int> codeAt(int column, int row) const {
-        return valueOf(column, row, Kind::CodedText);
+    std::optional<TimeOfDay> timeOfDayAt(int column, int row) const {
+        const std::optional<int> code = valueOf(column, row, Kind::CodedText);
+        if (!code)
+            return std::nullopt;
+        return timeOfDayOfStoredCode(*code);
     }
 
     int rowCount() const { return rowCount_; }

@@ -9,10 +9,10 @@
 namespace tolvi {
 namespace {
 
-bool passes(int code, TimeOfDayFilter filter) {
-    if (code == kMorning)
+bool passes(TimeOfDay timeOfDay, TimeOfDayFilter filter) {
+    if (timeOfDay == TimeOfDay::Morning)
         return filter != TimeOfDayFilter::EveningOnly;
-    if (code == kEvening)
+    if (timeOfDay == TimeOfDay::Evening)
         return filter != TimeOfDayFilter::MorningOnly;
     return true;
 }
@@ -48,13 +48,13 @@ public:
     }
 
     void write(const Measurement& m) {
-        if (!passes(m.code, filter_))
+        if (!passes(m.timeOfDay, filter_))
             return;
         ++rows_;
         writeGridRow(cells_, rows_, m,
-                     m.code == kMorning   ? morning_
-                     : m.code == kEvening ? evening_
-                                          : QString());
+                     m.timeOfDay == TimeOfDay::Morning   ? morning_
+                     : m.timeOfDay == TimeOfDay::Evening ? evening_
+                                                         : QString());
     }
 
     // The rows written; the row count grows to show them.
@@ -66,8 +66,8 @@ public:
 private:
     GridCellStore& cells_;
     TimeOfDayFilter filter_;
-    const QString morning_ = timeOfDayText(kMorning);
-    const QString evening_ = timeOfDayText(kEvening);
+    const QString morning_ = timeOfDayText(TimeOfDay::Morning);
+    const QString evening_ = timeOfDayText(TimeOfDay::Evening);
     int rows_ = 0;
 };
 

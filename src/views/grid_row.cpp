@@ -78,17 +78,17 @@ QDate GridRow::day() const {
     return date;
 }
 
-int GridRow::timeOfDayCode() const {
-    if (shownCode)
-        return *shownCode;
-    return tolvi::timeOfDayCode(timeOfDayText);
+TimeOfDay GridRow::timeOfDay() const {
+    if (shownTimeOfDay)
+        return *shownTimeOfDay;
+    return timeOfDayOfText(timeOfDayText);
 }
 
 Measurement GridRow::measurement(const QString& name) const {
     const QDate date = day();
     return {name,
             date,
-            timeOfDayCode(),
+            timeOfDay(),
             requiredReading(Measure::Systolic),
             requiredReading(Measure::Diastolic),
             requiredReading(Measure::Pulse),
@@ -114,7 +114,7 @@ GridRow readGridRow(const GridCellStore& cells, int row) {
     typed.dateText = cells.cell(gridcol::date, row);
     typed.shownDay = cells.dayAt(gridcol::date, row);
     typed.timeOfDayText = cells.cell(gridcol::timeOfDay, row);
-    typed.shownCode = cells.codeAt(gridcol::timeOfDay, row);
+    typed.shownTimeOfDay = cells.timeOfDayAt(gridcol::timeOfDay, row);
     for (const Measure measure : kMeasures) {
         typed.readings[index(measure)] = numberIn(cells, kReadingColumns[index(measure)], row);
         typed.averages[index(measure)] = numberIn(cells, kAverageColumns[index(measure)], row);
@@ -132,14 +132,14 @@ std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, i
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading) {
-    writeGridRow(cells, row, reading, timeOfDayText(reading.code));
+    writeGridRow(cells, row, reading, timeOfDayText(reading.timeOfDay));
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
                   const QString& timeOfDay) {
     cells.setNumber(gridcol::number, row, row);
     cells.setDay(gridcol::date, row, reading.date);
-    cells.setCodedText(gridcol::timeOfDay, row, reading.code, timeOfDay);
+    cells.setTimeOfDay(gridcol::timeOfDay, row, reading.timeOfDay, timeOfDay);
     cells.setNumber(gridcol::systolic, row, reading.systolic);
     cells.setNumber(gridcol::diastolic, row, reading.diastolic);
     cells.setNumber(gridcol::pulse, row, reading.pulse);

@@ -35,8 +35,9 @@ struct GridRow {
     QString dateText;      // as shown, yyyy/MM/dd
     QDate shownDay;        // the date cell's day when the grid keeps it as a day, else invalid
     QString timeOfDayText; // "朝", "夜", or empty for another code
-    // The reading's code when the grid keeps it beside the word (rows the program filled).
-    std::optional<int> shownCode;
+    // The reading's time of day when the grid keeps it beside the word (rows the program
+    // filled), whatever code the table holds.
+    std::optional<TimeOfDay> shownTimeOfDay;
     std::array<std::optional<int>, 3> readings;
     std::array<std::optional<int>, 3> averages;
     QString comment;
@@ -52,7 +53,7 @@ struct GridRow {
     QDate day() const;
     // The key's time of day: the kept code, else morning for "朝" and evening for any other
     // text.
-    int timeOfDayCode() const;
+    TimeOfDay timeOfDay() const;
     // The row as a reading of `name`. Throws GridValueError for a date that is not a day or
     // an empty reading cell.
     Measurement measurement(const QString& name) const;
@@ -72,7 +73,7 @@ std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, i
 
 // Writes a reading into row `row`, numbered `row` in column 0, its averages left as they are.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading);
-// The same with the time of day's word given (timeOfDayText(reading.code)), for a caller
+// The same with the time of day's word given (timeOfDayText(reading.timeOfDay)), for a caller
 // writing many rows.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
                   const QString& timeOfDay);

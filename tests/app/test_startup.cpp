@@ -225,7 +225,8 @@ private Q_SLOTS:
         QCOMPARE(writeCommandsOn(), QStringList());
         QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
         try {
-            form.table().insert({QStringLiteral("P9"), firstDay, 1, 120, 80, 70, {}});
+            form.table().insert(
+                {QStringLiteral("P9"), firstDay, tolvi::TimeOfDay::Morning, 120, 80, 70, {}});
             QFAIL("a write reached a table that had not passed its check");
         } catch (const tolvi::StoreError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("変更を保存できません")),

@@ -266,10 +266,10 @@ private Q_SLOTS:
         EntryDialog dialog;
         QToolButton* morning = child<QToolButton>(dialog, "morningButton");
         QToolButton* evening = child<QToolButton>(dialog, "eveningButton");
-        QCOMPARE(dialog.entry().code, 1);
+        QCOMPARE(dialog.entry().timeOfDay, tolvi::TimeOfDay::Morning);
         evening->click();
         QVERIFY(!morning->isChecked());
-        QCOMPARE(dialog.entry().code, 9);
+        QCOMPARE(dialog.entry().timeOfDay, tolvi::TimeOfDay::Evening);
         evening->click(); // pressing the one that is down changes nothing
         QVERIFY(evening->isChecked());
         QTest::mouseClick(morning, Qt::LeftButton);
@@ -284,20 +284,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<Measurement>("readBack");
 
-        const Measurement morning{u"山田"_s, QDate(2024, 3, 5), 1, 120, 80, 70, u"薬"_s};
+        const Measurement morning{
+            u"山田"_s, QDate(2024, 3, 5), tolvi::timeOfDayOfStoredCode(1), 120, 80, 70, u"薬"_s};
         QTest::newRow("morning reading")
             << morning
             << QStringList{u"山田"_s, u"2024/03/05"_s, u"朝"_s, u"120"_s, u"80"_s, u"70"_s, u"薬"_s}
             << morning;
         QTest::newRow("evening reading above the spin range shows the bound")
-            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), 9, 650, -3, 0, QString()}
+            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), tolvi::timeOfDayOfStoredCode(9), 650, -3,
+                           0,         QString()}
             << QStringList{u"佐藤"_s, u"2024/02/29"_s, u"夜"_s, u"500"_s, u"0"_s, u"0"_s, QString()}
-            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), 9, 500, 0, 0, QString()};
+            << Measurement{u"佐藤"_s, QDate(2024, 2, 29), tolvi::timeOfDayOfStoredCode(9), 500, 0,
+                           0,         QString()};
         QTest::newRow("another code shows as evening")
-            << Measurement{u"山田"_s, QDate(2024, 3, 5), 4, 120, 80, 70, QString()}
+            << Measurement{u"山田"_s, QDate(2024, 3, 5), tolvi::timeOfDayOfStoredCode(4), 120, 80,
+                           70,        QString()}
             << QStringList{u"山田"_s, u"2024/03/05"_s, u"夜"_s,  u"120"_s,
                            u"80"_s,   u"70"_s,         QString()}
-            << Measurement{u"山田"_s, QDate(2024, 3, 5), 9, 120, 80, 70, QString()};
+            << Measurement{u"山田"_s, QDate(2024, 3, 5), tolvi::timeOfDayOfStoredCode(9), 120, 80,
+                           70,        QString()};
     }
 
     void entryShowsAReadingAndReadsItBack() {
@@ -315,8 +320,8 @@ private Q_SLOTS:
         QToolButton* evening = child<QToolButton>(dialog, "eveningButton");
         dialog.lockKey();
         QVERIFY(!date->isEnabled());
-        QCOMPARE(morning->isEnabled(), reading.code == 1);
-        QCOMPARE(evening->isEnabled(), reading.code != 1);
+        QCOMPARE(morning->isEnabled(), reading.timeOfDay == tolvi::TimeOfDay::Morning);
+        QCOMPARE(evening->isEnabled(), reading.timeOfDay != tolvi::TimeOfDay::Morning);
         dialog.unlockKey();
         QVERIFY(date->isEnabled() && morning->isEnabled() && evening->isEnabled());
     }

@@ -30,9 +30,10 @@ std::vector<Measurement> readings(const QString& text) {
         const QStringList parts = repeat[0].split(u':');
         const QStringList values = parts[2].split(u'/');
         const int times = repeat.size() > 1 ? repeat[1].toInt() : 1;
-        const int code = parts[1] == u"m"_s   ? tolvi::kMorning
-                         : parts[1] == u"e"_s ? tolvi::kEvening
-                                              : parts[1].toInt();
+        const tolvi::TimeOfDay code = parts[1] == u"m"_s ? tolvi::TimeOfDay::Morning
+                                      : parts[1] == u"e"_s
+                                          ? tolvi::TimeOfDay::Evening
+                                          : tolvi::timeOfDayOfStoredCode(parts[1].toInt());
         for (int i = 0; i < times; ++i)
             result.push_back({u"母"_s, kToday.addDays(-parts[0].toInt() - i), code,
                               values[0].toInt(), values[1].toInt(), values.value(2).toInt(),

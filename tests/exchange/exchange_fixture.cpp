@@ -43,14 +43,14 @@ QStringList sampleReadings() {
     int n = 0;
     for (const QString& name : names) {
         for (int day = 0; day < 60; ++day) {
-            for (const int code : {kMorning, kEvening}) {
+            for (const TimeOfDay timeOfDay : {TimeOfDay::Morning, TimeOfDay::Evening}) {
                 // One comment holds a comma, so a spreadsheet pads every other row.
                 const QString comment =
                     n == 100 ? u"血圧計を交換,新しい方で測定"_qs : comments[n % comments.size()];
                 readings.append(QStringList{
-                    name, firstDay.addDays(day).toString(kDateFormat), QString::number(code),
-                    QString::number(110 + n * 7 % 40), QString::number(65 + n * 5 % 25),
-                    QString::number(58 + n * 3 % 30), comment}
+                    name, firstDay.addDays(day).toString(kDateFormat),
+                    QString::number(storedCode(timeOfDay)), QString::number(110 + n * 7 % 40),
+                    QString::number(65 + n * 5 % 25), QString::number(58 + n * 3 % 30), comment}
                                     .join(u'|'));
                 ++n;
             }

@@ -17,7 +17,7 @@ namespace {
 QString describe(const Measurement& m) {
     return QStringList{m.name,
                        m.date.toString(tolvi::kDateFormat),
-                       QString::number(m.code),
+                       QString::number(tolvi::storedCode(m.timeOfDay)),
                        QString::number(m.systolic),
                        QString::number(m.diastolic),
                        QString::number(m.pulse),

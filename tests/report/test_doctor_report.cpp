@@ -207,7 +207,8 @@ void TestDoctorReport::chartKeepsMorningsAndEveningsApart() {
     using tolvi::report::ChartLine;
     using tolvi::report::lineIndex;
     const QDate last(2025, 3, 31);
-    const auto reading = [&](int back, int code, int systolic, int diastolic, int pulse) {
+    const auto reading = [&](int back, tolvi::TimeOfDay code, int systolic, int diastolic,
+                             int pulse) {
         return tolvi::Measurement{u"母"_s,  last.addDays(-back), code, systolic, diastolic, pulse,
                                   QString()};
     };
@@ -215,10 +216,14 @@ void TestDoctorReport::chartKeepsMorningsAndEveningsApart() {
     // 3 back (day 2 missing); a pulse of 0; a reading before the span and one of another
     // time of day.
     const std::vector<tolvi::Measurement> readings{
-        reading(0, tolvi::kMorning, 150, 95, 0),    reading(1, tolvi::kMorning, 148, 93, 70),
-        reading(3, tolvi::kMorning, 152, 97, 71),   reading(0, tolvi::kEvening, 128, 80, 66),
-        reading(1, tolvi::kEvening, 126, 0, 65),    reading(2, tolvi::kEvening, 124, 78, 64),
-        reading(40, tolvi::kMorning, 200, 120, 80), reading(0, 5, 99, 59, 60)};
+        reading(0, tolvi::TimeOfDay::Morning, 150, 95, 0),
+        reading(1, tolvi::TimeOfDay::Morning, 148, 93, 70),
+        reading(3, tolvi::TimeOfDay::Morning, 152, 97, 71),
+        reading(0, tolvi::TimeOfDay::Evening, 128, 80, 66),
+        reading(1, tolvi::TimeOfDay::Evening, 126, 0, 65),
+        reading(2, tolvi::TimeOfDay::Evening, 124, 78, 64),
+        reading(40, tolvi::TimeOfDay::Morning, 200, 120, 80),
+        reading(0, tolvi::timeOfDayOfStoredCode(5), 99, 59, 60)};
     const tolvi::evaluation::Period period{last.addDays(-3), last};
     const tolvi::evaluation::Evaluation evaluation =
         tolvi::evaluation::evaluate(readings, period, Method::Japanese);
@@ -271,9 +276,9 @@ void TestDoctorReport::labelsAreSpreadClearOfEachOther() {
 // The table of the last fourteen days: a value of 0 as "—", the evaluated days shaded.
 void TestDoctorReport::dayTableMarksTheEvaluatedDays() {
     const std::vector<tolvi::Measurement> readings{
-        {u"母"_s, QDate(2025, 3, 30), tolvi::kMorning, 140, 90, 0, QString()},
-        {u"母"_s, QDate(2025, 3, 31), tolvi::kEvening, 0, 0, 0, QString()},
-        {u"母"_s, QDate(2025, 3, 25), tolvi::kMorning, 138, 88, 70, QString()}};
+        {u"母"_s, QDate(2025, 3, 30), tolvi::TimeOfDay::Morning, 140, 90, 0, QString()},
+        {u"母"_s, QDate(2025, 3, 31), tolvi::TimeOfDay::Evening, 0, 0, 0, QString()},
+        {u"母"_s, QDate(2025, 3, 25), tolvi::TimeOfDay::Morning, 138, 88, 70, QString()}};
     const tolvi::report::DoctorReport report = tolvi::report::makeDoctorReport(
         readings, u"母"_s, {QDate(2025, 3, 25), kLastDay}, Method::Japanese, kPrintedOn);
 
@@ -293,10 +298,10 @@ void TestDoctorReport::dayTableMarksTheEvaluatedDays() {
 // latest seven days that hold readings and says so, and names the reading after today.
 void TestDoctorReport::periodWithoutReadingsUsesTheLatestDays() {
     std::vector<tolvi::Measurement> readings{
-        {u"母"_s, kPrintedOn.addDays(3), tolvi::kMorning, 150, 95, 70, QString()}};
+        {u"母"_s, kPrintedOn.addDays(3), tolvi::TimeOfDay::Morning, 150, 95, 70, QString()}};
     for (int back = 40; back < 50; ++back)
-        readings.push_back(
-            {u"母"_s, kPrintedOn.addDays(-back), tolvi::kMorning, 134, 84, 70, QString()});
+        readings.push_back({u"母"_s, kPrintedOn.addDays(-back), tolvi::TimeOfDay::Morning, 134, 84,
+                            70, QString()});
     const tolvi::evaluation::Period asked{kPrintedOn.addDays(-6), kPrintedOn};
 
     const tolvi::report::DoctorReport report =

@@ -30,7 +30,8 @@ void openIn(MeasurementTable& table, const QString& folder) {
 void post(MeasurementTable& table, int from, int count) {
     TableTransaction transaction(table);
     for (int i = from; i < from + count; ++i)
-        addReading(table, nameOf(i), dayOf(i), 1, 100 + i % 100, QStringLiteral("記録%1").arg(i));
+        addReading(table, nameOf(i), dayOf(i), TimeOfDay::Morning, 100 + i % 100,
+                   QStringLiteral("記録%1").arg(i));
     transaction.commit();
 }
 

@@ -17,10 +17,10 @@ OpenTable::OpenTable() {
     table.open();
 }
 
-void addReading(MeasurementTable& table, const QString& name, const QDate& date, int code,
-                int systolic, const QString& comment) {
+void addReading(MeasurementTable& table, const QString& name, const QDate& date,
+                TimeOfDay timeOfDay, int systolic, const QString& comment) {
     table.append();
-    setReadingFields(table, {name, date, code, systolic, 80, 70, comment});
+    setReadingFields(table, {name, date, timeOfDay, systolic, 80, 70, comment});
     table.post();
 }
 

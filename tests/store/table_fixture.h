@@ -19,8 +19,8 @@ struct OpenTable {
 };
 
 // Appends and posts one reading.
-void addReading(MeasurementTable& table, const QString& name, const QDate& date, int code,
-                int systolic = 120, const QString& comment = {});
+void addReading(MeasurementTable& table, const QString& name, const QDate& date,
+                TimeOfDay timeOfDay, int systolic = 120, const QString& comment = {});
 
 // The current record's key as "name|yyyy/MM/dd|code", for comparing walks.
 QString currentKey(const MeasurementTable& table);

@@ -56,7 +56,7 @@ QString answer(MeasurementTable& table, const QStringList& words) {
         Measurement m;
         m.name = words[1];
         m.date = dayOf(words[2]);
-        m.code = words[3].toInt();
+        m.timeOfDay = timeOfDayOfStoredCode(words[3].toInt());
         m.systolic = words[4].toInt();
         m.diastolic = 80;
         m.pulse = 70;
@@ -89,7 +89,7 @@ QString answer(MeasurementTable& table, const QStringList& words) {
             Measurement m;
             m.name = words[1];
             m.date = first.addDays(i);
-            m.code = kMorning;
+            m.timeOfDay = TimeOfDay::Morning;
             m.systolic = 100 + i % 50;
             m.diastolic = 70;
             m.pulse = 60;

@@ -53,13 +53,13 @@ private Q_SLOTS:
     // Dates across a month and a year boundary and codes 2 and 10 catch an order by text.
     void walksMeetRecordsInKeyOrder() {
         OpenTable t;
-        addReading(t.table, kB, day("2024/01/02"), kMorning);
-        addReading(t.table, kA, day("2024/10/01"), kEvening);
-        addReading(t.table, kA, day("2024/10/01"), kMorning);
-        addReading(t.table, kA, day("2024/09/30"), kMorning);
-        addReading(t.table, kA, day("2023/12/31"), kEvening);
-        addReading(t.table, kA, day("2024/09/30"), 10);
-        addReading(t.table, kA, day("2024/09/30"), 2);
+        addReading(t.table, kB, day("2024/01/02"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/10/01"), TimeOfDay::Evening);
+        addReading(t.table, kA, day("2024/10/01"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/09/30"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2023/12/31"), TimeOfDay::Evening);
+        addReading(t.table, kA, day("2024/09/30"), timeOfDayOfStoredCode(10));
+        addReading(t.table, kA, day("2024/09/30"), timeOfDayOfStoredCode(2));
         // 山 (U+5C71) sorts before 鈴 (U+9234).
         const QStringList expected = {
             key(kA, QStringLiteral("2023/12/31"), 9), key(kA, QStringLiteral("2024/09/30"), 1),
@@ -73,9 +73,9 @@ private Q_SLOTS:
 
     void backwardWalkMeetsEveningThenMorningThenDayBefore() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/05/01"), kMorning);
-        addReading(t.table, kA, day("2024/05/02"), kMorning);
-        addReading(t.table, kA, day("2024/05/02"), kEvening);
+        addReading(t.table, kA, day("2024/05/01"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/05/02"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/05/02"), TimeOfDay::Evening);
         QCOMPARE(walkBackward(t.table), (QStringList{key(kA, QStringLiteral("2024/05/02"), 9),
                                                      key(kA, QStringLiteral("2024/05/02"), 1),
                                                      key(kA, QStringLiteral("2024/05/01"), 1)}));
@@ -83,8 +83,8 @@ private Q_SLOTS:
 
     void flagsAtTheEndsKeepTheRecord() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/05/01"), kMorning, 111);
-        addReading(t.table, kA, day("2024/05/02"), kMorning, 222);
+        addReading(t.table, kA, day("2024/05/01"), TimeOfDay::Morning, 111);
+        addReading(t.table, kA, day("2024/05/02"), TimeOfDay::Morning, 222);
         t.table.first();
         QVERIFY(!t.table.eof());
         t.table.prior();
@@ -103,8 +103,8 @@ private Q_SLOTS:
         QStringList keys;
         for (int i = 0; i < 600; ++i) {
             const QDate d = day("2024/01/01").addDays(i);
-            addReading(t.table, kA, d, kMorning);
-            keys.append(key(kA, d.toString(kDateFormat), kMorning));
+            addReading(t.table, kA, d, TimeOfDay::Morning);
+            keys.append(key(kA, d.toString(kDateFormat), storedCode(TimeOfDay::Morning)));
         }
         t.table.first();
         for (int i = 0; i < 300; ++i)
@@ -122,29 +122,31 @@ private Q_SLOTS:
         t.table.next();
         QCOMPARE(currentKey(t.table), keys[302]);
         // The posted evening of the current day becomes current; the walk goes on from it.
-        addReading(t.table, kA, day("2024/01/01").addDays(302), kEvening);
+        addReading(t.table, kA, day("2024/01/01").addDays(302), TimeOfDay::Evening);
         t.table.next();
         QCOMPARE(currentKey(t.table), keys[302]);
-        keys.insert(302, key(kA, day("2024/01/01").addDays(302).toString(kDateFormat), kEvening));
+        keys.insert(302, key(kA, day("2024/01/01").addDays(302).toString(kDateFormat),
+                             storedCode(TimeOfDay::Evening)));
         QCOMPARE(walkForward(t.table), keys);
     }
 
     void anotherConnectionsWritesAreSeen() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
         QCOMPARE(t.table.recordCount(), 1);
         MeasurementTable other;
         other.setDatabaseName(t.table.databaseName());
         other.setTableName(t.table.tableName());
         other.open();
-        addReading(other, kB, day("2024/01/01"), kMorning);
+        addReading(other, kB, day("2024/01/01"), TimeOfDay::Morning);
         QCOMPARE(t.table.recordCount(), 2);
         QCOMPARE(t.table.distinctNames(), (QStringList{kA, kB}));
     }
 
     void fieldsReadBackAsText() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/03/04"), kEvening, 135, QStringLiteral("頭痛, 少し"));
+        addReading(t.table, kA, day("2024/03/04"), TimeOfDay::Evening, 135,
+                   QStringLiteral("頭痛, 少し"));
         t.table.first();
         QCOMPARE(t.table.fieldText(field::name), kA);
         QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/03/04"));
@@ -152,8 +154,9 @@ private Q_SLOTS:
         QCOMPARE(t.table.fieldText(field::systolic), QStringLiteral("135"));
         QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("頭痛, 少し"));
         QCOMPARE(t.table.fieldInt(field::code), 9);
-        const Measurement expected{kA, day("2024/03/04"),           9, 135, 80,
-                                   70, QStringLiteral("頭痛, 少し")};
+        const Measurement expected{
+            kA, day("2024/03/04"),           timeOfDayOfStoredCode(9), 135, 80,
+            70, QStringLiteral("頭痛, 少し")};
         QCOMPARE(t.table.currentRecord(), expected);
         QVERIFY_THROWS_EXCEPTION(StoreError, t.table.fieldText(QStringLiteral("体重")));
     }
@@ -181,7 +184,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(bool, duplicate);
         OpenTable t;
-        addReading(t.table, QStringLiteral("Ａｂｃ"), day("2024/06/01"), kMorning, 120,
+        addReading(t.table, QStringLiteral("Ａｂｃ"), day("2024/06/01"), TimeOfDay::Morning, 120,
                    QStringLiteral("first"));
         const QStringList before = walkForward(t.table);
 
@@ -213,9 +216,9 @@ private Q_SLOTS:
 
     void postedRecordBecomesCurrentAndWalksOn() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
-        addReading(t.table, kA, day("2024/01/03"), kMorning);
-        addReading(t.table, kA, day("2024/01/02"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/01/03"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
         QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/01/02"));
         t.table.next();
         QCOMPARE(t.table.fieldText(field::date), QStringLiteral("2024/01/03"));
@@ -223,7 +226,7 @@ private Q_SLOTS:
 
     void pendingRecordReadsWhatWasAssigned() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning, 140);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning, 140);
         t.table.first();
         t.table.append();
         for (const QString& f : {field::name, field::date, field::code, field::systolic,
@@ -246,10 +249,11 @@ private Q_SLOTS:
     // what a field holds; a refused value leaves the record pending for the caller.
     void readingWrittenInOneCallReadsBack_data() {
         QTest::addColumn<Measurement>("reading");
-        QTest::newRow("morning with a comment")
-            << Measurement{kA, day("2024/02/29"), kMorning, 120, 80, 70, QStringLiteral("薬,朝")};
-        QTest::newRow("another code and the 32-bit bounds")
-            << Measurement{kB, day("1999/12/31"), 4, -2147483647 - 1, 2147483647, 0, QString()};
+        QTest::newRow("morning with a comment") << Measurement{
+            kA, day("2024/02/29"), TimeOfDay::Morning, 120, 80, 70, QStringLiteral("薬,朝")};
+        QTest::newRow("another code and the 32-bit bounds") << Measurement{
+            kB, day("1999/12/31"), timeOfDayOfStoredCode(4), -2147483647 - 1, 2147483647,
+            0,  QString()};
     }
 
     void readingWrittenInOneCallReadsBack() {
@@ -258,13 +262,13 @@ private Q_SLOTS:
         t.table.append();
         setReadingFields(t.table, reading);
         t.table.post();
-        QVERIFY(t.table.locate(reading.name, reading.date, reading.code));
+        QVERIFY(t.table.locate(reading.name, reading.date, storedCode(reading.timeOfDay)));
         QCOMPARE(t.table.currentRecord(), std::optional<Measurement>(reading));
 
         t.table.append();
         QVERIFY_THROWS_EXCEPTION(
-            StoreError,
-            setReadingFields(t.table, {kB, QDate(10000, 1, 1), kMorning, 1, 1, 1, QString()}));
+            StoreError, setReadingFields(t.table, {kB, QDate(10000, 1, 1), TimeOfDay::Morning, 1, 1,
+                                                   1, QString()}));
         QVERIFY(t.table.isPending());
         QCOMPARE(t.table.fieldText(field::name), kB); // assigned in the record's order
         t.table.cancel();
@@ -294,7 +298,7 @@ private Q_SLOTS:
 
     void writesOutsideAPendingRecordAreRefused() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
         QVERIFY_THROWS_EXCEPTION(StoreError, t.table.setField(field::systolic, 1));
         QVERIFY_THROWS_EXCEPTION(StoreError, t.table.post());
         t.table.append();
@@ -307,7 +311,7 @@ private Q_SLOTS:
         OpenTable t;
         t.table.append();
         t.table.setField(field::name, kA);
-        t.table.setField(field::code, kMorning);
+        t.table.setField(field::code, storedCode(TimeOfDay::Morning));
         try {
             t.table.post();
             QFAIL("post without a day succeeded");
@@ -323,9 +327,9 @@ private Q_SLOTS:
 
     void editChangesTheStoredRecord() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning, 120, QStringLiteral("old"));
-        addReading(t.table, kA, day("2024/01/01"), kEvening, 125);
-        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning, 120, QStringLiteral("old"));
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Evening, 125);
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), storedCode(TimeOfDay::Morning)));
         t.table.edit();
         t.table.setField(field::systolic, 131);
         t.table.setField(field::comment, QStringLiteral("new"));
@@ -334,7 +338,7 @@ private Q_SLOTS:
 
         t.table.close();
         t.table.open();
-        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), storedCode(TimeOfDay::Morning)));
         QCOMPARE(t.table.fieldInt(field::systolic), 131);
         QCOMPARE(t.table.fieldText(field::comment), QStringLiteral("new"));
         QCOMPARE(t.table.recordCount(), 2);
@@ -342,18 +346,18 @@ private Q_SLOTS:
 
     void editOntoAnotherKeyIsRefused() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning, 120);
-        addReading(t.table, kA, day("2024/01/01"), kEvening, 125);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning, 120);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Evening, 125);
         const QStringList before = walkForward(t.table);
-        QVERIFY(t.table.locate(kA, day("2024/01/01"), kEvening));
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), storedCode(TimeOfDay::Evening)));
         t.table.edit();
-        t.table.setField(field::code, kMorning);
+        t.table.setField(field::code, storedCode(TimeOfDay::Morning));
         t.table.setField(field::systolic, 99);
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.post());
         QVERIFY(t.table.isPending());
         t.table.cancel();
         QCOMPARE(walkForward(t.table), before);
-        QVERIFY(t.table.locate(kA, day("2024/01/01"), kEvening));
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), storedCode(TimeOfDay::Evening)));
         QCOMPARE(t.table.fieldInt(field::systolic), 125);
     }
 
@@ -365,18 +369,18 @@ private Q_SLOTS:
 
     void removeTakesTheCurrentRecordOnly() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
-        addReading(t.table, kA, day("2024/01/02"), kMorning);
-        addReading(t.table, kB, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
+        addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
+        addReading(t.table, kB, day("2024/01/01"), TimeOfDay::Morning);
         QCOMPARE(t.table.recordCount(), 3);
-        QVERIFY(t.table.locate(kA, day("2024/01/02"), kMorning));
+        QVERIFY(t.table.locate(kA, day("2024/01/02"), storedCode(TimeOfDay::Morning)));
         t.table.remove();
         QCOMPARE(t.table.recordCount(), 2);
         QCOMPARE(walkForward(t.table), (QStringList{key(kA, QStringLiteral("2024/01/01"), 1),
                                                     key(kB, QStringLiteral("2024/01/01"), 1)}));
-        QVERIFY(t.table.locate(kB, day("2024/01/01"), kMorning));
+        QVERIFY(t.table.locate(kB, day("2024/01/01"), storedCode(TimeOfDay::Morning)));
         t.table.remove();
-        QVERIFY(t.table.locate(kA, day("2024/01/01"), kMorning));
+        QVERIFY(t.table.locate(kA, day("2024/01/01"), storedCode(TimeOfDay::Morning)));
         t.table.remove();
         QCOMPARE(t.table.recordCount(), 0);
         QVERIFY(!t.table.hasCurrentRecord());
@@ -403,9 +407,9 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(bool, found);
         OpenTable t;
-        addReading(t.table, QStringLiteral("Taro"), day("2024/01/02"), kEvening, 133);
-        addReading(t.table, QStringLiteral("Taro"), day("2024/01/01"), kMorning, 111);
-        addReading(t.table, QStringLiteral("Zed"), day("2024/01/01"), kMorning, 155);
+        addReading(t.table, QStringLiteral("Taro"), day("2024/01/02"), TimeOfDay::Evening, 133);
+        addReading(t.table, QStringLiteral("Taro"), day("2024/01/01"), TimeOfDay::Morning, 111);
+        addReading(t.table, QStringLiteral("Zed"), day("2024/01/01"), TimeOfDay::Morning, 155);
         t.table.first();
         QCOMPARE(t.table.locate(name, date, code), found);
         QCOMPARE(t.table.fieldInt(field::systolic), found ? 133 : 111);
@@ -417,8 +421,8 @@ private Q_SLOTS:
                                    QStringLiteral("Ａｂｃ"), QStringLiteral("abc"),
                                    QStringLiteral("ab"),     QStringLiteral("山田")};
         for (int i = 0; i < names.size(); ++i) {
-            addReading(t.table, names[i], day("2024/01/01"), kMorning);
-            addReading(t.table, names[i], day("2024/01/01").addDays(-i), kEvening);
+            addReading(t.table, names[i], day("2024/01/01"), TimeOfDay::Morning);
+            addReading(t.table, names[i], day("2024/01/01").addDays(-i), TimeOfDay::Evening);
         }
         QStringList firstMet;
         for (t.table.first(); !t.table.eof(); t.table.next()) {
@@ -436,8 +440,10 @@ private Q_SLOTS:
         for (const QString& name :
              {QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("B")}) {
             for (int i = 0; i < 4; ++i) {
-                addReading(t.table, name, day("2024/02/27").addDays(i), kMorning, 100 + i);
-                addReading(t.table, name, day("2024/02/27").addDays(i), kEvening, 110 + i);
+                addReading(t.table, name, day("2024/02/27").addDays(i), TimeOfDay::Morning,
+                           100 + i);
+                addReading(t.table, name, day("2024/02/27").addDays(i), TimeOfDay::Evening,
+                           110 + i);
             }
         }
         QList<Measurement> walked;
@@ -449,19 +455,19 @@ private Q_SLOTS:
         QCOMPARE(QList<Measurement>(read.begin(), read.end()), walked);
         QCOMPARE(walked.size(), 8);
         QCOMPARE(read.front().date, day("2024/03/01"));
-        QCOMPARE(read.front().code, kEvening);
+        QCOMPARE(read.front().timeOfDay, TimeOfDay::Evening);
     }
 
     void failedPostInsideATransactionUndoesOnlyItself() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
         {
             TableTransaction transaction(t.table);
-            addReading(t.table, kA, day("2024/01/02"), kMorning);
-            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
-                                     addReading(t.table, kA, day("2024/01/01"), kMorning));
+            addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
+            QVERIFY_THROWS_EXCEPTION(
+                DuplicateKeyError, addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning));
             t.table.cancel();
-            addReading(t.table, kA, day("2024/01/03"), kMorning);
+            addReading(t.table, kA, day("2024/01/03"), TimeOfDay::Morning);
             transaction.commit();
         }
         t.table.close();
@@ -471,12 +477,12 @@ private Q_SLOTS:
 
     void uncommittedTransactionLeavesTheTableAsBefore() {
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/01"), kMorning);
+        addReading(t.table, kA, day("2024/01/01"), TimeOfDay::Morning);
         const QStringList before = walkForward(t.table);
         {
             TableTransaction transaction(t.table);
-            addReading(t.table, kA, day("2024/01/02"), kMorning);
-            addReading(t.table, kB, day("2024/01/02"), kMorning);
+            addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
+            addReading(t.table, kB, day("2024/01/02"), TimeOfDay::Morning);
             QCOMPARE(t.table.recordCount(), 3);
         }
         QCOMPARE(t.table.recordCount(), 1);
@@ -486,11 +492,11 @@ private Q_SLOTS:
     void insertStoresTheReadingWhole_data() {
         QTest::addColumn<Measurement>("reading");
         QTest::newRow("double-byte name and comment") << Measurement{
-            kA, day("2024/02/29"), kEvening, 135, 85, 70, QStringLiteral("朝～夜、少し")};
-        QTest::newRow("empty comment, 32-bit limits")
-            << Measurement{kB, day("0001/01/01"), kMorning, INT_MAX, INT_MIN, 0, QString()};
-        QTest::newRow("last day the table holds")
-            << Measurement{kA, day("9999/12/31"), 5, -1, 2, 3, QStringLiteral("x")};
+            kA, day("2024/02/29"), TimeOfDay::Evening, 135, 85, 70, QStringLiteral("朝～夜、少し")};
+        QTest::newRow("empty comment, 32-bit limits") << Measurement{
+            kB, day("0001/01/01"), TimeOfDay::Morning, INT_MAX, INT_MIN, 0, QString()};
+        QTest::newRow("last day the table holds") << Measurement{
+            kA, day("9999/12/31"), timeOfDayOfStoredCode(5), -1, 2, 3, QStringLiteral("x")};
     }
 
     void insertStoresTheReadingWhole() {
@@ -517,23 +523,24 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(bool, duplicate);
         OpenTable t;
-        addReading(t.table, kA, day("2024/01/02"), kMorning);
-        const Measurement reading{kA, date, kMorning, 1, 2, 3, {}};
+        addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
+        const Measurement reading{kA, date, TimeOfDay::Morning, 1, 2, 3, {}};
         if (duplicate)
             QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.insert(reading));
         else
             QVERIFY_THROWS_EXCEPTION(RecordRefusedError, t.table.insert(reading));
         QCOMPARE(t.table.recordCount(), 1);
         // The table goes on as before.
-        t.table.insert({kA, day("2024/01/03"), kMorning, 1, 2, 3, {}});
+        t.table.insert({kA, day("2024/01/03"), TimeOfDay::Morning, 1, 2, 3, {}});
         QCOMPARE(t.table.recordCount(), 2);
     }
 
     void everyRecordIsVisitedInKeyOrderUntilTheVisitStops() {
         OpenTable t;
-        addReading(t.table, kB, day("2024/01/02"), kMorning, 120, QStringLiteral("コメント"));
-        addReading(t.table, kA, day("2024/10/01"), kEvening);
-        addReading(t.table, kA, day("2023/12/31"), kMorning);
+        addReading(t.table, kB, day("2024/01/02"), TimeOfDay::Morning, 120,
+                   QStringLiteral("コメント"));
+        addReading(t.table, kA, day("2024/10/01"), TimeOfDay::Evening);
+        addReading(t.table, kA, day("2023/12/31"), TimeOfDay::Morning);
         t.table.first();
         const QString before = currentKey(t.table);
 
@@ -553,7 +560,7 @@ private Q_SLOTS:
         t.table.forEachRecord([&](const MeasurementTable::StoredRecord&) { return ++visits < 2; });
         QCOMPARE(visits, 2);
         // A stopped walk holds no read open: a write goes through.
-        t.table.insert({kB, day("2024/01/03"), kMorning, 1, 2, 3, {}});
+        t.table.insert({kB, day("2024/01/03"), TimeOfDay::Morning, 1, 2, 3, {}});
     }
 
     void bulkWorkKeepsEveryCommitAndEndsDurably() {
@@ -564,8 +571,13 @@ private Q_SLOTS:
             for (int batch = 0; batch < 3; ++batch) {
                 TableTransaction transaction(t.table);
                 for (int i = 0; i < 100; ++i)
-                    t.table.insert(
-                        {kA, day("2020/01/01").addDays(batch * 100 + i), kMorning, 1, 2, 3, {}});
+                    t.table.insert({kA,
+                                    day("2020/01/01").addDays(batch * 100 + i),
+                                    TimeOfDay::Morning,
+                                    1,
+                                    2,
+                                    3,
+                                    {}});
                 transaction.commit();
             }
             bulk.makeDurable();

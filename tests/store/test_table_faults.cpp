@@ -49,7 +49,7 @@ void damageMiddlePage(const QString& path) {
 // Tries a post and gives the refusal's text ("" when the post went through).
 QString refusalOfPost(MeasurementTable& table) {
     try {
-        addReading(table, QStringLiteral("新しい人"), QDate(2030, 1, 1), 1);
+        addReading(table, QStringLiteral("新しい人"), QDate(2030, 1, 1), timeOfDayOfStoredCode(1));
         return {};
     } catch (const DuplicateKeyError& e) {
         return QStringLiteral("refused as a duplicate: ") + QString::fromUtf8(e.what());
@@ -111,7 +111,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(table.openNotices(), QStringList());
         }
-        addReading(table, QStringLiteral("新しい人"), QDate(2030, 1, 1), 1);
+        addReading(table, QStringLiteral("新しい人"), QDate(2030, 1, 1), timeOfDayOfStoredCode(1));
         table.close();
         QCOMPARE(integrity(path), QStringLiteral("ok"));
         QCOMPARE(missingReadings(folder.path(), 0, backup ? 200 : 400), QString());
@@ -369,7 +369,8 @@ private Q_SLOTS:
             for (int i = 0; i < 100000; ++i) {
                 try {
                     addReading(table, QStringLiteral("名前%1").arg(i % 5),
-                               QDate(2000, 1, 1).addDays(i), 1, 100 + i % 100, comment);
+                               QDate(2000, 1, 1).addDays(i), timeOfDayOfStoredCode(1),
+                               100 + i % 100, comment);
                 } catch (const DuplicateKeyError& e) {
                     return QByteArray("refused as a duplicate: ") + e.what();
                 } catch (const StoreError& e) {
@@ -378,7 +379,8 @@ private Q_SLOTS:
                     QString again;
                     try {
                         addReading(table, QStringLiteral("名前%1").arg(i % 5),
-                                   QDate(2000, 1, 1).addDays(i), 1, 100 + i % 100, comment);
+                                   QDate(2000, 1, 1).addDays(i), timeOfDayOfStoredCode(1),
+                                   100 + i % 100, comment);
                     } catch (const StoreError& second) {
                         again = QString::fromUtf8(second.what());
                     }

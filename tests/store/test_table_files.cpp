@@ -218,7 +218,7 @@ private Q_SLOTS:
         table.setTableName(QStringLiteral("新しい.db"));
         table.open();
         QCOMPARE(table.recordCount(), 0);
-        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), 1);
+        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), timeOfDayOfStoredCode(1));
         table.close();
         const QByteArray bytes = fileBytes(path);
         QVERIFY_THROWS_EXCEPTION(StoreError, createEmptyTable(path));

@@ -48,7 +48,8 @@ void makeTruncatedTable(const QString& path) {
     table.open();
     TableTransaction transaction(table);
     for (int i = 0; i < 2000; ++i)
-        addReading(table, QStringLiteral("名前%1").arg(i % 7), QDate(2020, 1, 1).addDays(i), 1);
+        addReading(table, QStringLiteral("名前%1").arg(i % 7), QDate(2020, 1, 1).addDays(i),
+                   timeOfDayOfStoredCode(1));
     transaction.commit();
     table.close();
     writeFile(path, fileBytes(path).left(4096 + 100));
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(read[0].diastolic, 81);
         QVERIFY(!read[1].date.isValid());
         QCOMPARE(read[2].date, QDate(2024, 3, 5));
-        QCOMPARE(read[2].code, 4);
+        QCOMPARE(read[2].timeOfDay, timeOfDayOfStoredCode(4));
         QVERIFY(!read[3].date.isValid());
         QCOMPARE(read.back().date, QDate(999, 12, 31));
     }
@@ -263,7 +264,7 @@ private Q_SLOTS:
         table.setDatabaseName(folder.path());
         table.setTableName(kDefaultTableName);
         table.open();
-        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), 1);
+        addReading(table, QStringLiteral("山田"), QDate(2024, 1, 1), timeOfDayOfStoredCode(1));
         table.close();
         const QString path = table.filePath();
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -271,7 +272,7 @@ private Q_SLOTS:
         table.open();
         QCOMPARE(table.recordCount(), 1);
         try {
-            addReading(table, QStringLiteral("山田"), QDate(2024, 1, 2), 1);
+            addReading(table, QStringLiteral("山田"), QDate(2024, 1, 2), timeOfDayOfStoredCode(1));
             QFAIL("a post to a read-only file succeeded");
         } catch (const DuplicateKeyError&) {
             QFAIL("reported as a duplicate");

@@ -30,11 +30,12 @@ private Q_SLOTS:
     void readingAddedInOneIsSeenByTheOther() {
         OpenTable first;
         SecondCopy second(first.folder.path());
-        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), kMorning, 131);
+        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), TimeOfDay::Morning, 131);
         QCOMPARE(second.table.distinctNames(), QStringList{QStringLiteral("山田")});
         QCOMPARE(second.table.readingsNewestFirst(QStringLiteral("山田")).size(), 1u);
         QCOMPARE(second.table.recordCount(), 1);
-        addReading(second.table, QStringLiteral("山田"), QDate(2024, 3, 1), kEvening, 125);
+        addReading(second.table, QStringLiteral("山田"), QDate(2024, 3, 1), TimeOfDay::Evening,
+                   125);
         QCOMPARE(first.table.recordCount(), 2);
     }
 
@@ -44,9 +45,9 @@ private Q_SLOTS:
         OpenTable first;
         SecondCopy second(first.folder.path());
         first.table.beginTransaction();
-        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), kMorning);
+        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), TimeOfDay::Morning);
         try {
-            addReading(second.table, QStringLiteral("佐藤"), QDate(2024, 3, 1), kMorning);
+            addReading(second.table, QStringLiteral("佐藤"), QDate(2024, 3, 1), TimeOfDay::Morning);
             QFAIL("a post went through while the other copy was writing");
         } catch (const DuplicateKeyError& e) {
             QFAIL(e.what());
@@ -61,9 +62,10 @@ private Q_SLOTS:
 
     void correctionOfAReadingTheOtherDeletedSaysSo() {
         OpenTable first;
-        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), kMorning, 131);
+        addReading(first.table, QStringLiteral("山田"), QDate(2024, 3, 1), TimeOfDay::Morning, 131);
         SecondCopy second(first.folder.path());
-        QVERIFY(second.table.locate(QStringLiteral("山田"), QDate(2024, 3, 1), kMorning));
+        QVERIFY(second.table.locate(
+            ReadingKey{QStringLiteral("山田"), QDate(2024, 3, 1), TimeOfDay::Morning}));
         first.table.first();
         first.table.remove();
 

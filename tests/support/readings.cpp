@@ -13,8 +13,9 @@ void addReadings(MeasurementTable& table, const QStringList& readings) {
         if (f.size() != 7)
             throw std::invalid_argument("a reading has seven fields: " + reading.toStdString());
         table.append();
-        setReadingFields(table, {f[0], QDate::fromString(f[1], kDateFormat), f[2].toInt(),
-                                 f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6]});
+        setReadingFields(table, {f[0], QDate::fromString(f[1], kDateFormat),
+                                 timeOfDayOfStoredCode(f[2].toInt()), f[3].toInt(), f[4].toInt(),
+                                 f[5].toInt(), f[6]});
         table.post();
     }
     transaction.commit();

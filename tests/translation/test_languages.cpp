@@ -456,9 +456,9 @@ private Q_SLOTS:
         const tolvi::ProgramTranslations english(Language::English);
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("english");
-        QTest::newRow("time of day")
-            << tolvi::timeOfDayText(tolvi::kMorning) + u'/' + tolvi::timeOfDayText(tolvi::kEvening)
-            << u"AM/PM"_s;
+        QTest::newRow("time of day") << tolvi::timeOfDayText(tolvi::TimeOfDay::Morning) + u'/' +
+                                            tolvi::timeOfDayText(tolvi::TimeOfDay::Evening)
+                                     << u"AM/PM"_s;
         QTest::newRow("export, one reading")
             << tolvi::exportedMessage(1) << u"1 reading written."_s;
         QTest::newRow("import with refused lines")
@@ -522,7 +522,8 @@ private Q_SLOTS:
         program.openTable(table);
         QStringList left;
         for (const tolvi::Measurement& m : table.readingsNewestFirst(u"山田"_s))
-            left << m.date.toString(tolvi::kDateFormat) + u'|' + QString::number(m.code);
+            left << m.date.toString(tolvi::kDateFormat) + u'|' +
+                        QString::number(tolvi::storedCode(m.timeOfDay));
         QCOMPARE(left, QStringList{u"2024/03/05|9"_s});
     }
 

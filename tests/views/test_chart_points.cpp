@@ -172,8 +172,8 @@ void TestChartPoints::pointsFromFilledRows() {
     // Rows the program fills keep numbers and days; the points and labels are the ones
     // their texts give.
     const std::vector<tolvi::Measurement> newestFirst{
-        {u"山田"_s, QDate(2024, 2, 9), tolvi::kEvening, 131, 85, 66, u"a"_s},
-        {u"山田"_s, QDate(987, 12, 31), tolvi::kMorning, 120, 80, 70, QString()}};
+        {u"山田"_s, QDate(2024, 2, 9), tolvi::TimeOfDay::Evening, 131, 85, 66, u"a"_s},
+        {u"山田"_s, QDate(987, 12, 31), tolvi::TimeOfDay::Morning, 120, 80, 70, QString()}};
     tolvi::GridCellStore store;
     const int n = tolvi::fillGridRows(store, newestFirst, tolvi::TimeOfDayFilter::Both);
     tolvi::computeMovingAverages(store, n, 1);

@@ -23,8 +23,8 @@ void showRows(MeasurementGrid& grid, int n) {
     grid.updateCells([n](GridCellStore& cells) {
         std::vector<tolvi::Measurement> readings;
         for (int i = 0; i < n; ++i)
-            readings.push_back({QStringLiteral("山田"), QDate(2024, 1, 1).addDays(n - i), 1,
-                                120 + i, 80, 70, QString()});
+            readings.push_back({QStringLiteral("山田"), QDate(2024, 1, 1).addDays(n - i),
+                                tolvi::TimeOfDay::Morning, 120 + i, 80, 70, QString()});
         tolvi::fillGridRows(cells, readings, tolvi::TimeOfDayFilter::Both);
     });
 }

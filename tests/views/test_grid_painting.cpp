@@ -94,7 +94,8 @@ void TestGridPainting::initTestCase() {
 
     std::vector<tolvi::Measurement> readings;
     for (int i = 0; i < 6; ++i)
-        readings.push_back({QStringLiteral("山田"), QDate(2024, 5, 20 - i), i % 2 ? 1 : 9, 120 + i,
+        readings.push_back({QStringLiteral("山田"), QDate(2024, 5, 20 - i),
+                            i % 2 ? tolvi::TimeOfDay::Morning : tolvi::TimeOfDay::Evening, 120 + i,
                             80 + i, 70 + i, QString()});
     readings[0].comment = QString(40, QChar(u'あ')) + QStringLiteral("\n二行目");
     readings[1].comment = QStringLiteral("abc");

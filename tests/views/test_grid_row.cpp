@@ -44,7 +44,7 @@ QString measurementOf(const GridRow& row) {
         const Measurement m = row.measurement(u"山田"_s);
         return QStringList{m.name,
                            m.date.toString(tolvi::kDateFormat),
-                           QString::number(m.code),
+                           QString::number(tolvi::storedCode(m.timeOfDay)),
                            QString::number(m.systolic),
                            QString::number(m.diastolic),
                            QString::number(m.pulse),
@@ -120,21 +120,24 @@ private Q_SLOTS:
     }
 
     void writtenReadingReadsBack_data() {
-        QTest::addColumn<int>("code");
+        QTest::addColumn<tolvi::TimeOfDay>("timeOfDay");
         QTest::addColumn<QString>("shown");
         // The code the shown text alone stands for; the grid keeps the written one beside it.
-        QTest::addColumn<int>("readFromText");
-        QTest::newRow("morning") << tolvi::kMorning << u"朝"_s << tolvi::kMorning;
-        QTest::newRow("evening") << tolvi::kEvening << u"夜"_s << tolvi::kEvening;
-        QTest::newRow("another code from an import") << 4 << QString() << tolvi::kEvening;
+        QTest::addColumn<tolvi::TimeOfDay>("readFromText");
+        QTest::newRow("morning") << tolvi::TimeOfDay::Morning << u"朝"_s
+                                 << tolvi::TimeOfDay::Morning;
+        QTest::newRow("evening") << tolvi::TimeOfDay::Evening << u"夜"_s
+                                 << tolvi::TimeOfDay::Evening;
+        QTest::newRow("another code from an import")
+            << tolvi::timeOfDayOfStoredCode(4) << QString() << tolvi::TimeOfDay::Evening;
     }
 
     void writtenReadingReadsBack() {
-        QFETCH(int, code);
+        QFETCH(tolvi::TimeOfDay, timeOfDay);
         QFETCH(QString, shown);
-        QFETCH(int, readFromText);
+        QFETCH(tolvi::TimeOfDay, readFromText);
 
-        const Measurement reading{u"山田"_s, QDate(2024, 2, 29), code, 650, -1, 0, u"a,b"_s};
+        const Measurement reading{u"山田"_s, QDate(2024, 2, 29), timeOfDay, 650, -1, 0, u"a,b"_s};
         GridCellStore cells;
         tolvi::writeGridRow(cells, 3, reading);
         QCOMPARE(cells.cell(0, 3), u"3"_s);
@@ -148,7 +151,7 @@ private Q_SLOTS:
             tolvi::readGridRow([&cells](int column, int r) { return cells.cell(column, r); }, 3);
         QCOMPARE(shownText.dateText, u"2024/02/29"_s);
         Measurement expected = reading;
-        expected.code = readFromText;
+        expected.timeOfDay = readFromText;
         QCOMPARE(shownText.measurement(u"山田"_s), expected);
 
         tolvi::writeGridAverage(cells, 3, Measure::Pulse, 71);
