@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace tolvi {
 
@@ -33,6 +34,21 @@ struct Measurement {
     QString comment;
 
     friend bool operator==(const Measurement&, const Measurement&) = default;
+};
+
+// A reading whose measures may each be empty (NULL in the table), as a table written by
+// another program can hold it and the exchange file carries it back. The program's own
+// commands work with Measurement, whose measures are always there.
+struct NullableMeasurement {
+    QString name;
+    QDate date;
+    int code = kMorning;
+    std::optional<int> systolic;
+    std::optional<int> diastolic;
+    std::optional<int> pulse;
+    QString comment;
+
+    friend bool operator==(const NullableMeasurement&, const NullableMeasurement&) = default;
 };
 
 } // namespace tolvi

@@ -118,6 +118,12 @@ public:
     // it was. Throws DuplicateKeyError when the key exists, RecordRefusedError for a day
     // outside the years 1 to 9999 or values the table refuses, StoreError otherwise.
     void insert(const Measurement& reading);
+    // The same for a reading whose empty measures are stored as NULL.
+    void insert(const NullableMeasurement& reading);
+    // The stored reading with exactly this key, a NULL measure as nullopt; nullopt when there
+    // is none. The cursor stays where it was.
+    std::optional<NullableMeasurement> storedReading(const QString& name, const QDate& date,
+                                                     int code) const;
 
     // One record as the file holds it, valid only while it is being visited: texts are
     // UTF-8 (a NULL text is empty), the day is the stored text, a NULL number is nullopt.
@@ -149,6 +155,9 @@ public:
     void flushToDisk();
 
 private:
+    void insertReading(const QString& name, const QDate& date, int code,
+                       std::optional<int> systolic, std::optional<int> diastolic,
+                       std::optional<int> pulse, const QString& commentText);
     static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
     void openTable(bool checkBeside, std::function<void()> checkEnded);
     void use(std::unique_ptr<sqlite::Database> db);
