@@ -75,8 +75,9 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
             true);
         count = write(table, chosenFile(dialog), progress.handler());
     } catch (const WorkCancelled&) {
-        showMessageBox(parent, caption,
-                       MainWindow::tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
+        showMessageBox(
+            parent, caption,
+            MainWindow::tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
         return;
     } catch (const ExchangeError& e) {
         showMessageBox(parent, errorCaption(), QString::fromUtf8(e.what()));

@@ -46,7 +46,8 @@ QString unwritableReading(const Unwritable& record) {
                        .arg(shownOnOneLine(record.fields[0]), record.fields[1], record.fields[2]) +
                    u'\n' + unwritableReasonText(record.why);
     if (record.why == CsvUnwritable::OutsideCp932)
-        text += u'\n' + ExchangeTexts::tr("「表計算ソフト用にエクスポート」なら UTF-8 で書き出せます。");
+        text += u'\n' +
+                ExchangeTexts::tr("「表計算ソフト用にエクスポート」なら UTF-8 で書き出せます。");
     return text;
 }
 
@@ -176,8 +177,8 @@ private:
 // A text as an RFC 4180 field: quoted, inner quotes doubled, when it holds a comma or a
 // quote or begins with "#" (a comment to some readers) or a blank (trimmed by some).
 void appendSpreadsheetField(QByteArray& out, QByteArrayView utf8) {
-    const bool needsQuotes = utf8.contains(',') || utf8.contains('"') || utf8.startsWith('#') ||
-                             utf8.startsWith(' ');
+    const bool needsQuotes =
+        utf8.contains(',') || utf8.contains('"') || utf8.startsWith('#') || utf8.startsWith(' ');
     if (needsQuotes)
         out += csv::quoted(utf8);
     else
@@ -264,8 +265,8 @@ using FileWriter = qint64 (*)(MeasurementTable&, QIODevice&, const QString&,
                               const ProgressHandler&);
 
 // Devices and pipes cannot be replaced by renaming; they are written directly.
-qint64 exportToDevice(MeasurementTable& table, const QString& path,
-                      const ProgressHandler& progress, FileWriter write) {
+qint64 exportToDevice(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
+                      FileWriter write) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));

@@ -150,7 +150,8 @@ QString CsvRefusal::reasonText() const {
                                  "年月日の列を文字列として開くか、日付を yyyy/mm/dd の形で"
                                  "保存してください");
     case NotANumber:
-        return ExchangeTexts::tr("%1「%2」は整数ではありません").arg(csvFieldLabel(field), fieldText);
+        return ExchangeTexts::tr("%1「%2」は整数ではありません")
+            .arg(csvFieldLabel(field), fieldText);
     case NumberTooLarge:
         return ExchangeTexts::tr("%1「%2」は大きすぎます").arg(csvFieldLabel(field), fieldText);
     case BadCode:
@@ -301,8 +302,7 @@ std::optional<CsvRefusal> CsvFormat::outsideRepertoire(QByteArrayView line, int 
     if (at < 0)
         return std::nullopt;
     const qsizetype length =
-        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
-                                                                                            : 1;
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
     return refusal(line, CsvRefusal::OutsideCp932, field, text.mid(at, length));
 }
 

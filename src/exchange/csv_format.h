@@ -40,7 +40,8 @@ struct CsvRefusal {
         BadDate,        // position 2 names no day
         NoYear,         // position 2 is a month and day without a year
         NotANumber,     // positions 3 to 6: not a whole number (field, fieldText)
-        NumberTooLarge, // positions 3 to 6: a whole number that does not fit 32 bits (field, fieldText)
+        NumberTooLarge, // positions 3 to 6: a whole number that does not fit 32 bits (field,
+                        // fieldText)
         BadCode,        // position 3 is neither 1 (morning) nor 9 (evening)
         DuplicateKey,   // the table already holds the name, day and time of day
         RefusedByTable, // the table refused the reading's values

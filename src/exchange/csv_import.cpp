@@ -180,7 +180,8 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
                 }
                 CsvRefusal refusal = format.refusal(line.bytes, *refused);
                 if (*refused == CsvRefusal::DuplicateKey) {
-                    refusal.stored = table.storedReading(reading->name, reading->date, reading->code);
+                    refusal.stored =
+                        table.storedReading(reading->name, reading->date, reading->code);
                     refusal.fromFile = *reading;
                     if (refusal.sameAsStored())
                         ++counts.alreadyStored;

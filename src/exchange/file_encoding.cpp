@@ -1,8 +1,10 @@
 #include "file_encoding.h"
 
 #include "csv_format.h"
-#include "exchange_messages.h"
 #include "text_line_reader.h"
+
+#include <QIODevice>
+#include <optional>
 
 namespace tolvi {
 namespace {
@@ -147,6 +149,19 @@ EncodingVerdict decideEncoding(QIODevice& device, const QString& fileName) {
         if (!isWellFormedCp932(line.tooLong ? bytes.chopped(1) : bytes))
             ++badCp932;
     }
+    // What follows an end-of-input byte is no text either way, but a text file holds no
+    // NUL there (a picture's header holds 0x1A early on).
+    if (device.seek(reader.bytesRead())) {
+        while (!device.atEnd()) {
+            const QByteArray block = device.read(64 * 1024);
+            if (block.isEmpty())
+                break;
+            if (block.contains('\0')) {
+                verdict.binary = true;
+                return verdict;
+            }
+        }
+    }
     if (!decided) {
         const bool utf8 = allUtf8 && anyMultiByte && !(onlyKanaPairs && badCp932 == 0);
         decided = utf8 ? FileEncoding::Utf8 : FileEncoding::Cp932;
@@ -155,11 +170,6 @@ EncodingVerdict decideEncoding(QIODevice& device, const QString& fileName) {
     const qint64 undecodable = verdict.encoding == FileEncoding::Utf8 ? badUtf8 : badCp932;
     verdict.binary = undecodable * 2 > lines;
     return verdict;
-}
-
-QString encodingName(FileEncoding encoding) {
-    return encoding == FileEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                          : ExchangeTexts::tr("Shift_JIS (CP932)");
 }
 
 } // namespace tolvi

@@ -28,8 +28,9 @@ inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 //     unless every such sequence is two bytes of CP932's half-width kana (ﾃｽ is valid
 //     UTF-8 too), which a CP932 file of half-width kana alone holds far more often;
 //  4. else CP932.
-// A file with a NUL byte, or in which more than half of the lines that are not empty cannot
-// be decoded in the chosen encoding, is binary. Throws ExchangeError when it cannot be read.
+// A file with a NUL byte (also after an end-of-input byte), or in which more than half of
+// the lines that are not empty cannot be decoded in the chosen encoding, is binary. Throws
+// ExchangeError when it cannot be read.
 EncodingVerdict decideEncoding(QIODevice& device, const QString& fileName);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most
@@ -39,8 +40,5 @@ bool isValidUtf8(QByteArrayView bytes);
 // Whether the bytes are made of CP932's single bytes and well-formed double-byte pairs (a
 // pair may still name no character; the converter tells).
 bool isWellFormedCp932(QByteArrayView bytes);
-
-// The file's encoding in words, for the import's closing box.
-QString encodingName(FileEncoding encoding);
 
 } // namespace tolvi

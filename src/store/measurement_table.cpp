@@ -1231,9 +1231,8 @@ void MeasurementTable::insertReading(const QString& name, const QDate& date, int
     d->tableChanged();
 }
 
-std::optional<NullableMeasurement> MeasurementTable::storedReading(const QString& name,
-                                                                   const QDate& date,
-                                                                   int code) const {
+std::optional<NullableMeasurement>
+MeasurementTable::storedReading(const QString& name, const QDate& date, int code) const {
     d->requireOpen();
     if (!date.isValid())
         return std::nullopt;

@@ -338,8 +338,8 @@ void TestCsvFormat::refusesRecordLine_data() {
                                        << int(CsvRefusal::EmptyName) << u"|2008/01/30|1"_qs;
     QTest::newRow("five fields") << QByteArray("A,2008/01/30,1,130,80")
                                  << int(CsvRefusal::MissingField) << u"A|2008/01/30|1"_qs;
-    QTest::newRow("empty time of day")
-        << QByteArray("A,2008/01/30,,130,80,72,") << int(CsvRefusal::EmptyField) << u"A|2008/01/30|"_qs;
+    QTest::newRow("empty time of day") << QByteArray("A,2008/01/30,,130,80,72,")
+                                       << int(CsvRefusal::EmptyField) << u"A|2008/01/30|"_qs;
     QTest::newRow("empty date") << QByteArray("A,,1,130,80,72,") << int(CsvRefusal::EmptyField)
                                 << u"A||1"_qs;
     QTest::newRow("no such day") << QByteArray("A,2008/02/30,1,130,80,72,")
@@ -410,15 +410,15 @@ void TestCsvFormat::refusalSaysWhatToDo_data() {
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("pandas' float in a column with a gap")
-        << QByteArray("A,2008/01/30,1,130.0,80.0,70.0,") << u"最高血圧「130.0」は整数ではありません"_qs;
+        << QByteArray("A,2008/01/30,1,130.0,80.0,70.0,")
+        << u"最高血圧「130.0」は整数ではありません"_qs;
     QTest::newRow("the pulse named with its text")
         << QByteArray("A,2008/01/30,1,130,80,70.0,") << u"脈拍「70.0」は整数ではありません"_qs;
     QTest::newRow("a word for the time of day")
         << QByteArray("A,2008/01/30," + sjis("92a9") + ",130,80,72,")
         << u"朝/夜「朝」は整数ではありません"_qs;
-    QTest::newRow("too large, named")
-        << QByteArray("A,2008/01/30,1,130,99999999999,72,")
-        << u"最低血圧「99999999999」は大きすぎます"_qs;
+    QTest::newRow("too large, named") << QByteArray("A,2008/01/30,1,130,99999999999,72,")
+                                      << u"最低血圧「99999999999」は大きすぎます"_qs;
     QTest::newRow("empty day") << QByteArray("A,,1,130,80,72,") << u"年月日が空です"_qs;
     QTest::newRow("a day a spreadsheet took the year from")
         << (QByteArray("A,6") + sjis("8c8e") + "10" + sjis("93fa") + ",1,130,80,72,")
@@ -438,11 +438,11 @@ void TestCsvFormat::readsUtf8Lines_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("reading");
 
-    QTest::newRow("hard texts kept as they are")
-        << u"髙橋ﾊﾝｶｸ,2024/06/10,1,130,80,72,～〜−①㈱"_qs
-        << u"髙橋ﾊﾝｶｸ|2024/06/10|1|130|80|72|～〜−①㈱"_qs;
+    QTest::newRow("hard texts kept as they are") << u"髙橋ﾊﾝｶｸ,2024/06/10,1,130,80,72,～〜−①㈱"_qs
+                                                 << u"髙橋ﾊﾝｶｸ|2024/06/10|1|130|80|72|～〜−①㈱"_qs;
     QTest::newRow("quoted comment with a comma and a quote")
-        << u"山田,2024-06-10,9,130,80,,\"朝,\"\"夜\"\"\""_qs << u"山田|2024/06/10|9|130|80||朝,\"夜\""_qs;
+        << u"山田,2024-06-10,9,130,80,,\"朝,\"\"夜\"\"\""_qs
+        << u"山田|2024/06/10|9|130|80||朝,\"夜\""_qs;
     QTest::newRow("emoji in the comment refused by name")
         << u"山田,2024/06/10,1,130,80,72,よく寝た😀"_qs
         << u"(refused: コメントに、このプログラムでは扱えない文字「😀」があります)"_qs;
@@ -473,9 +473,10 @@ void TestCsvFormat::decidesTheFileEncoding_data() {
     // ﾃｽ in CP932 is C3 BD, which is also UTF-8 for "ý".
     const QByteArray kanaLine = sjis("c3bd") + ",2024/06/10,1,130,80,72,\r\n";
 
-    QTest::newRow("byte-order mark") << ("\xEF\xBB\xBF" + utf8Header + utf8Line) << u"UTF-8, mark"_qs;
-    QTest::newRow("byte-order mark without a header") << ("\xEF\xBB\xBF" + utf8Line)
-                                                       << u"UTF-8, mark"_qs;
+    QTest::newRow("byte-order mark")
+        << ("\xEF\xBB\xBF" + utf8Header + utf8Line) << u"UTF-8, mark"_qs;
+    QTest::newRow("byte-order mark without a header")
+        << ("\xEF\xBB\xBF" + utf8Line) << u"UTF-8, mark"_qs;
     QTest::newRow("the export's CP932 header") << (cp932Header + cp932Line) << u"CP932"_qs;
     QTest::newRow("CP932 header decides for half-width kana")
         << (cp932Header + kanaLine) << u"CP932"_qs;
@@ -493,12 +494,18 @@ void TestCsvFormat::decidesTheFileEncoding_data() {
     QTest::newRow("ASCII only") << QByteArray("A,2024/06/10,1,130,80,72,\r\n") << u"CP932"_qs;
     QTest::newRow("empty file") << QByteArray() << u"CP932"_qs;
     QTest::newRow("NUL byte") << (cp932Line + QByteArray("\0", 1) + cp932Line) << u"binary"_qs;
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEA\0,\0", 6) << u"binary"_qs;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                          "A\0,\0",
+                                          6)
+                            << u"binary"_qs;
     QTest::newRow("most lines undecodable")
         << (cp932Line + "\xFF\xFD\n\x80\xA0\n\xFE\n") << u"binary"_qs;
     QTest::newRow("one bad line among good ones")
         << (cp932Line + cp932Line + "\xFF\n") << u"CP932"_qs;
-    QTest::newRow("after 0x1A nothing counts") << (cp932Line + "\x1A\xFF\0") << u"CP932"_qs;
+    QTest::newRow("bytes after 0x1A are not lines")
+        << (cp932Line + "\x1A\xFF\xFE\n\xFF\n\xFF\n") << u"CP932"_qs;
+    QTest::newRow("a picture: NUL bytes after an early 0x1A")
+        << (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, '\0')) << u"binary"_qs;
 }
 
 void TestCsvFormat::decidesTheFileEncoding() {
@@ -521,8 +528,8 @@ void TestCsvFormat::duplicateBoxShowsStoredAndFileValues() {
     refusal.codeText = u"1"_qs;
     refusal.lineNumber = 3;
     refusal.reason = CsvRefusal::DuplicateKey;
-    const NullableMeasurement stored{u"山田"_qs, QDate(2008, 1, 30), 1, 130, 80, std::nullopt,
-                                     u"散歩"_qs};
+    const NullableMeasurement stored{u"山田"_qs, QDate(2008, 1, 30), 1,         130,
+                                     80,         std::nullopt,       u"散歩"_qs};
     refusal.stored = stored;
     refusal.fromFile = stored;
     refusal.fromFile->pulse = 72;
