@@ -514,8 +514,8 @@ Reason: %4</translation>
         <translation>The import was cancelled.</translation>
     </message>
     <message>
-        <source>「表計算ソフト用にエクスポート」なら UTF-8 で書き出せます。</source>
-        <translation>&quot;Export for spreadsheets&quot; can write it in UTF-8.</translation>
+        <source>「表計算ソフト用にエクスポート」なら書き出せます。</source>
+        <translation>&quot;Export for spreadsheets&quot; can write it.</translation>
     </message>
     <message>
         <source>名前</source>
@@ -544,10 +544,6 @@ Reason: %4</translation>
     <message>
         <source>コメント</source>
         <translation>Comment</translation>
-    </message>
-    <message>
-        <source>ファイルの文字コードで読めない文字があります</source>
-        <translation>There are characters that cannot be read in the file&apos;s encoding</translation>
     </message>
     <message>
         <source>%1に、このプログラムでは扱えない文字「%2」があります</source>
@@ -607,6 +603,14 @@ Reason: %4</translation>
     <message>
         <source>ファイルを UTF-8 として読みました。</source>
         <translation>The file was read as UTF-8.</translation>
+    </message>
+    <message>
+        <source>UTF-8 で読めない文字があります</source>
+        <translation>There are characters that cannot be read as UTF-8</translation>
+    </message>
+    <message>
+        <source>Shift_JIS で読めない文字があります</source>
+        <translation>There are characters that cannot be read as Shift_JIS</translation>
     </message>
 </context>
 <context>

@@ -45,9 +45,10 @@ QString unwritableReading(const Unwritable& record) {
     QString text = ExchangeTexts::tr("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
                        .arg(shownOnOneLine(record.fields[0]), record.fields[1], record.fields[2]) +
                    u'\n' + unwritableReasonText(record.why);
-    if (record.why == CsvUnwritable::OutsideCp932)
+    // The spreadsheet export writes any character, and quotes a comma or a "#" at the start.
+    if (record.why != CsvUnwritable::LineBreak)
         text += u'\n' +
-                ExchangeTexts::tr("「表計算ソフト用にエクスポート」なら UTF-8 で書き出せます。");
+                ExchangeTexts::tr("「表計算ソフト用にエクスポート」なら書き出せます。");
     return text;
 }
 

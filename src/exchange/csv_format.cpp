@@ -131,7 +131,9 @@ bool CsvRefusal::sameAsStored() const {
 QString CsvRefusal::reasonText() const {
     switch (reason) {
     case InvalidBytes:
-        return ExchangeTexts::tr("ファイルの文字コードで読めない文字があります");
+        return encoding == FileEncoding::Utf8
+                   ? ExchangeTexts::tr("UTF-8 で読めない文字があります")
+                   : ExchangeTexts::tr("Shift_JIS で読めない文字があります");
     case OutsideCp932:
         return ExchangeTexts::tr("%1に、このプログラムでは扱えない文字「%2」があります")
             .arg(csvFieldLabel(field), fieldText);
@@ -447,6 +449,7 @@ CsvRefusal CsvFormat::refusal(QByteArrayView line, CsvRefusal::Reason reason, in
     refused.reason = reason;
     refused.field = field;
     refused.fieldText = fieldText;
+    refused.encoding = encoding_;
     refused.name = decodeForDisplay(pieces.at[0]);
     if (pieces.count > 1)
         refused.dateText = decodeForDisplay(pieces.at[1]);

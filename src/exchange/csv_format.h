@@ -57,6 +57,7 @@ struct CsvRefusal {
     // character); 0 and empty when the reason names no field.
     int field = 0;
     QString fieldText;
+    FileEncoding encoding = FileEncoding::Cp932; // the file's, named for InvalidBytes
     // For DuplicateKey: the reading the table holds and the line's.
     std::optional<NullableMeasurement> stored;
     std::optional<NullableMeasurement> fromFile;

@@ -24,7 +24,7 @@ constexpr qint64 kLinesPerProgress = 4'096;
 std::optional<CsvRefusal::Reason> storeReading(MeasurementTable& table,
                                                const NullableMeasurement& reading) {
     try {
-        table.insert(reading);
+        table.insertNullable(reading);
         return std::nullopt;
     } catch (const DuplicateKeyError&) {
         return CsvRefusal::DuplicateKey;

@@ -1189,7 +1189,7 @@ void MeasurementTable::insert(const Measurement& reading) {
                   reading.pulse, reading.comment);
 }
 
-void MeasurementTable::insert(const NullableMeasurement& reading) {
+void MeasurementTable::insertNullable(const NullableMeasurement& reading) {
     insertReading(reading.name, reading.date, reading.code, reading.systolic, reading.diastolic,
                   reading.pulse, reading.comment);
 }

@@ -118,8 +118,9 @@ public:
     // it was. Throws DuplicateKeyError when the key exists, RecordRefusedError for a day
     // outside the years 1 to 9999 or values the table refuses, StoreError otherwise.
     void insert(const Measurement& reading);
-    // The same for a reading whose empty measures are stored as NULL.
-    void insert(const NullableMeasurement& reading);
+    // The same for a reading whose empty measures are stored as NULL. (Named apart so that
+    // a braced Measurement stays unambiguous.)
+    void insertNullable(const NullableMeasurement& reading);
     // The stored reading with exactly this key, a NULL measure as nullopt; nullopt when there
     // is none. The cursor stays where it was.
     std::optional<NullableMeasurement> storedReading(const QString& name, const QDate& date,

@@ -78,8 +78,9 @@ void addHardReadings(MeasurementTable& table) {
         auto measure = [](const QString& text) {
             return text.isEmpty() ? std::nullopt : std::optional<int>(text.toInt());
         };
-        table.insert(NullableMeasurement{f[0], QDate::fromString(f[1], kDateFormat), f[2].toInt(),
-                                         measure(f[3]), measure(f[4]), measure(f[5]), f[6]});
+        table.insertNullable(NullableMeasurement{f[0], QDate::fromString(f[1], kDateFormat),
+                                                 f[2].toInt(), measure(f[3]), measure(f[4]),
+                                                 measure(f[5]), f[6]});
     }
     transaction.commit();
 }

@@ -742,17 +742,29 @@ void TestCsvFiles::toolFilesImportWhole() {
 }
 
 void TestCsvFiles::refusalOfACharacterPointsToTheSpreadsheetExport() {
+    const QString hint = u"「表計算ソフト用にエクスポート」なら書き出せます。"_qs;
     EmptyTable t;
     insertRaw(t.table.filePath(), {u"A|2008-01-30|1|1|2|3|😀"_qs});
     const QString path = t.folder.file(u"out.csv"_qs);
-    const QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
-    QVERIFY2(failure.endsWith(u"「表計算ソフト用にエクスポート」なら UTF-8 で書き出せます。"_qs),
-             qPrintable(failure));
+    QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    QVERIFY2(failure.endsWith(hint), qPrintable(failure));
     QCOMPARE(tolvi::exportTableForSpreadsheets(t.table, path), 1);
     // Read back, the character is one the program does not keep, and the line says so.
     EmptyTable target;
     const ImportResult result = importInto(target.table, path);
     QCOMPARE(result.reasons, QList<int>{CsvRefusal::OutsideCp932});
+
+    // A comma in a name too; a line break cannot leave either way.
+    EmptyTable comma;
+    insertRaw(comma.table.filePath(), {u"山田,花子|2008-01-30|1|1|2|3|"_qs});
+    failure = failureOf([&] { tolvi::exportTable(comma.table, path); });
+    QVERIFY2(failure.endsWith(hint), qPrintable(failure));
+    EmptyTable lineBreak;
+    insertRaw(lineBreak.table.filePath(), {u"A|2008-01-30|1|1|2|3|a\nb"_qs});
+    failure = failureOf([&] { tolvi::exportTable(lineBreak.table, path); });
+    QVERIFY2(!failure.contains(hint), qPrintable(failure));
+    failure = failureOf([&] { tolvi::exportTableForSpreadsheets(lineBreak.table, path); });
+    QVERIFY2(failure.contains(u"改行"_qs), qPrintable(failure));
 }
 
 void TestCsvFiles::importOfAFileThatCannotBeReadFails_data() {

@@ -420,6 +420,8 @@ void TestCsvFormat::refusalSaysWhatToDo_data() {
     QTest::newRow("too large, named") << QByteArray("A,2008/01/30,1,130,99999999999,72,")
                                       << u"最低血圧「99999999999」は大きすぎます"_qs;
     QTest::newRow("empty day") << QByteArray("A,,1,130,80,72,") << u"年月日が空です"_qs;
+    QTest::newRow("bytes that are no CP932")
+        << QByteArray("A,2008/01/30,1,130,80,72,\xFF") << u"Shift_JIS で読めない文字があります"_qs;
     QTest::newRow("a day a spreadsheet took the year from")
         << (QByteArray("A,6") + sjis("8c8e") + "10" + sjis("93fa") + ",1,130,80,72,")
         << u"年がありません。表計算ソフトが日付を書き換えたのかもしれません。年月日の列を文字列"
@@ -449,17 +451,22 @@ void TestCsvFormat::readsUtf8Lines_data() {
     QTest::newRow("accented name refused")
         << u"José,2024/06/10,1,130,80,72,"_qs
         << u"(refused: 名前に、このプログラムでは扱えない文字「é」があります)"_qs;
+    // U+FFFF stands for a byte 0xFF, which UTF-8 never holds.
+    QTest::newRow("bytes that are no UTF-8") << u"A,2024/06/10,1,130,80,72,x\uFFFF"_qs
+                                             << u"(refused: UTF-8 で読めない文字があります)"_qs;
 }
 
 void TestCsvFormat::readsUtf8Lines() {
     QFETCH(QString, line);
     QFETCH(QString, reading);
+    QByteArray bytes = line.toUtf8();
+    bytes.replace("\xEF\xBF\xBF", "\xFF");
     CsvFormat format;
     format.setEncoding(tolvi::FileEncoding::Utf8);
-    QCOMPARE(describe(format.readRecordLine(line.toUtf8())), reading);
+    QCOMPARE(describe(format.readRecordLine(bytes)), reading);
     CsvFormat general;
     general.setEncoding(tolvi::FileEncoding::Utf8);
-    QCOMPARE(describe(general.readRecordLineInGeneral(line.toUtf8())), reading);
+    QCOMPARE(describe(general.readRecordLineInGeneral(bytes)), reading);
 }
 
 void TestCsvFormat::decidesTheFileEncoding_data() {
