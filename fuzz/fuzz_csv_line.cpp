@@ -19,13 +19,17 @@ using namespace tolvi;
 }
 
 // The seven texts the table gives for the record, as the export writes them.
-CsvFieldTexts fieldTexts(const Measurement& m) {
+QString numberText(const std::optional<int>& n) {
+    return n ? QString::number(*n) : QString();
+}
+
+CsvFieldTexts fieldTexts(const NullableMeasurement& m) {
     return {m.name,
             m.date.toString(kDateFormat),
             QString::number(m.code),
-            QString::number(m.systolic),
-            QString::number(m.diastolic),
-            QString::number(m.pulse),
+            numberText(m.systolic),
+            numberText(m.diastolic),
+            numberText(m.pulse),
             m.comment};
 }
 
@@ -42,12 +46,13 @@ std::vector<TextLine> linesOf(QByteArray bytes) {
 bool sameReading(const CsvLine& a, const CsvLine& b) {
     if (a.index() != b.index())
         return false;
-    if (const auto* record = std::get_if<Measurement>(&a))
-        return *record == std::get<Measurement>(b);
+    if (const auto* record = std::get_if<NullableMeasurement>(&a))
+        return *record == std::get<NullableMeasurement>(b);
     const auto& refusal = std::get<CsvRefusal>(a);
     const auto& other = std::get<CsvRefusal>(b);
     return refusal.reason == other.reason && refusal.name == other.name &&
-           refusal.dateText == other.dateText && refusal.codeText == other.codeText;
+           refusal.dateText == other.dateText && refusal.codeText == other.codeText &&
+           refusal.field == other.field && refusal.fieldText == other.fieldText;
 }
 
 } // namespace
@@ -62,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const CsvLine parsed = format.readRecordLine(line.bytes);
         if (!sameReading(parsed, general.readRecordLineInGeneral(line.bytes)))
             fail("the fast and the general reading differ", line.bytes);
-        const auto* record = std::get_if<Measurement>(&parsed);
+        const auto* record = std::get_if<NullableMeasurement>(&parsed);
         if (record == nullptr)
             continue;
         const auto writing = format.recordLine(fieldTexts(*record));
@@ -81,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back.size() != 1 || back[0].tooLong || CsvFormat::isCommentLine(back[0].bytes))
             fail("a written record is not one record line", line.bytes);
         const CsvLine reread = format.readRecordLine(back[0].bytes);
-        const auto* again = std::get_if<Measurement>(&reread);
+        const auto* again = std::get_if<NullableMeasurement>(&reread);
         if (again == nullptr || !(*again == *record))
             fail("a written record reads back differently", line.bytes);
     }

@@ -1,15 +1,16 @@
 # Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n qt6-l10n-tools qt6-tools-dev"
-# The test packages include the validators of the desktop entry and the AppStream metadata
-# and what the package test needs (dpkg-shlibdeps for CPack's dependencies).
+# The test packages include the validators of the desktop entry and the AppStream metadata,
+# what the package test needs (dpkg-shlibdeps for CPack's dependencies) and Python, whose
+# csv module reads the spreadsheet export in a test.
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream $TOLVI_PACKAGE_PACKAGES"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream python3 $TOLVI_PACKAGE_PACKAGES"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"
 # Only tests/tools/make_spreadsheet_fixtures needs these; the tests read its committed output.
-TOLVI_FIXTURE_PACKAGES="libreoffice-calc-nogui"
+TOLVI_FIXTURE_PACKAGES="libreoffice-calc-nogui gnumeric python3-pandas sqlite3"
 # clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.
 TOLVI_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 

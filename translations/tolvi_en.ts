@@ -515,10 +515,6 @@ of %2 %3 will be deleted.</translation>
         </translation>
     </message>
     <message>
-        <source>Shift_JIS で読めない文字があります</source>
-        <translation>There are characters that cannot be read as Shift_JIS</translation>
-    </message>
-    <message>
         <source>行が長すぎます</source>
         <translation>The line is too long</translation>
     </message>
@@ -531,24 +527,8 @@ of %2 %3 will be deleted.</translation>
         <translation>The name is missing</translation>
     </message>
     <message>
-        <source>空の項目があります</source>
-        <translation>A field is empty</translation>
-    </message>
-    <message>
         <source>日付が正しくありません</source>
         <translation>The date is not valid</translation>
-    </message>
-    <message>
-        <source>年がありません</source>
-        <translation>The year is missing</translation>
-    </message>
-    <message>
-        <source>数値でない項目があります</source>
-        <translation>A field is not a number</translation>
-    </message>
-    <message>
-        <source>数値が大きすぎます</source>
-        <translation>A number is too large</translation>
     </message>
     <message>
         <source>朝/夜は 1 か 9 です</source>
@@ -648,6 +628,105 @@ Reason: %4</translation>
     <message>
         <source>インポートを中止しました。</source>
         <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>「表計算ソフト用にエクスポート」なら書き出せます。</source>
+        <translation>&quot;Export for spreadsheets&quot; can write it.</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>朝/夜</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>%1に、このプログラムでは扱えない文字「%2」があります</source>
+        <translation>%1 holds the character &quot;%2&quot;, which this program cannot keep</translation>
+    </message>
+    <message>
+        <source>%1が空です</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <source>年がありません。表計算ソフトが日付を書き換えたのかもしれません。年月日の列を文字列として開くか、日付を yyyy/mm/dd の形で保存してください</source>
+        <translation>The year is missing. A spreadsheet may have changed the dates. Open the date column as text, or save the dates as yyyy/mm/dd</translation>
+    </message>
+    <message>
+        <source>%1「%2」は整数ではありません</source>
+        <translation>%1 &quot;%2&quot; is not a whole number</translation>
+    </message>
+    <message>
+        <source>%1「%2」は大きすぎます</source>
+        <translation>%1 &quot;%2&quot; is too large</translation>
+    </message>
+    <message>
+        <source>同じ値で既に登録されています</source>
+        <translation>Already stored with the same values</translation>
+    </message>
+    <message>
+        <source>名前かコメントが、文字として読めないバイトで保存されています。</source>
+        <translation>The name or the comment is stored as bytes that are not text.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」は血圧データの CSV ファイルではないため、何も読み込みませんでした。</source>
+        <translation>The file &quot;%1&quot; is not a CSV file of readings; nothing was read.</translation>
+    </message>
+    <message>
+        <source>(空)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>%1:最高血圧 %2、最低血圧 %3、脈拍 %4、コメント「%5」</source>
+        <translation>%1: systolic %2, diastolic %3, pulse %4, comment &quot;%5&quot;</translation>
+    </message>
+    <message>
+        <source>登録済み</source>
+        <translation>Stored</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message numerus="yes">
+        <source>そのうち%1行は、同じ値で既に登録されていました。</source>
+        <translation>
+            <numerusform>Of these, %1 line was already stored with the same values.</numerusform>
+            <numerusform>Of these, %1 lines were already stored with the same values.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ファイルを UTF-8 として読みました。</source>
+        <translation>The file was read as UTF-8.</translation>
+    </message>
+    <message>
+        <source>UTF-8 で読めない文字があります</source>
+        <translation>There are characters that cannot be read as UTF-8</translation>
+    </message>
+    <message>
+        <source>Shift_JIS で読めない文字があります</source>
+        <translation>There are characters that cannot be read as Shift_JIS</translation>
     </message>
 </context>
 <context>
@@ -1278,6 +1357,10 @@ Pulse</translation>
     <message>
         <source>約%1行のうち%2行を読み込みました。</source>
         <translation>Read %2 of about %1 lines.</translation>
+    </message>
+    <message>
+        <source>表計算ソフト用にエクスポート(&amp;S)...</source>
+        <translation>Export for &amp;spreadsheets...</translation>
     </message>
 </context>
 <context>

@@ -91,6 +91,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     clockTimer_->start();
 
     exportDialog_ = named(new QFileDialog(this), "exportDialog");
+    spreadsheetExportDialog_ = named(new QFileDialog(this), "spreadsheetExportDialog");
     importDialog_ = named(new QFileDialog(this), "importDialog");
     reportDialog_ = named(new QFileDialog(this), "reportDialog");
 
@@ -186,6 +187,8 @@ void MainWindow::buildMenu() {
     fileMenu_ = named(bar->addMenu(tr("ファイル(&F)")), "fileMenu");
     importAction_ = menuCommand(fileMenu_, "importAction", tr("インポート(&I)..."));
     exportAction_ = menuCommand(fileMenu_, "exportAction", tr("エクスポート(&E)..."));
+    spreadsheetExportAction_ = menuCommand(fileMenu_, "spreadsheetExportAction",
+                                           tr("表計算ソフト用にエクスポート(&S)..."));
     fileMenu_->addSeparator();
     printChartAction_ = menuCommand(fileMenu_, "printChartAction", tr("グラフを印刷(&G)"));
     saveReportAction_ =
@@ -251,6 +254,7 @@ void MainWindow::connectHandlers() {
     on(grid_, &QAbstractItemView::doubleClicked, [this] { correctDoubleClickedReading(); });
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
+    on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
     on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
     on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });

@@ -114,6 +114,8 @@ private:
     void deleteReading();
     void importReadings();
     void exportReadings();
+    // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
+    void exportForSpreadsheets();
     void printChart();
     void showAbout();
 
@@ -178,6 +180,7 @@ private:
     QMenu* fileMenu_ = nullptr;
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
+    QAction* spreadsheetExportAction_ = nullptr;
     QAction* printChartAction_ = nullptr;
     QAction* saveReportAction_ = nullptr;
     QAction* printReportAction_ = nullptr;
@@ -195,6 +198,7 @@ private:
 
     QTimer* clockTimer_ = nullptr;
     QFileDialog* exportDialog_ = nullptr;
+    QFileDialog* spreadsheetExportDialog_ = nullptr;
     QFileDialog* importDialog_ = nullptr;
     QFileDialog* reportDialog_ = nullptr;
     // Made on first use; a child of this window.

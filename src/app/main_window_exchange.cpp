@@ -55,30 +55,45 @@ AfterRefusal showRefusal(QWidget* parent, const CsvRefusal& refusal) {
     return box.clickedButton() == quiet ? AfterRefusal::CountOnly : AfterRefusal::HandOverNext;
 }
 
-} // namespace
+using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&);
 
-void MainWindow::exportReadings() {
-    prepareSaveDialog(*exportDialog_);
-    if (exportDialog_->exec() != QDialog::Accepted)
+// Asks for the file and writes every reading into it with `write`, with its progress and
+// its closing box.
+void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
+                ExportFunction write) {
+    prepareSaveDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const QString caption = MainWindow::tr("エクスポート");
     qint64 count = 0;
     try {
         WorkProgress progress(
-            this, tr("エクスポート"),
+            parent, caption,
             [](qint64 done, qint64 total) {
-                return tr("%1件のうち%2件を書き込みました。").arg(total).arg(done);
+                return MainWindow::tr("%1件のうち%2件を書き込みました。").arg(total).arg(done);
             },
             true);
-        count = exportTable(table_, chosenFile(*exportDialog_), progress.handler());
+        count = write(table, chosenFile(dialog), progress.handler());
     } catch (const WorkCancelled&) {
-        showMessageBox(this, tr("エクスポート"),
-                       tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
+        showMessageBox(
+            parent, caption,
+            MainWindow::tr("エクスポートを中止しました。ファイルは書き込んでいません。"));
         return;
     } catch (const ExchangeError& e) {
-        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
+        showMessageBox(parent, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    showMessageBox(this, tr("エクスポート"), exportedMessage(count));
+    showMessageBox(parent, caption, exportedMessage(count));
+}
+
+} // namespace
+
+void MainWindow::exportReadings() {
+    exportWith(this, table_, *exportDialog_, exportTable);
+}
+
+void MainWindow::exportForSpreadsheets() {
+    exportWith(this, table_, *spreadsheetExportDialog_, exportTableForSpreadsheets);
 }
 
 void MainWindow::importReadings() {

@@ -101,6 +101,14 @@ bool Cp932Codec::appendEncoded(QByteArray& out, QStringView text) {
     return true;
 }
 
+qsizetype Cp932Codec::firstOutside(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() >= 0x80 && bytesOf(text[i].unicode()) == kUnwritable)
+            return i;
+    }
+    return -1;
+}
+
 std::optional<QByteArray> Cp932Codec::encode(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size() * 2);

@@ -30,6 +30,8 @@ public:
     // Appends the text's bytes to `out`; false, with `out` as it was, when the text holds a
     // character CP932 has no glyph for.
     bool appendEncoded(QByteArray& out, QStringView text);
+    // The index of the first character CP932 has no glyph for, or -1 when it holds them all.
+    qsizetype firstOutside(QStringView text);
     // nullopt when the bytes are not valid CP932.
     std::optional<QString> decode(QByteArrayView bytes);
     // Invalid bytes become U+FFFD; only for showing a refused line to the user.

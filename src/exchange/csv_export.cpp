@@ -4,6 +4,7 @@
 #include "csv_format.h"
 #include "exchange_error.h"
 #include "exchange_messages.h"
+#include "file_encoding.h"
 #include "store/measurement_table.h"
 #include "store/saved_file.h"
 #include "store/table_files.h"
@@ -43,9 +44,13 @@ struct Unwritable {
 };
 
 QString unwritableReading(const Unwritable& record) {
-    return ExchangeTexts::tr("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
-               .arg(shownOnOneLine(record.fields[0]), record.fields[1], record.fields[2]) +
-           u'\n' + unwritableReasonText(record.why);
+    QString text = ExchangeTexts::tr("名前「%1」年月日「%2」朝/夜「%3」のデータは書き出せません。")
+                       .arg(shownOnOneLine(record.fields[0]), record.fields[1], record.fields[2]) +
+                   u'\n' + unwritableReasonText(record.why);
+    // The spreadsheet export writes any character, and quotes a comma or a "#" at the start.
+    if (record.why != CsvUnwritable::LineBreak)
+        text += u'\n' + ExchangeTexts::tr("「表計算ソフト用にエクスポート」なら書き出せます。");
+    return text;
 }
 
 QString numberText(const std::optional<int>& number) {
@@ -171,25 +176,70 @@ private:
     std::optional<QByteArray> nameField_;
 };
 
-// Devices and pipes cannot be replaced by renaming; they are written directly.
-qint64 exportToDevice(MeasurementTable& table, const QString& path,
-                      const ProgressHandler& progress) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExchangeError(cannotOpenMessage(path, file.errorString()));
-    const qint64 count = writeExchangeFile(table, file, path, progress);
-    if (!file.flush())
-        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
-    return count;
+// A text as an RFC 4180 field: quoted, inner quotes doubled, when it holds a comma or a
+// quote or begins with "#" (a comment to some readers) or a blank (trimmed by some).
+void appendSpreadsheetField(QByteArray& out, QByteArrayView utf8) {
+    const bool needsQuotes =
+        utf8.contains(',') || utf8.contains('"') || utf8.startsWith('#') || utf8.startsWith(' ');
+    if (needsQuotes)
+        out += csv::quoted(utf8);
+    else
+        out += utf8;
 }
 
-} // namespace
+bool holdsLineBreak(QByteArrayView utf8) {
+    return utf8.contains('\r') || utf8.contains('\n') || utf8.contains('\x1a');
+}
 
-qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
-                         const ProgressHandler& progress) {
+// The lines of the spreadsheet export: the stored UTF-8 texts as they are.
+class SpreadsheetLines {
+public:
+    std::optional<Unwritable> append(QByteArray& out, const MeasurementTable::StoredRecord& r) {
+        for (const QByteArrayView text : {r.name, r.comment}) {
+            if (holdsLineBreak(text))
+                return unwritable(r, CsvUnwritable::LineBreak);
+            if (!isValidUtf8(text))
+                return unwritable(r, CsvUnwritable::BrokenText);
+        }
+        if (!isValidUtf8(r.day))
+            return unwritable(r, CsvUnwritable::BrokenText);
+        appendSpreadsheetField(out, r.name);
+        out += ',';
+        if (r.day != QByteArrayView(lastDay_) || lastDay_.isNull()) {
+            lastDay_ = r.day.toByteArray();
+            lastDayField_ = shownDayText(QString::fromUtf8(r.day)).toUtf8();
+        }
+        appendSpreadsheetField(out, lastDayField_);
+        for (const auto& number : {r.code, r.systolic, r.diastolic, r.pulse}) {
+            out += ',';
+            appendNumber(out, number);
+        }
+        out += ',';
+        appendSpreadsheetField(out, r.comment);
+        out += "\r\n";
+        return std::nullopt;
+    }
+
+private:
+    static Unwritable unwritable(const MeasurementTable::StoredRecord& r, CsvUnwritable why) {
+        return Unwritable{{QString::fromUtf8(r.name), shownDayText(QString::fromUtf8(r.day)),
+                           numberText(r.code), numberText(r.systolic), numberText(r.diastolic),
+                           numberText(r.pulse), QString::fromUtf8(r.comment)},
+                          why};
+    }
+
+    QByteArray lastDay_;
+    QByteArray lastDayField_;
+};
+
+// Writes the header and every record's line, flushing now and then; Lines is ExportLines or
+// SpreadsheetLines.
+template <typename Lines>
+qint64 writeLines(MeasurementTable& table, QIODevice& out, const QString& fileName,
+                  const ProgressHandler& progress, QByteArray header) {
     const qint64 total = progress ? table.recordCount() : 0;
-    ExportLines lines;
-    QByteArray pending = CsvFormat::headerLine();
+    Lines lines;
+    QByteArray pending = std::move(header);
     pending.reserve(kFlushSize + 4096);
     qint64 count = 0;
     bool stopped = false;
@@ -213,21 +263,59 @@ qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString&
     return count;
 }
 
-qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress) {
+using FileWriter = qint64 (*)(MeasurementTable&, QIODevice&, const QString&,
+                              const ProgressHandler&);
+
+// Devices and pipes cannot be replaced by renaming; they are written directly.
+qint64 exportToDevice(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
+                      FileWriter write) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ExchangeError(cannotOpenMessage(path, file.errorString()));
+    const qint64 count = write(table, file, path, progress);
+    if (!file.flush())
+        throw ExchangeError(cannotWriteMessage(path, file.errorString()));
+    return count;
+}
+
+qint64 saveFile(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
+                FileWriter write) {
     if (isTableOrCompanion(table.filePath(), path))
         throw ExchangeError(tableFileChosenMessage(path));
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        return exportToDevice(table, path, progress);
+        return exportToDevice(table, path, progress, write);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
-    const qint64 count = writeExchangeFile(table, file, path, progress);
+    const qint64 count = write(table, file, path, progress);
     const QString why = commitWhenOnDisk(file);
     if (!why.isEmpty())
         throw ExchangeError(cannotWriteMessage(path, why));
     return count;
+}
+
+} // namespace
+
+qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
+                         const ProgressHandler& progress) {
+    return writeLines<ExportLines>(table, out, fileName, progress, CsvFormat::headerLine());
+}
+
+qint64 writeSpreadsheetFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
+                            const ProgressHandler& progress) {
+    return writeLines<SpreadsheetLines>(table, out, fileName, progress,
+                                        kUtf8ByteOrderMark + CsvFormat::utf8HeaderLine());
+}
+
+qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress) {
+    return saveFile(table, path, progress, writeExchangeFile);
+}
+
+qint64 exportTableForSpreadsheets(MeasurementTable& table, const QString& path,
+                                  const ProgressHandler& progress) {
+    return saveFile(table, path, progress, writeSpreadsheetFile);
 }
 
 QString exportedMessage(qint64 count) {

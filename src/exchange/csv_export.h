@@ -25,6 +25,18 @@ qint64 exportTable(MeasurementTable& table, const QString& path,
 qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
                          const ProgressHandler& progress = {});
 
+// Writes every reading like exportTable(), for spreadsheets and other tools of today: the
+// same header and lines as UTF-8 with a byte-order mark, CR LF line ends, and RFC 4180
+// quoting of a name or comment that holds a comma or a double quote or begins with "#" or
+// a blank. Any stored character can be written; a reading with a line break in a text, or
+// with a text the table holds as broken UTF-8, is refused as exportTable() refuses one.
+qint64 exportTableForSpreadsheets(MeasurementTable& table, const QString& path,
+                                  const ProgressHandler& progress = {});
+
+// The same onto an open device; fileName names it in error messages.
+qint64 writeSpreadsheetFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
+                            const ProgressHandler& progress = {});
+
 // "<count>件のデータを書き込みました。": the export's result.
 QString exportedMessage(qint64 count);
 

@@ -104,10 +104,39 @@ bool isDayWithoutYear(QStringView text) {
 
 } // namespace
 
+QString csvFieldLabel(int field) {
+    switch (field) {
+    case 1:
+        return ExchangeTexts::tr("名前");
+    case 2:
+        return ExchangeTexts::tr("年月日");
+    case 3:
+        return ExchangeTexts::tr("朝/夜");
+    case 4:
+        return ExchangeTexts::tr("最高血圧");
+    case 5:
+        return ExchangeTexts::tr("最低血圧");
+    case 6:
+        return ExchangeTexts::tr("脈拍");
+    case 7:
+        return ExchangeTexts::tr("コメント");
+    }
+    return {};
+}
+
+bool CsvRefusal::sameAsStored() const {
+    return reason == DuplicateKey && stored && fromFile && *stored == *fromFile;
+}
+
 QString CsvRefusal::reasonText() const {
     switch (reason) {
     case InvalidBytes:
-        return ExchangeTexts::tr("Shift_JIS で読めない文字があります");
+        return encoding == FileEncoding::Utf8
+                   ? ExchangeTexts::tr("UTF-8 で読めない文字があります")
+                   : ExchangeTexts::tr("Shift_JIS で読めない文字があります");
+    case OutsideCp932:
+        return ExchangeTexts::tr("%1に、このプログラムでは扱えない文字「%2」があります")
+            .arg(csvFieldLabel(field), fieldText);
     case LineTooLong:
         return ExchangeTexts::tr("行が長すぎます");
     case MissingField:
@@ -115,19 +144,23 @@ QString CsvRefusal::reasonText() const {
     case EmptyName:
         return ExchangeTexts::tr("名前がありません");
     case EmptyField:
-        return ExchangeTexts::tr("空の項目があります");
+        return ExchangeTexts::tr("%1が空です").arg(csvFieldLabel(field));
     case BadDate:
         return ExchangeTexts::tr("日付が正しくありません");
     case NoYear:
-        return ExchangeTexts::tr("年がありません");
+        return ExchangeTexts::tr("年がありません。表計算ソフトが日付を書き換えたのかもしれません。"
+                                 "年月日の列を文字列として開くか、日付を yyyy/mm/dd の形で"
+                                 "保存してください");
     case NotANumber:
-        return ExchangeTexts::tr("数値でない項目があります");
+        return ExchangeTexts::tr("%1「%2」は整数ではありません")
+            .arg(csvFieldLabel(field), fieldText);
     case NumberTooLarge:
-        return ExchangeTexts::tr("数値が大きすぎます");
+        return ExchangeTexts::tr("%1「%2」は大きすぎます").arg(csvFieldLabel(field), fieldText);
     case BadCode:
         return ExchangeTexts::tr("朝/夜は 1 か 9 です");
     case DuplicateKey:
-        return ExchangeTexts::tr("既に登録されています");
+        return sameAsStored() ? ExchangeTexts::tr("同じ値で既に登録されています")
+                              : ExchangeTexts::tr("既に登録されています");
     case RefusedByTable:
         return ExchangeTexts::tr("データベースが受け付けない値があります");
     }
@@ -144,35 +177,68 @@ QString unwritableReasonText(CsvUnwritable why) {
         return ExchangeTexts::tr("名前に「,」があります。");
     case CsvUnwritable::HashAtName:
         return ExchangeTexts::tr("名前が「#」で始まっています。");
+    case CsvUnwritable::BrokenText:
+        return ExchangeTexts::tr("名前かコメントが、文字として読めないバイトで保存されています。");
     }
     return {};
 }
 
+namespace {
+
+const char16_t kHeaderText[] = u"#名前,年月日,朝/夜,最高血圧,最低血圧,脈拍数,コメント\r\n";
+
+// The header's fields in the encoding; empty ones after them are a spreadsheet's padding
+// (-1 when the fields are not the header).
+qsizetype headerPadding(const QByteArrayList& fields, FileEncoding encoding) {
+    static const QByteArrayList cp932Labels = CsvFormat::headerLine().chopped(2).split(',');
+    static const QByteArrayList utf8Labels = CsvFormat::utf8HeaderLine().chopped(2).split(',');
+    const QByteArrayList& labels = encoding == FileEncoding::Utf8 ? utf8Labels : cp932Labels;
+    if (fields.size() < labels.size() || fields.mid(0, labels.size()) != labels)
+        return -1;
+    for (qsizetype i = labels.size(); i < fields.size(); ++i) {
+        if (!fields[i].isEmpty())
+            return -1;
+    }
+    return fields.size() - labels.size();
+}
+
+} // namespace
+
 QByteArray CsvFormat::headerLine() {
     // The header's text is fixed; its CP932 bytes written out so no conversion can fail.
-    static const QByteArray header =
-        Cp932Codec().encode(u"#名前,年月日,朝/夜,最高血圧,最低血圧,脈拍数,コメント\r\n").value();
+    static const QByteArray header = Cp932Codec().encode(kHeaderText).value();
     return header;
 }
 
+QByteArray CsvFormat::utf8HeaderLine() {
+    static const QByteArray header = QString::fromUtf16(kHeaderText).toUtf8();
+    return header;
+}
+
+bool CsvFormat::isHeaderLine(QByteArrayView line, FileEncoding encoding) {
+    return headerPadding(csv::splitAll(line), encoding) >= 0;
+}
+
+void CsvFormat::setEncoding(FileEncoding encoding) {
+    encoding_ = encoding;
+    lastNameBytes_ = QByteArray();
+}
+
 void CsvFormat::takeFirstLine(QByteArrayView line) {
-    static const QByteArrayList labels = headerLine().chopped(2).split(',');
-    const QByteArrayList fields = csv::splitAll(line);
-    padding_ = 0;
-    if (fields.size() <= labels.size() || fields.mid(0, labels.size()) != labels)
-        return;
-    for (qsizetype i = labels.size(); i < fields.size(); ++i) {
-        if (!fields[i].isEmpty())
-            return;
-    }
-    padding_ = fields.size() - labels.size();
+    padding_ = std::max<qsizetype>(0, headerPadding(csv::splitAll(line), encoding_));
 }
 
 bool CsvFormat::isCommentLine(QByteArrayView line) {
     if (line.startsWith('#'))
         return true;
     // A quoted first field: its content begins right after the opening quote.
-    return line.startsWith("\"#") && csv::splitAll(line).constFirst().startsWith('#');
+    if (!line.startsWith("\"#"))
+        return false;
+    const QByteArrayList fields = csv::splitAll(line);
+    if (!fields.constFirst().startsWith('#'))
+        return false;
+    return fields.size() < kRecordFields - 1 || headerPadding(fields, FileEncoding::Cp932) >= 0 ||
+           headerPadding(fields, FileEncoding::Utf8) >= 0;
 }
 
 QByteArrayView CsvFormat::withoutPadding(QByteArrayView line) const {
@@ -211,11 +277,35 @@ std::variant<QByteArray, CsvUnwritable> CsvFormat::recordLine(const CsvFieldText
     return line;
 }
 
-// In CP932 the printable ASCII bytes are the same characters, so such text needs no converter.
+// In CP932 and UTF-8 the printable ASCII bytes are the same characters, so such text needs
+// no converter.
 std::optional<QString> CsvFormat::decodeText(QByteArrayView bytes) {
     if (isPrintableAscii(bytes))
         return QString::fromLatin1(bytes);
+    if (encoding_ == FileEncoding::Utf8) {
+        if (!isValidUtf8(bytes))
+            return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
     return codec_.decode(bytes);
+}
+
+QString CsvFormat::decodeForDisplay(QByteArrayView bytes) {
+    if (encoding_ == FileEncoding::Utf8)
+        return QString::fromUtf8(bytes); // invalid bytes become U+FFFD
+    return codec_.decodeForDisplay(bytes);
+}
+
+std::optional<CsvRefusal> CsvFormat::outsideRepertoire(QByteArrayView line, int field,
+                                                       const QString& text) {
+    if (encoding_ != FileEncoding::Utf8)
+        return std::nullopt; // what CP932 bytes name, CP932 holds
+    const qsizetype at = codec_.firstOutside(text);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype length =
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return refusal(line, CsvRefusal::OutsideCp932, field, text.mid(at, length));
 }
 
 // The common line, without quotes and with the day and numbers in ASCII: fields are the text
@@ -248,6 +338,8 @@ std::optional<CsvLine> CsvFormat::readPlainLine(QByteArrayView line) {
         std::optional<QString> name = decodeText(at[0]);
         if (!name)
             return refusal(line, CsvRefusal::InvalidBytes);
+        if (auto refused = outsideRepertoire(line, 1, *name))
+            return std::move(*refused);
         lastName_ = std::move(*name);
         lastNameBytes_ = at[0].toByteArray();
     }
@@ -256,18 +348,20 @@ std::optional<CsvLine> CsvFormat::readPlainLine(QByteArrayView line) {
         comment = decodeText(at[kRecordFields - 1]);
         if (!comment)
             return refusal(line, CsvRefusal::InvalidBytes);
+        if (auto refused = outsideRepertoire(line, kRecordFields, *comment))
+            return std::move(*refused);
     }
 
     if (count < kRecordFields - 1)
         return refusal(line, CsvRefusal::MissingField);
     if (at[0].isEmpty())
         return refusal(line, CsvRefusal::EmptyName);
-    for (int i = 1; i < kRecordFields - 1; ++i) {
+    for (int i = 1; i <= 2; ++i) {
         if (at[i].isEmpty())
-            return refusal(line, CsvRefusal::EmptyField);
+            return refusal(line, CsvRefusal::EmptyField, i + 1);
     }
 
-    Measurement reading;
+    NullableMeasurement reading;
     reading.name = lastName_;
     std::array<char16_t, 10> dayText{};
     std::copy(at[1].begin(), at[1].end(), dayText.begin());
@@ -279,20 +373,26 @@ std::optional<CsvLine> CsvFormat::readPlainLine(QByteArrayView line) {
                        comment ? std::move(*comment) : QString());
 }
 
-CsvLine CsvFormat::withNumbers(QByteArrayView line, Measurement reading,
+CsvLine CsvFormat::withNumbers(QByteArrayView line, NullableMeasurement reading,
                                const std::array<QByteArrayView, 4>& texts, QString comment) {
-    std::array<int, 4> numbers{};
+    // The code is never empty here; an empty measure is one the reading does not have.
+    std::array<std::optional<int>, 4> numbers{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        switch (parseWholeNumber(texts[i], numbers[i])) {
+        if (texts[i].isEmpty())
+            continue;
+        int number = 0;
+        const int field = int(i) + 3;
+        switch (parseWholeNumber(texts[i], number)) {
         case NumberRead::Ok:
+            numbers[i] = number;
             break;
         case NumberRead::NotANumber:
-            return refusal(line, CsvRefusal::NotANumber);
+            return refusal(line, CsvRefusal::NotANumber, field, decodeForDisplay(texts[i]));
         case NumberRead::TooLarge:
-            return refusal(line, CsvRefusal::NumberTooLarge);
+            return refusal(line, CsvRefusal::NumberTooLarge, field, decodeForDisplay(texts[i]));
         }
     }
-    reading.timeOfDay = timeOfDayOfStoredCode(numbers[0]);
+    reading.timeOfDay = timeOfDayOfStoredCode(numbers[0].value_or(0));
     if (reading.timeOfDay != TimeOfDay::Morning && reading.timeOfDay != TimeOfDay::Evening)
         return refusal(line, CsvRefusal::BadCode);
     reading.systolic = numbers[1];
@@ -312,22 +412,26 @@ CsvLine CsvFormat::readRecordLineInGeneral(QByteArrayView line) {
     const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
     std::array<QString, kRecordFields> texts;
     for (int i = 0; i < pieces.count; ++i) {
-        std::optional<QString> text = codec_.decode(pieces.at[i]);
+        std::optional<QString> text = decodeText(pieces.at[i]);
         if (!text)
             return refusal(line, CsvRefusal::InvalidBytes);
         texts[i] = std::move(*text);
+    }
+    for (const int i : {0, kRecordFields - 1}) {
+        if (auto refused = outsideRepertoire(line, i + 1, texts[i]))
+            return std::move(*refused);
     }
 
     if (pieces.count < kRecordFields - 1)
         return refusal(line, CsvRefusal::MissingField);
     if (pieces.at[0].isEmpty())
         return refusal(line, CsvRefusal::EmptyName);
-    for (int i = 1; i < kRecordFields - 1; ++i) {
+    for (int i = 1; i <= 2; ++i) {
         if (pieces.at[i].isEmpty())
-            return refusal(line, CsvRefusal::EmptyField);
+            return refusal(line, CsvRefusal::EmptyField, i + 1);
     }
 
-    Measurement reading;
+    NullableMeasurement reading;
     reading.name = texts[0];
     reading.date = parseDate(texts[1]);
     if (!reading.date.isValid())
@@ -338,15 +442,19 @@ CsvLine CsvFormat::readRecordLineInGeneral(QByteArrayView line) {
                        std::move(texts[6]));
 }
 
-CsvRefusal CsvFormat::refusal(QByteArrayView line, CsvRefusal::Reason reason) {
+CsvRefusal CsvFormat::refusal(QByteArrayView line, CsvRefusal::Reason reason, int field,
+                              const QString& fieldText) {
     const csv::RecordFields pieces = csv::splitRecord(withoutPadding(line));
     CsvRefusal refused;
     refused.reason = reason;
-    refused.name = codec_.decodeForDisplay(pieces.at[0]);
+    refused.field = field;
+    refused.fieldText = fieldText;
+    refused.encoding = encoding_;
+    refused.name = decodeForDisplay(pieces.at[0]);
     if (pieces.count > 1)
-        refused.dateText = codec_.decodeForDisplay(pieces.at[1]);
+        refused.dateText = decodeForDisplay(pieces.at[1]);
     if (pieces.count > 2)
-        refused.codeText = codec_.decodeForDisplay(pieces.at[2]);
+        refused.codeText = decodeForDisplay(pieces.at[2]);
     return refused;
 }
 

@@ -7,7 +7,9 @@
 #include "store/table_files.h"
 #include "text_line_reader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -21,9 +23,9 @@ constexpr qint64 kLinesPerProgress = 4'096;
 // Stores the reading; nullopt when stored, else why the table refused it. A failure of
 // the table itself is let through.
 std::optional<CsvRefusal::Reason> storeReading(MeasurementTable& table,
-                                               const Measurement& reading) {
+                                               const NullableMeasurement& reading) {
     try {
-        table.insert(reading);
+        table.insertNullable(reading);
         return std::nullopt;
     } catch (const DuplicateKeyError&) {
         return CsvRefusal::DuplicateKey;
@@ -94,6 +96,24 @@ qint64 estimatedLines(qint64 linesRead, qint64 bytesRead, qint64 fileSize) {
                     static_cast<qint64>(double(linesRead) * double(fileSize) / double(bytesRead)));
 }
 
+QString notAnExchangeFileMessage(const QString& path) {
+    return ExchangeTexts::tr("ファイル「%1」は血圧データの CSV ファイルではないため、"
+                             "何も読み込みませんでした。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The file as a device that can be read twice: the file itself, or all its bytes when it is
+// a pipe or a device.
+QIODevice& rereadable(QFile& file, QBuffer& copy, const QString& path) {
+    if (!file.isSequential())
+        return file;
+    copy.setData(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        throw ExchangeError(cannotReadMessage(path, file.errorString()));
+    copy.open(QIODevice::ReadOnly);
+    return copy;
+}
+
 QString storedUntilStopped(qint64 count) {
     return ExchangeTexts::tr("中断するまでに%1件のデータを読み込みました。", nullptr,
                              pluralCount(count))
@@ -118,13 +138,24 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));
+    QBuffer copy;
+    QIODevice& device = rereadable(file, copy, path);
 
-    TextLineReader reader(file, path, kMaxCsvLineBytes);
+    // Nothing is stored before the whole file has shown how it is to be read.
+    const EncodingVerdict verdict = decideEncoding(device, path);
+    if (verdict.binary)
+        throw ExchangeError(notAnExchangeFileMessage(path));
+    if (!device.seek(0))
+        throw ExchangeError(cannotReadMessage(path, device.errorString()));
+
+    TextLineReader reader(device, path, kMaxCsvLineBytes);
     CsvFormat format;
+    format.setEncoding(verdict.encoding);
     ImportBatch batch(table);
     ImportCounts counts;
+    counts.encoding = verdict.encoding;
     bool handOver = true;
-    const qint64 size = progress ? file.size() : 0;
+    const qint64 size = progress ? device.size() : 0;
     try {
         TextLine line;
         while (reader.readLine(line)) {
@@ -133,21 +164,32 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
                 counts.cancelled = true;
                 break;
             }
-            if (line.number == 1)
+            if (line.number == 1) {
+                if (verdict.byteOrderMark)
+                    line.bytes.remove(0, 3);
                 format.takeFirstLine(line.bytes);
+            }
             if (CsvFormat::isCommentLine(line.bytes))
                 continue;
             CsvLine parsed = line.tooLong
                                  ? CsvLine(format.refusal(line.bytes, CsvRefusal::LineTooLong))
                                  : format.readRecordLine(line.bytes);
-            if (const auto* reading = std::get_if<Measurement>(&parsed)) {
+            if (const auto* reading = std::get_if<NullableMeasurement>(&parsed)) {
                 batch.open();
                 const auto refused = storeReading(table, *reading);
                 if (!refused) {
                     batch.stored();
                     continue;
                 }
-                parsed = format.refusal(line.bytes, *refused);
+                CsvRefusal refusal = format.refusal(line.bytes, *refused);
+                if (*refused == CsvRefusal::DuplicateKey) {
+                    refusal.stored = table.storedReading(
+                        ReadingKey{reading->name, reading->date, reading->timeOfDay});
+                    refusal.fromFile = *reading;
+                    if (refusal.sameAsStored())
+                        ++counts.alreadyStored;
+                }
+                parsed = std::move(refusal);
             }
             ++counts.refused;
             if (!handOver)
@@ -175,15 +217,36 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
     return counts;
 }
 
+namespace {
+
+QString measureText(const std::optional<int>& measure) {
+    return measure ? QString::number(*measure) : ExchangeTexts::tr("(空)");
+}
+
+// A duplicate's values on one line, so the stored and the file's stand one above the other.
+QString valuesLine(const QString& whose, const NullableMeasurement& m) {
+    return ExchangeTexts::tr("%1:最高血圧 %2、最低血圧 %3、脈拍 %4、コメント「%5」")
+        .arg(whose, measureText(m.systolic), measureText(m.diastolic), measureText(m.pulse),
+             shown(m.comment));
+}
+
+} // namespace
+
 QString refusedLineMessage(const CsvRefusal& refusal) {
-    if (refusal.lineNumber > 0)
-        return ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n"
-                                 "行番号:%4\n理由:%5")
-            .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
-                 QString::number(refusal.lineNumber), refusal.reasonText());
-    return ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n理由:%4")
-        .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
-             refusal.reasonText());
+    QString text =
+        refusal.lineNumber > 0
+            ? ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n"
+                                "行番号:%4\n理由:%5")
+                  .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
+                       QString::number(refusal.lineNumber), refusal.reasonText())
+            : ExchangeTexts::tr(
+                  "以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n理由:%4")
+                  .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
+                       refusal.reasonText());
+    if (refusal.stored && refusal.fromFile)
+        text += u'\n' + valuesLine(ExchangeTexts::tr("登録済み"), *refusal.stored) + u'\n' +
+                valuesLine(ExchangeTexts::tr("ファイル"), *refusal.fromFile);
+    return text;
 }
 
 QString importedMessage(const ImportCounts& counts) {
@@ -195,6 +258,12 @@ QString importedMessage(const ImportCounts& counts) {
         text += u'\n' + ExchangeTexts::tr("%1行のデータを追加できませんでした。", nullptr,
                                           pluralCount(counts.refused))
                             .arg(counts.refused);
+    if (counts.alreadyStored > 0)
+        text += u'\n' + ExchangeTexts::tr("そのうち%1行は、同じ値で既に登録されていました。",
+                                          nullptr, pluralCount(counts.alreadyStored))
+                            .arg(counts.alreadyStored);
+    if (counts.encoding == FileEncoding::Utf8)
+        text += u'\n' + ExchangeTexts::tr("ファイルを UTF-8 として読みました。");
     return text;
 }
 

@@ -25,10 +25,14 @@ using RefusedLineHandler = std::function<AfterRefusal(const CsvRefusal&)>;
 struct ImportCounts {
     qint64 stored = 0;
     qint64 refused = 0;
-    bool cancelled = false; // stopped by the progress handler before the file's end
+    qint64 alreadyStored = 0; // of the refused: lines the table held with the same values
+    bool cancelled = false;   // stopped by the progress handler before the file's end
+    FileEncoding encoding = FileEncoding::Cp932;
 };
 
-// Stores every record line of the exchange file at `path` as a new reading. Comment lines
+// Stores every record line of the exchange file at `path` as a new reading. The file's
+// encoding is decided from all its bytes first (see decideEncoding()); a file that is no
+// text at all throws ExchangeError and stores nothing. Comment lines
 // are skipped; a refused line (bad text, key exists, values the table refuses) is handed
 // to `onRefused` and never undoes the lines stored before it. What is stored is committed
 // at least every 10,000 readings, so an interrupted import keeps a prefix of the file's
@@ -49,8 +53,9 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
 // and the reason.
 QString refusedLineMessage(const CsvRefusal& refusal);
 
-// The closing message: the count of readings stored and, when any, of lines refused; for a
-// cancelled import, that it was cancelled.
+// The closing message: the count of readings stored and, when any, of lines refused and of
+// those already stored alike; for a cancelled import, that it was cancelled; for a UTF-8
+// file, that it was read as UTF-8.
 QString importedMessage(const ImportCounts& counts);
 
 } // namespace tolvi

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace tolvi {
 
@@ -52,6 +53,21 @@ struct Measurement {
 
     ReadingKey key() const { return {name, date, timeOfDay}; }
     friend bool operator==(const Measurement&, const Measurement&) = default;
+};
+
+// A reading whose measures may each be empty (NULL in the table), as a table written by
+// another program can hold it and the exchange file carries it back. The program's own
+// commands work with Measurement, whose measures are always there.
+struct NullableMeasurement {
+    QString name;
+    QDate date;
+    TimeOfDay timeOfDay = TimeOfDay::Morning;
+    std::optional<int> systolic;
+    std::optional<int> diastolic;
+    std::optional<int> pulse;
+    QString comment;
+
+    friend bool operator==(const NullableMeasurement&, const NullableMeasurement&) = default;
 };
 
 } // namespace tolvi

@@ -119,6 +119,12 @@ public:
     // it was. Throws DuplicateKeyError when the key exists, RecordRefusedError for a day
     // outside the years 1 to 9999 or values the table refuses, StoreError otherwise.
     void insert(const Measurement& reading);
+    // The same for a reading whose empty measures are stored as NULL. (Named apart so that
+    // a braced Measurement stays unambiguous.)
+    void insertNullable(const NullableMeasurement& reading);
+    // The stored reading with exactly this key, a NULL measure as nullopt; nullopt when there
+    // is none. The cursor stays where it was.
+    std::optional<NullableMeasurement> storedReading(const ReadingKey& key) const;
     // Stores `reading` in place of the reading with `key`, in one step; the cursor stays
     // where it was. Throws ReadingMissingError when there is no such reading,
     // DuplicateKeyError when the reading's own key is another's, StoreError otherwise.
@@ -156,6 +162,9 @@ public:
     void flushToDisk();
 
 private:
+    void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
+                       std::optional<int> systolic, std::optional<int> diastolic,
+                       std::optional<int> pulse, const QString& commentText);
     static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
     void openTable(bool checkBeside, std::function<void()> checkEnded);
     // Takes the table just opened into use: sets it up for writing when it may be written,

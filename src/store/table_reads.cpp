@@ -154,33 +154,75 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
 }
 
 void MeasurementTable::insert(const Measurement& reading) {
+    insertReading(reading.name, reading.date, reading.timeOfDay, reading.systolic,
+                  reading.diastolic, reading.pulse, reading.comment);
+}
+
+void MeasurementTable::insertNullable(const NullableMeasurement& reading) {
+    insertReading(reading.name, reading.date, reading.timeOfDay, reading.systolic,
+                  reading.diastolic, reading.pulse, reading.comment);
+}
+
+void MeasurementTable::insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
+                                     std::optional<int> systolic, std::optional<int> diastolic,
+                                     std::optional<int> pulse, const QString& commentText) {
     d->requireBrowsing();
     d->requireWritable();
-    if (!reading.date.isValid())
+    if (!date.isValid())
         d->refuseValue(StoreTexts::tr("日付がありません。"));
-    if (reading.date.year() < 1 || reading.date.year() > 9999)
-        d->refuseValue(StoreTexts::tr("日付「%1」は扱える範囲の外です。")
-                           .arg(reading.date.toString(kDateFormat)));
+    if (date.year() < 1 || date.year() > 9999)
+        d->refuseValue(
+            StoreTexts::tr("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
     // Readings of one person come in runs, so the name's bytes are made once per run.
-    if (reading.name != d->insertedName) {
-        d->insertedName = reading.name;
-        d->insertedNameUtf8 = reading.name.toUtf8();
+    if (name != d->insertedName) {
+        d->insertedName = name;
+        d->insertedNameUtf8 = name.toUtf8();
     }
-    const std::array<char, 10> day = isoBytes(reading.date);
-    const QByteArray comment = reading.comment.toUtf8();
+    const std::array<char, 10> day = isoBytes(date);
+    const QByteArray comment = commentText.toUtf8();
     sqlite::Statement& s = d->sql->insert;
     {
         sqlite::StatementScope scope(s);
         s.bindUtf8(1, d->insertedNameUtf8);
         s.bindUtf8(2, QByteArrayView(day.data(), qsizetype(day.size())));
-        s.bind(3, storedCode(reading.timeOfDay));
-        s.bind(4, reading.systolic);
-        s.bind(5, reading.diastolic);
-        s.bind(6, reading.pulse);
+        s.bind(3, storedCode(timeOfDay));
+        int index = 4;
+        for (const std::optional<int>& measure : {systolic, diastolic, pulse}) {
+            if (measure)
+                s.bind(index, *measure);
+            else
+                s.bindNull(index);
+            ++index;
+        }
         s.bindUtf8(7, comment);
         s.step();
     }
     d->tableChanged();
+}
+
+std::optional<NullableMeasurement> MeasurementTable::storedReading(const ReadingKey& key) const {
+    d->requireOpen();
+    if (!key.day.isValid())
+        return std::nullopt;
+    sqlite::Statement& s = d->sql->locate;
+    s.bind(1, key.name);
+    s.bind(2, isoText(key.day));
+    s.bind(3, storedCode(key.timeOfDay));
+    const std::optional<Row> row = fetchOne(s);
+    if (!row)
+        return std::nullopt;
+    auto number = [&](Field f) -> std::optional<int> {
+        const auto* n = std::get_if<int>(&at(*row, f));
+        return n != nullptr ? std::optional<int>(*n) : std::nullopt;
+    };
+    const Measurement m = toMeasurement(*row);
+    return NullableMeasurement{m.name,
+                               m.date,
+                               m.timeOfDay,
+                               number(Field::Systolic),
+                               number(Field::Diastolic),
+                               number(Field::Pulse),
+                               m.comment};
 }
 
 namespace {

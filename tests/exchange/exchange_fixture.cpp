@@ -59,4 +59,30 @@ QStringList sampleReadings() {
     return readings;
 }
 
+QStringList hardReadings() {
+    return {
+        u"㈱テスト|2024/06/12|1|140|90|72|血圧計を交換,新しい方で測定"_qs,
+        u"㈱テスト|2024/06/12|9|138|85|71|医師に\"様子見\"と言われた"_qs,
+        u"㈱テスト|2024/06/13|1|132|84|69|\""_qs,
+        u"山田～花子|2024/06/11|1|120|75|64|朝〜夜"_qs,
+        u"山田～花子|2024/06/11|9|118|74|66|−5kg ①"_qs,
+        u"髙橋|2024/06/10|1|128|82|70|ﾊﾝｶｸのｺﾒﾝﾄ"_qs,
+        u"髙橋|2024/06/10|9|135|88||脈拍を測り忘れた"_qs,
+    };
+}
+
+void addHardReadings(MeasurementTable& table) {
+    TableTransaction transaction(table);
+    for (const QString& reading : hardReadings()) {
+        const QStringList f = reading.split(u'|');
+        auto measure = [](const QString& text) {
+            return text.isEmpty() ? std::nullopt : std::optional<int>(text.toInt());
+        };
+        table.insertNullable(NullableMeasurement{f[0], QDate::fromString(f[1], kDateFormat),
+                                                 timeOfDayOfStoredCode(f[2].toInt()), measure(f[3]),
+                                                 measure(f[4]), measure(f[5]), f[6]});
+    }
+    transaction.commit();
+}
+
 } // namespace tolvi::test

@@ -29,4 +29,12 @@ QString fixturePath(const QString& name);
 // half-width kana, a wave dash, blanks, a circled digit).
 QStringList sampleReadings();
 
+// The small table of the tool fixtures (tests/exchange/fixtures/tools), written as
+// allReadings() writes them, an empty measure as empty text: the texts that trip up
+// encodings and CSV readers (髙, ﾊﾝｶｸ, ～ and 〜, −, ①, ㈱, a comma, quotes, a lone quote) and a
+// reading without its pulse.
+QStringList hardReadings();
+// Stores them, the empty pulse as NULL.
+void addHardReadings(MeasurementTable& table);
+
 } // namespace tolvi::test

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <csignal>
 #include <sqlite3.h>
@@ -40,6 +44,7 @@ QByteArray fixtureWithoutHashName() {
 }
 
 struct ImportResult {
+    tolvi::ImportCounts counts;
     qint64 count = 0;
     QStringList refused; // "name|date text|code text" of each refused line
     QList<int> reasons;
@@ -54,6 +59,7 @@ ImportResult importInto(tolvi::MeasurementTable& table, const QString& path) {
         result.lineNumbers.append(r.lineNumber);
         return tolvi::AfterRefusal::HandOverNext;
     });
+    result.counts = counts;
     result.count = counts.stored;
     if (counts.refused != result.refused.size())
         qWarning("%lld lines refused, %lld handed over", counts.refused,
@@ -79,6 +85,31 @@ bool runningAsRoot() {
     return geteuid() == 0;
 }
 
+// The type SQLite gives each stored pulse, in key order: "integer" or "null".
+QStringList storedPulseTypes(const QString& tablePath) {
+    sqlite3* db = nullptr;
+    QStringList types;
+    if (sqlite3_open_v2(tablePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT typeof(脈拍) FROM 血圧表 ORDER BY 氏名, 年月日, 回数", -1,
+                           &select, nullptr);
+        while (select != nullptr && sqlite3_step(select) == SQLITE_ROW)
+            types.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))));
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return types;
+}
+
+// The hard table's readings in key order, as allReadings() gives them.
+QStringList hardTable() {
+    EmptyTable t;
+    tolvi::test::addHardReadings(t.table);
+    return tolvi::test::allReadings(t.table);
+}
+
 } // namespace
 
 class TestCsvFiles : public QObject {
@@ -100,6 +131,20 @@ private Q_SLOTS:
     void sampleFixtureIsTheProgramsExport();
     void spreadsheetSavedFilesImport_data();
     void spreadsheetSavedFilesImport();
+    void utf8FilesImportWhole_data();
+    void utf8FilesImportWhole();
+    void binaryFileIsRefusedWhole();
+    void exportedEmptyMeasuresReadBackAsNull_data();
+    void exportedEmptyMeasuresReadBackAsNull();
+    void duplicatesAlikeAreCountedApart();
+    void spreadsheetExportIsTheCommittedFixture();
+    void spreadsheetExportLines_data();
+    void spreadsheetExportLines();
+    void spreadsheetExportReadsInPythonsCsv();
+    void spreadsheetExportImportsBackExactly();
+    void toolFilesImportWhole_data();
+    void toolFilesImportWhole();
+    void refusalOfACharacterPointsToTheSpreadsheetExport();
     void importOfAFileThatCannotBeReadFails_data();
     void importOfAFileThatCannotBeReadFails();
     void exportThatCannotCreateTheFileFails();
@@ -323,8 +368,10 @@ void TestCsvFiles::importStoresWhatItCanAndReportsTheRest_data() {
         << (tolvi::CsvFormat::headerLine() + a + "\r\n#B,2008/01/31,9,120,70,60,\r\n# note\r\n")
         << ab.mid(0, 1) << QStringList{};
     QTest::newRow("refused line undoes nothing before or after")
-        << (a + "\r\nX,2008/01/30,1,,80,72,\r\n" + b + "\r\n") << ab
-        << QStringList{u"X|2008/01/30|1"_qs};
+        << (a + "\r\nX,,1,130,80,72,\r\n" + b + "\r\n") << ab << QStringList{u"X||1"_qs};
+    QTest::newRow("empty measures stored empty")
+        << QByteArray("X,2008/01/30,1,,80,,\r\n") << QStringList{u"X|2008/01/30|1||80||"_qs}
+        << QStringList{};
     QTest::newRow("word 朝 in position 3")
         << (a + "\r\nY,2008/01/30," + sjis("92a9") + ",130,80,72,\r\n") << ab.mid(0, 1)
         << QStringList{u"Y|2008/01/30|朝"_qs};
@@ -378,6 +425,7 @@ void TestCsvFiles::secondImportRefusesEveryLine() {
                                           u"A|2008/01/30|9"_qs, u"B|2007/12/31|1"_qs,
                                           u"山田花子|2008/02/01|9"_qs, u"Ａ|2008/02/01|1"_qs}));
     QCOMPARE(second.reasons, QList<int>(6, CsvRefusal::DuplicateKey));
+    QCOMPARE(second.counts.alreadyStored, 6);
     QCOMPARE(tolvi::test::allReadings(t.table), before);
 }
 
@@ -455,6 +503,271 @@ void TestCsvFiles::spreadsheetSavedFilesImport() {
         QCOMPARE(result.lineNumbers.first(), 2);
         QCOMPARE(result.lineNumbers.last(), sampleReadings.size() + 1);
     }
+}
+
+void TestCsvFiles::utf8FilesImportWhole_data() {
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<bool>("withHeader");
+    QTest::newRow("UTF-8 with its header") << QByteArray() << true;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") << true;
+    QTest::newRow("UTF-8 without a header") << QByteArray() << false;
+}
+
+// The sample family converted to UTF-8 (iconv -f cp932 -t utf-8) reads as the CP932 file.
+void TestCsvFiles::utf8FilesImportWhole() {
+    QFETCH(QByteArray, prefix);
+    QFETCH(bool, withHeader);
+    const QString family = QStringLiteral(TOLVI_SOURCE_DIR "/examples/family.csv");
+    EmptyTable fromCp932;
+    const ImportResult expected = importInto(fromCp932.table, family);
+    QCOMPARE(expected.refused, QStringList());
+    QCOMPARE(expected.count, 540);
+
+    tolvi::Cp932Codec codec;
+    QByteArray utf8 = codec.decode(tolvi::test::fileBytes(family)).value_or(QString()).toUtf8();
+    if (!withHeader)
+        utf8 = utf8.mid(utf8.indexOf('\n') + 1);
+    EmptyTable t;
+    const QString path = t.folder.file(u"family_utf8.csv"_qs);
+    tolvi::test::writeFile(path, prefix + utf8);
+    const ImportResult result = importInto(t.table, path);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.count, 540);
+    QCOMPARE(t.table.distinctNames(),
+             QStringList({u"山本一郎"_qs, u"山本健太"_qs, u"山本和子"_qs}));
+    QCOMPARE(tolvi::test::allReadings(t.table), tolvi::test::allReadings(fromCp932.table));
+    QVERIFY2(
+        tolvi::importedMessage(result.counts).endsWith(u"ファイルを UTF-8 として読みました。"_qs),
+        qPrintable(tolvi::importedMessage(result.counts)));
+    QVERIFY(!tolvi::importedMessage(expected.counts).contains(u"UTF-8"_qs));
+}
+
+void TestCsvFiles::binaryFileIsRefusedWhole() {
+    EmptyTable t;
+    const QString picture = QStringLiteral(TOLVI_SOURCE_DIR "/docs/screenshot.png");
+    QString failure = failureOf([&] { importInto(t.table, picture); });
+    QVERIFY2(failure.contains(picture) && failure.contains(u"CSV ファイルではない"_qs),
+             qPrintable(failure));
+    // Without a NUL byte: most lines cannot be read.
+    const QString noise = t.folder.file(u"noise.csv"_qs);
+    QByteArray bytes = "A,2008/01/30,1,130,80,72,\r\n";
+    for (int i = 0; i < 20; ++i)
+        bytes += QByteArray::fromHex("fffefd80a0") + "\n";
+    tolvi::test::writeFile(noise, bytes);
+    failure = failureOf([&] { importInto(t.table, noise); });
+    QVERIFY2(failure.contains(u"CSV ファイルではない"_qs), qPrintable(failure));
+    QCOMPARE(t.table.recordCount(), 0);
+}
+
+void TestCsvFiles::exportedEmptyMeasuresReadBackAsNull_data() {
+    QTest::addColumn<bool>("forSpreadsheets");
+    QTest::newRow("exchange file") << false;
+    QTest::newRow("spreadsheet export") << true;
+}
+
+void TestCsvFiles::exportedEmptyMeasuresReadBackAsNull() {
+    QFETCH(bool, forSpreadsheets);
+    EmptyTable source;
+    insertRaw(source.table.filePath(),
+              {u"A|2024-06-10|1|130|80|NULL|table edited elsewhere"_qs,
+               u"A|2024-06-10|9|NULL|NULL|NULL|"_qs, u"A|2024-06-11|1|120|70|60|"_qs});
+    const QString path = source.folder.file(u"out.csv"_qs);
+    QCOMPARE(forSpreadsheets ? tolvi::exportTableForSpreadsheets(source.table, path)
+                             : tolvi::exportTable(source.table, path),
+             3);
+
+    EmptyTable target;
+    const ImportResult result = importInto(target.table, path);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.count, 3);
+    QCOMPARE(storedPulseTypes(target.table.filePath()),
+             QStringList({u"null"_qs, u"null"_qs, u"integer"_qs}));
+    QCOMPARE(tolvi::test::allReadings(target.table), tolvi::test::allReadings(source.table));
+    // Exported again, the file is the same.
+    const QString again = target.folder.file(u"again.csv"_qs);
+    forSpreadsheets ? tolvi::exportTableForSpreadsheets(target.table, again)
+                    : tolvi::exportTable(target.table, again);
+    QCOMPARE(tolvi::test::fileBytes(again), tolvi::test::fileBytes(path));
+}
+
+void TestCsvFiles::duplicatesAlikeAreCountedApart() {
+    EmptyTable t;
+    tolvi::test::addReadings(t.table,
+                             {u"A|2008/01/30|1|130|80|72|x"_qs, u"A|2008/01/31|1|130|80|72|x"_qs});
+    const QString path = t.folder.file(u"in.csv"_qs);
+    tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,x\r\nA,2008/01/31,1,130,85,72,x\r\n"
+                                 "B,2008/01/31,1,1,2,3,\r\n");
+    QList<CsvRefusal> refusals;
+    const tolvi::ImportCounts counts = tolvi::importFile(t.table, path, [&](const CsvRefusal& r) {
+        refusals.append(r);
+        return tolvi::AfterRefusal::HandOverNext;
+    });
+    QCOMPARE(refusals.size(), 2);
+    QVERIFY(refusals[0].sameAsStored());
+    QVERIFY(!refusals[1].sameAsStored());
+    QCOMPARE(refusals[1].stored->diastolic, 80);
+    QCOMPARE(refusals[1].fromFile->diastolic, 85);
+    QCOMPARE(tolvi::importedMessage(counts),
+             u"1件のデータを読み込みました。\n2行のデータを追加できませんでした。\n"
+             u"そのうち1行は、同じ値で既に登録されていました。"_qs);
+}
+
+void TestCsvFiles::spreadsheetExportIsTheCommittedFixture() {
+    EmptyTable t;
+    tolvi::test::addHardReadings(t.table);
+    const QString path = t.folder.file(u"hard.csv"_qs);
+    QCOMPARE(tolvi::exportTableForSpreadsheets(t.table, path), tolvi::test::hardReadings().size());
+    QCOMPARE(tolvi::test::fileBytes(path),
+             tolvi::test::fileBytes(tolvi::test::fixturePath(u"tools/hard-spreadsheet.csv"_qs)));
+    QCOMPARE(tolvi::exportTable(t.table, path), tolvi::test::hardReadings().size());
+    QCOMPARE(tolvi::test::fileBytes(path),
+             tolvi::test::fileBytes(tolvi::test::fixturePath(u"tools/hard-export.csv"_qs)));
+}
+
+void TestCsvFiles::spreadsheetExportLines_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("plain") << u"山田|2008-01-30|1|130|80|72|散歩"_qs
+                           << u"山田,2008/01/30,1,130,80,72,散歩"_qs;
+    QTest::newRow("empty measures and comment")
+        << u"A|2008-01-30|9|NULL|80|NULL|NULL"_qs << u"A,2008/01/30,9,,80,,"_qs;
+    QTest::newRow("comma in the comment")
+        << u"A|2008-01-30|1|1|2|3|a,b"_qs << u"A,2008/01/30,1,1,2,3,\"a,b\""_qs;
+    QTest::newRow("quotes inside the comment")
+        << u"A|2008-01-30|1|1|2|3|医師に\"様子見\""_qs
+        << u"A,2008/01/30,1,1,2,3,\"医師に\"\"様子見\"\"\""_qs;
+    QTest::newRow("a lone quote") << u"A|2008-01-30|1|1|2|3|\""_qs
+                                  << u"A,2008/01/30,1,1,2,3,\"\"\"\""_qs;
+    QTest::newRow("comma in the name")
+        << u"山田,花子|2008-01-30|1|1|2|3|"_qs << u"\"山田,花子\",2008/01/30,1,1,2,3,"_qs;
+    QTest::newRow("name beginning with #")
+        << u"#B|2008-01-30|1|1|2|3|#x"_qs << u"\"#B\",2008/01/30,1,1,2,3,\"#x\""_qs;
+    QTest::newRow("texts beginning with a blank")
+        << u" B|2008-01-30|1|1|2|3| c "_qs << u"\" B\",2008/01/30,1,1,2,3,\" c \""_qs;
+    QTest::newRow("a character CP932 lacks")
+        << u"A|2008-01-30|1|1|2|3|😀"_qs << u"A,2008/01/30,1,1,2,3,😀"_qs;
+    QTest::newRow("JIS wave dash kept as stored")
+        << u"A|2008-01-30|1|1|2|3|〜～"_qs << u"A,2008/01/30,1,1,2,3,〜～"_qs;
+}
+
+void TestCsvFiles::spreadsheetExportLines() {
+    QFETCH(QString, stored);
+    QFETCH(QString, line);
+    EmptyTable t;
+    insertRaw(t.table.filePath(), {stored});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    QCOMPARE(tolvi::exportTableForSpreadsheets(t.table, path), 1);
+    QCOMPARE(tolvi::test::fileBytes(path),
+             "\xEF\xBB\xBF" + tolvi::CsvFormat::utf8HeaderLine() + line.toUtf8() + "\r\n");
+}
+
+// What Python's csv module reads from the spreadsheet export of the hard table.
+void TestCsvFiles::spreadsheetExportReadsInPythonsCsv() {
+    const QString python = QStandardPaths::findExecutable(u"python3"_qs);
+    QVERIFY2(!python.isEmpty(), "python3 is one of the test packages");
+    QProcess reader;
+    reader.start(python, {u"-c"_qs,
+                          u"import csv, json, sys\n"
+                          u"with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                          u"    print(json.dumps(list(csv.reader(f))))"_qs,
+                          tolvi::test::fixturePath(u"tools/hard-spreadsheet.csv"_qs)});
+    QVERIFY(reader.waitForFinished(60'000));
+    QCOMPARE(reader.readAllStandardError(), QByteArray());
+    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+
+    QStringList read;
+    for (const QJsonValue& row : rows) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields.append(field.toString());
+        QCOMPARE(fields.size(), 7);
+        read.append(fields.join(u'|'));
+    }
+    QCOMPARE(read.value(0), u"#名前|年月日|朝/夜|最高血圧|最低血圧|脈拍数|コメント"_qs);
+    QCOMPARE(read.mid(1), hardTable());
+}
+
+void TestCsvFiles::spreadsheetExportImportsBackExactly() {
+    EmptyTable source;
+    tolvi::test::addHardReadings(source.table);
+    // Texts only another program writes into the table.
+    insertRaw(source.table.filePath(),
+              {u"#B|2008-01-30|1|1|2|3|#x"_qs, u"山田,花子|2008-01-30|1|1|2|3| c "_qs,
+               u" B |2008-01-30|9|NULL|2|3|,\"\"\","_qs});
+    const QString path = source.folder.file(u"out.csv"_qs);
+    QCOMPARE(tolvi::exportTableForSpreadsheets(source.table, path), 10);
+
+    EmptyTable target;
+    const ImportResult result = importInto(target.table, path);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.count, 10);
+    QCOMPARE(tolvi::test::allReadings(target.table), tolvi::test::allReadings(source.table));
+    QCOMPARE(storedPulseTypes(target.table.filePath()), storedPulseTypes(source.table.filePath()));
+}
+
+void TestCsvFiles::toolFilesImportWhole_data() {
+    QTest::addColumn<QString>("file");
+    // A tool's own conversions of the texts, "from>to", applied to the table's readings.
+    QTest::addColumn<QStringList>("conversions");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("the program's spreadsheet export")
+        << u"hard-spreadsheet.csv"_qs << QStringList{} << QStringList{};
+    QTest::newRow("the program's exchange file")
+        << u"hard-export.csv"_qs << QStringList{u"〜>～"_qs, u"−>－"_qs} << QStringList{};
+    QTest::newRow("Calc 7.4, CSV UTF-8") << u"calc-utf8.csv"_qs << QStringList{} << QStringList{};
+    QTest::newRow("Gnumeric, default save") << u"gnumeric.csv"_qs << QStringList{} << QStringList{};
+    QTest::newRow("pandas, utf-8-sig")
+        << u"pandas-utf8-sig.csv"_qs << QStringList{} << QStringList{};
+    QTest::newRow("pandas, cp932: Windows' wave dash and minus")
+        << u"pandas-cp932.csv"_qs << QStringList{u"〜>～"_qs, u"−>－"_qs} << QStringList{};
+    QTest::newRow("sqlite3 shell, .mode csv with headers: its header is refused")
+        << u"sqlite3.csv"_qs << QStringList{} << QStringList{u"氏名|年月日|回数"_qs};
+}
+
+void TestCsvFiles::toolFilesImportWhole() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, conversions);
+    QFETCH(QStringList, refused);
+    QStringList expected = hardTable();
+    for (const QString& conversion : conversions) {
+        const QStringList fromTo = conversion.split(u'>');
+        expected.replaceInStrings(fromTo[0], fromTo[1]);
+    }
+    EmptyTable t;
+    const ImportResult result = importInto(t.table, tolvi::test::fixturePath(u"tools/"_qs + file));
+    QCOMPARE(result.refused, refused);
+    QCOMPARE(result.count, expected.size());
+    QCOMPARE(tolvi::test::allReadings(t.table), expected);
+    QCOMPARE(t.table.distinctNames(), QStringList({u"㈱テスト"_qs, u"山田～花子"_qs, u"髙橋"_qs}));
+    QCOMPARE(storedPulseTypes(t.table.filePath()).count(u"null"_qs), 1);
+}
+
+void TestCsvFiles::refusalOfACharacterPointsToTheSpreadsheetExport() {
+    const QString hint = u"「表計算ソフト用にエクスポート」なら書き出せます。"_qs;
+    EmptyTable t;
+    insertRaw(t.table.filePath(), {u"A|2008-01-30|1|1|2|3|😀"_qs});
+    const QString path = t.folder.file(u"out.csv"_qs);
+    QString failure = failureOf([&] { tolvi::exportTable(t.table, path); });
+    QVERIFY2(failure.endsWith(hint), qPrintable(failure));
+    QCOMPARE(tolvi::exportTableForSpreadsheets(t.table, path), 1);
+    // Read back, the character is one the program does not keep, and the line says so.
+    EmptyTable target;
+    const ImportResult result = importInto(target.table, path);
+    QCOMPARE(result.reasons, QList<int>{CsvRefusal::OutsideCp932});
+
+    // A comma in a name too; a line break cannot leave either way.
+    EmptyTable comma;
+    insertRaw(comma.table.filePath(), {u"山田,花子|2008-01-30|1|1|2|3|"_qs});
+    failure = failureOf([&] { tolvi::exportTable(comma.table, path); });
+    QVERIFY2(failure.endsWith(hint), qPrintable(failure));
+    EmptyTable lineBreak;
+    insertRaw(lineBreak.table.filePath(), {u"A|2008-01-30|1|1|2|3|a\nb"_qs});
+    failure = failureOf([&] { tolvi::exportTable(lineBreak.table, path); });
+    QVERIFY2(!failure.contains(hint), qPrintable(failure));
+    failure = failureOf([&] { tolvi::exportTableForSpreadsheets(lineBreak.table, path); });
+    QVERIFY2(failure.contains(u"改行"_qs), qPrintable(failure));
 }
 
 void TestCsvFiles::importOfAFileThatCannotBeReadFails_data() {

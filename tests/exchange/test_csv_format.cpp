@@ -2,6 +2,7 @@
 // the text-mode line reader.
 #include "exchange/csv_format.h"
 #include "exchange/csv_import.h"
+#include "exchange/file_encoding.h"
 #include "exchange/text_line_reader.h"
 
 #include <QBuffer>
@@ -10,17 +11,22 @@
 using tolvi::CsvFieldTexts;
 using tolvi::CsvFormat;
 using tolvi::CsvRefusal;
-using tolvi::Measurement;
+using tolvi::NullableMeasurement;
 
 namespace {
 
-QString describe(const Measurement& m) {
+// An empty measure is written as empty text, as the exchange file holds it.
+QString numberText(const std::optional<int>& n) {
+    return n ? QString::number(*n) : QString();
+}
+
+QString describe(const NullableMeasurement& m) {
     return QStringList{m.name,
                        m.date.toString(tolvi::kDateFormat),
                        QString::number(tolvi::storedCode(m.timeOfDay)),
-                       QString::number(m.systolic),
-                       QString::number(m.diastolic),
-                       QString::number(m.pulse),
+                       numberText(m.systolic),
+                       numberText(m.diastolic),
+                       numberText(m.pulse),
                        m.comment}
         .join(u'|');
 }
@@ -46,7 +52,7 @@ QByteArray written(CsvFormat& format, const CsvFieldTexts& texts) {
 QString describe(const tolvi::CsvLine& parsed) {
     if (const auto* refused = std::get_if<CsvRefusal>(&parsed))
         return u"(refused: "_qs + refused->reasonText() + u')';
-    return describe(std::get<Measurement>(parsed));
+    return describe(std::get<NullableMeasurement>(parsed));
 }
 
 } // namespace
@@ -68,6 +74,13 @@ private Q_SLOTS:
     void storesRecordLine();
     void refusesRecordLine_data();
     void refusesRecordLine();
+    void refusalSaysWhatToDo_data();
+    void refusalSaysWhatToDo();
+    void readsUtf8Lines_data();
+    void readsUtf8Lines();
+    void decidesTheFileEncoding_data();
+    void decidesTheFileEncoding();
+    void duplicateBoxShowsStoredAndFileValues();
     void commentLines_data();
     void commentLines();
     void everyInvalidLineIsRefused();
@@ -289,6 +302,13 @@ void TestCsvFormat::storesRecordLine_data() {
         << QByteArray("A,2008/01/30,1,130,80,72,\"a\"b") << u"A|2008/01/30|1|130|80|72|\"a\"b"_qs;
     QTest::newRow("quotes inside a plain comment stay")
         << QByteArray("A,2008/01/30,1,130,80,72,x\"y\"") << u"A|2008/01/30|1|130|80|72|x\"y\""_qs;
+    QTest::newRow("empty measure keeps its place and stays empty")
+        << QByteArray("A,2008/01/30,1,,80,72,") << u"A|2008/01/30|1||80|72|"_qs;
+    QTest::newRow("all three measures empty")
+        << QByteArray("A,2008/01/30,9,,,,x") << u"A|2008/01/30|9||||x"_qs;
+    QTest::newRow("empty quoted pulse")
+        << QByteArray("\"A\",\"2008/01/30\",\"1\",\"130\",\"80\",\"\",\"x\"")
+        << u"A|2008/01/30|1|130|80||x"_qs;
     QTest::newRow("line longer than 1000 bytes")
         << QByteArray("A,2008/01/30,1,130,80,72," + QByteArray(1500, 'c'))
         << u"A|2008/01/30|1|130|80|72|"_qs + QString(1500, u'c');
@@ -299,7 +319,7 @@ void TestCsvFormat::storesRecordLine() {
     QFETCH(QString, reading);
     CsvFormat format;
     const tolvi::CsvLine parsed = format.readRecordLine(line);
-    const auto* stored = std::get_if<Measurement>(&parsed);
+    const auto* stored = std::get_if<NullableMeasurement>(&parsed);
     if (const auto* refused = std::get_if<CsvRefusal>(&parsed))
         QFAIL(qPrintable(refused->reasonText()));
     QCOMPARE(describe(*stored), reading);
@@ -318,9 +338,8 @@ void TestCsvFormat::refusesRecordLine_data() {
                                        << int(CsvRefusal::EmptyName) << u"|2008/01/30|1"_qs;
     QTest::newRow("five fields") << QByteArray("A,2008/01/30,1,130,80")
                                  << int(CsvRefusal::MissingField) << u"A|2008/01/30|1"_qs;
-    QTest::newRow("empty field keeps its place, does not shift the next")
-        << QByteArray("A,2008/01/30,1,,80,72,") << int(CsvRefusal::EmptyField)
-        << u"A|2008/01/30|1"_qs;
+    QTest::newRow("empty time of day") << QByteArray("A,2008/01/30,,130,80,72,")
+                                       << int(CsvRefusal::EmptyField) << u"A|2008/01/30|"_qs;
     QTest::newRow("empty date") << QByteArray("A,,1,130,80,72,") << int(CsvRefusal::EmptyField)
                                 << u"A||1"_qs;
     QTest::newRow("no such day") << QByteArray("A,2008/02/30,1,130,80,72,")
@@ -386,6 +405,154 @@ void TestCsvFormat::refusesRecordLine() {
     QVERIFY(!refused->reasonText().isEmpty());
 }
 
+void TestCsvFormat::refusalSaysWhatToDo_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("pandas' float in a column with a gap")
+        << QByteArray("A,2008/01/30,1,130.0,80.0,70.0,")
+        << u"最高血圧「130.0」は整数ではありません"_qs;
+    QTest::newRow("the pulse named with its text")
+        << QByteArray("A,2008/01/30,1,130,80,70.0,") << u"脈拍「70.0」は整数ではありません"_qs;
+    QTest::newRow("a word for the time of day")
+        << QByteArray("A,2008/01/30," + sjis("92a9") + ",130,80,72,")
+        << u"朝/夜「朝」は整数ではありません"_qs;
+    QTest::newRow("too large, named") << QByteArray("A,2008/01/30,1,130,99999999999,72,")
+                                      << u"最低血圧「99999999999」は大きすぎます"_qs;
+    QTest::newRow("empty day") << QByteArray("A,,1,130,80,72,") << u"年月日が空です"_qs;
+    QTest::newRow("bytes that are no CP932")
+        << QByteArray("A,2008/01/30,1,130,80,72,\xFF") << u"Shift_JIS で読めない文字があります"_qs;
+    QTest::newRow("a day a spreadsheet took the year from")
+        << (QByteArray("A,6") + sjis("8c8e") + "10" + sjis("93fa") + ",1,130,80,72,")
+        << u"年がありません。表計算ソフトが日付を書き換えたのかもしれません。年月日の列を文字列"
+           u"として開くか、日付を yyyy/mm/dd の形で保存してください"_qs;
+}
+
+void TestCsvFormat::refusalSaysWhatToDo() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    CsvFormat format;
+    QCOMPARE(describe(format.readRecordLine(line)), u"(refused: "_qs + reason + u')');
+    QCOMPARE(describe(format.readRecordLineInGeneral(line)), u"(refused: "_qs + reason + u')');
+}
+
+void TestCsvFormat::readsUtf8Lines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("hard texts kept as they are") << u"髙橋ﾊﾝｶｸ,2024/06/10,1,130,80,72,～〜−①㈱"_qs
+                                                 << u"髙橋ﾊﾝｶｸ|2024/06/10|1|130|80|72|～〜−①㈱"_qs;
+    QTest::newRow("quoted comment with a comma and a quote")
+        << u"山田,2024-06-10,9,130,80,,\"朝,\"\"夜\"\"\""_qs
+        << u"山田|2024/06/10|9|130|80||朝,\"夜\""_qs;
+    QTest::newRow("emoji in the comment refused by name")
+        << u"山田,2024/06/10,1,130,80,72,よく寝た😀"_qs
+        << u"(refused: コメントに、このプログラムでは扱えない文字「😀」があります)"_qs;
+    QTest::newRow("accented name refused")
+        << u"José,2024/06/10,1,130,80,72,"_qs
+        << u"(refused: 名前に、このプログラムでは扱えない文字「é」があります)"_qs;
+    // U+FFFF stands for a byte 0xFF, which UTF-8 never holds.
+    QTest::newRow("bytes that are no UTF-8") << u"A,2024/06/10,1,130,80,72,x\uFFFF"_qs
+                                             << u"(refused: UTF-8 で読めない文字があります)"_qs;
+}
+
+void TestCsvFormat::readsUtf8Lines() {
+    QFETCH(QString, line);
+    QFETCH(QString, reading);
+    QByteArray bytes = line.toUtf8();
+    bytes.replace("\xEF\xBF\xBF", "\xFF");
+    CsvFormat format;
+    format.setEncoding(tolvi::FileEncoding::Utf8);
+    QCOMPARE(describe(format.readRecordLine(bytes)), reading);
+    CsvFormat general;
+    general.setEncoding(tolvi::FileEncoding::Utf8);
+    QCOMPARE(describe(general.readRecordLineInGeneral(bytes)), reading);
+}
+
+void TestCsvFormat::decidesTheFileEncoding_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("verdict");
+
+    const QByteArray cp932Header = CsvFormat::headerLine();
+    const QByteArray utf8Header = CsvFormat::utf8HeaderLine();
+    const QByteArray utf8Line = u"山田,2024/06/10,1,130,80,72,散歩\r\n"_qs.toUtf8();
+    const QByteArray cp932Line = sjis("8e52 9363") + ",2024/06/10,1,130,80,72,\r\n";
+    // ﾃｽ in CP932 is C3 BD, which is also UTF-8 for "ý".
+    const QByteArray kanaLine = sjis("c3bd") + ",2024/06/10,1,130,80,72,\r\n";
+
+    QTest::newRow("byte-order mark")
+        << ("\xEF\xBB\xBF" + utf8Header + utf8Line) << u"UTF-8, mark"_qs;
+    QTest::newRow("byte-order mark without a header")
+        << ("\xEF\xBB\xBF" + utf8Line) << u"UTF-8, mark"_qs;
+    QTest::newRow("the export's CP932 header") << (cp932Header + cp932Line) << u"CP932"_qs;
+    QTest::newRow("CP932 header decides for half-width kana")
+        << (cp932Header + kanaLine) << u"CP932"_qs;
+    QTest::newRow("UTF-8 header") << (utf8Header + utf8Line) << u"UTF-8"_qs;
+    QTest::newRow("UTF-8 header padded by a spreadsheet")
+        << (utf8Header.chopped(2) + ",,\r\n" + utf8Line) << u"UTF-8"_qs;
+    QTest::newRow("another tool's header, UTF-8 text")
+        << (u"氏名,年月日,回数,最高血圧,最低血圧,脈拍,コメント\r\n"_qs.toUtf8() + utf8Line)
+        << u"UTF-8"_qs;
+    QTest::newRow("no header, UTF-8 text") << utf8Line << u"UTF-8"_qs;
+    QTest::newRow("no header, CP932 text") << cp932Line << u"CP932"_qs;
+    QTest::newRow("no header, half-width kana alone that is valid UTF-8")
+        << (kanaLine + "B," + "2024/06/10,1,130,80,72," + sjis("c3bd c3bd") + "\r\n")
+        << u"CP932"_qs;
+    QTest::newRow("ASCII only") << QByteArray("A,2024/06/10,1,130,80,72,\r\n") << u"CP932"_qs;
+    QTest::newRow("empty file") << QByteArray() << u"CP932"_qs;
+    QTest::newRow("NUL byte") << (cp932Line + QByteArray("\0", 1) + cp932Line) << u"binary"_qs;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                          "A\0,\0",
+                                          6)
+                            << u"binary"_qs;
+    QTest::newRow("most lines undecodable")
+        << (cp932Line + "\xFF\xFD\n\x80\xA0\n\xFE\n") << u"binary"_qs;
+    QTest::newRow("one bad line among good ones")
+        << (cp932Line + cp932Line + "\xFF\n") << u"CP932"_qs;
+    QTest::newRow("bytes after 0x1A are not lines")
+        << (cp932Line + "\x1A\xFF\xFE\n\xFF\n\xFF\n") << u"CP932"_qs;
+    QTest::newRow("a picture: NUL bytes after an early 0x1A")
+        << (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, '\0')) << u"binary"_qs;
+}
+
+void TestCsvFormat::decidesTheFileEncoding() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, verdict);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const tolvi::EncodingVerdict v = tolvi::decideEncoding(buffer, u"test.csv"_qs);
+    const QString got = v.binary ? u"binary"_qs
+                        : v.encoding == tolvi::FileEncoding::Utf8
+                            ? (v.byteOrderMark ? u"UTF-8, mark"_qs : u"UTF-8"_qs)
+                            : u"CP932"_qs;
+    QCOMPARE(got, verdict);
+}
+
+void TestCsvFormat::duplicateBoxShowsStoredAndFileValues() {
+    CsvRefusal refusal;
+    refusal.name = u"山田"_qs;
+    refusal.dateText = u"2008/01/30"_qs;
+    refusal.codeText = u"1"_qs;
+    refusal.lineNumber = 3;
+    refusal.reason = CsvRefusal::DuplicateKey;
+    const NullableMeasurement stored{
+        u"山田"_qs,   QDate(2008, 1, 30), tolvi::TimeOfDay::Morning, 130, 80,
+        std::nullopt, u"散歩"_qs};
+    refusal.stored = stored;
+    refusal.fromFile = stored;
+    refusal.fromFile->pulse = 72;
+    const QString head =
+        u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:1\n行番号:3\n"_qs;
+    QCOMPARE(tolvi::refusedLineMessage(refusal),
+             head + u"理由:既に登録されています\n"
+                    u"登録済み:最高血圧 130、最低血圧 80、脈拍 (空)、コメント「散歩」\n"
+                    u"ファイル:最高血圧 130、最低血圧 80、脈拍 72、コメント「散歩」"_qs);
+    refusal.fromFile = stored;
+    QVERIFY(refusal.sameAsStored());
+    QVERIFY(tolvi::refusedLineMessage(refusal).startsWith(
+        head + u"理由:同じ値で既に登録されています\n登録済み:"_qs));
+}
+
 void TestCsvFormat::commentLines_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("comment");
@@ -393,8 +560,13 @@ void TestCsvFormat::commentLines_data() {
     QTest::newRow("name beginning with #") << QByteArray("#A,2008/01/30,1,130,80,72,") << true;
     QTest::newRow("# later in the line") << QByteArray("A#,2008/01/30,1,130,80,72,#") << false;
     QTest::newRow("blank before #") << QByteArray(" #") << false;
-    QTest::newRow("quoted first field beginning with #")
-        << QByteArray("\"#A\",\"2008/01/30\",1,130,80,72,") << true;
+    QTest::newRow("quoted comment beginning with #") << QByteArray("\"#note, a\"") << true;
+    QTest::newRow("quoted header")
+        << ("\"" + CsvFormat::headerLine().chopped(2).split(',').join("\",\"") + "\",") << true;
+    QTest::newRow("quoted UTF-8 header")
+        << ("\"" + CsvFormat::utf8HeaderLine().chopped(2).split(',').join("\",\"") + "\"") << true;
+    QTest::newRow("a whole reading of a quoted name beginning with #")
+        << QByteArray("\"#A\",\"2008/01/30\",1,130,80,72,") << false;
     QTest::newRow("unclosed quote before #") << QByteArray("\"#A,2008/01/30,1,130,80,72,") << false;
     QTest::newRow("quoted first field with # later") << QByteArray("\"A#\",x") << false;
     QTest::newRow("empty line") << QByteArray() << false;
@@ -415,7 +587,7 @@ void TestCsvFormat::everyInvalidLineIsRefused() {
                                   "A,2008/01/30,1,1,1,1," + sjis("82a0")};
     QList<bool> stored;
     for (const QByteArray& line : lines)
-        stored.append(std::holds_alternative<Measurement>(format.readRecordLine(line)));
+        stored.append(std::holds_alternative<NullableMeasurement>(format.readRecordLine(line)));
     QCOMPARE(stored, QList<bool>({false, true, false, true}));
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -137,6 +138,9 @@ private Q_SLOTS:
     void exportAsksBeforeReplacingAFile();
     void exportFailureIsReportedAsAnError();
     void cancelledExportDoesNothing();
+    void spreadsheetExportStandsBesideTheExport();
+    void importOfAUtf8FileSaysSo();
+    void importOfABinaryFileStoresNothing();
     void importStoresReportsAndKeepsThePersonSelected();
     void importWithNobodySelectedSelectsNobody();
     void importOfAMissingFileIsAnError();
@@ -232,6 +236,85 @@ void TestExchangeCommands::cancelledExportDoesNothing() {
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
 }
 
+void TestExchangeCommands::spreadsheetExportStandsBesideTheExport() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    tolvi::test::addReadings(form.table(), {u"A|2008/01/30|1|130|80|72|a,\"b\""_qs});
+    const QList<QAction*> fileCommands = child<QMenu>(form, "fileMenu")->actions();
+    const auto* spreadsheetExport = child<QAction>(form, "spreadsheetExportAction");
+    QCOMPARE(spreadsheetExport->text(), u"表計算ソフト用にエクスポート(&S)..."_qs);
+    QCOMPARE(fileCommands.indexOf(spreadsheetExport),
+             fileCommands.indexOf(child<QAction>(form, "exportAction")) + 1);
+
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(folder.file(u"sheet"_qs)));
+    watcher.pressOk();
+    child<QAction>(form, "spreadsheetExportAction")->trigger();
+    QCOMPARE(modalsSeen(watcher),
+             QStringList({u"(file dialog)"_qs, u"エクスポート: 1件のデータを書き込みました。"_qs}));
+    const QString written = folder.file(u"sheet.csv"_qs);
+    QCOMPARE(tolvi::test::fileBytes(written), "\xEF\xBB\xBF" + tolvi::CsvFormat::utf8HeaderLine() +
+                                                  "A,2008/01/30,1,130,80,72,\"a,\"\"b\"\"\"\r\n");
+    QFileDialog& dialog = *child<QFileDialog>(form, "spreadsheetExportDialog");
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog.defaultSuffix(), u"csv"_qs);
+    QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+
+    // It remembers its own last name, apart from the other export's, and asks before
+    // replacing the file.
+    QString offered;
+    watcher.seen.clear();
+    watcher.queue(chooseFile(written, &offered));
+    watcher.queue(pressYes());
+    watcher.pressOk();
+    child<QAction>(form, "spreadsheetExportAction")->trigger();
+    QCOMPARE(offered, written);
+    const QStringList seen = modalsSeen(watcher);
+    QVERIFY2(seen.size() >= 3 && seen[1].contains(u"sheet.csv"_qs), qPrintable(seen.join(u'\n')));
+    QCOMPARE(seen.last(), u"エクスポート: 1件のデータを書き込みました。"_qs);
+    QVERIFY(child<QFileDialog>(form, "exportDialog")->selectedFiles().value(0) != written);
+}
+
+void TestExchangeCommands::importOfAUtf8FileSaysSo() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    const QString path = folder.file(u"utf8.csv"_qs);
+    tolvi::test::writeFile(
+        path, u"山本健太,2026/09/01,1,130,80,,\r\n山本健太,2026/09/01,9,x,80,70,\r\n"_qs.toUtf8());
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.pressOk();
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+    QCOMPARE(
+        modalsSeen(watcher),
+        QStringList(
+            {u"(file dialog)"_qs,
+             refusalText(u"山本健太|2026/09/01|9"_qs, 2, u"最高血圧「x」は整数ではありません"_qs),
+             u"インポート: 1件のデータを読み込みました。\n1行のデータを追加できませんでした。"
+             u"\nファイルを UTF-8 として読みました。"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"山本健太"_qs});
+    QCOMPARE(tolvi::test::allReadings(form.table()),
+             QStringList{u"山本健太|2026/09/01|1|130|80||"_qs});
+}
+
+void TestExchangeCommands::importOfABinaryFileStoresNothing() {
+    DataFolder folder;
+    MainWindow form(folder.writeSettings());
+    const QString path = folder.file(u"picture.csv"_qs);
+    tolvi::test::writeFile(path, QByteArray("\x89PNG\r\n\x1a", 7) + QByteArray(64, '\0'));
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(path));
+    watcher.pressOk();
+    child<QAction>(form, "importAction")->trigger();
+    const QStringList seen = modalsSeen(watcher);
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen[1].startsWith(u"エラー: "_qs) && seen[1].contains(path) &&
+                 seen[1].contains(u"CSV ファイルではない"_qs),
+             qPrintable(seen[1]));
+    QCOMPARE(form.table().recordCount(), 0);
+}
+
 void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     DataFolder folder;
     const QString settings = folder.writeSettings();
@@ -254,16 +337,18 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     child<QAction>(form, "importAction")->trigger();
 
-    QCOMPARE(
-        modalsSeen(watcher),
-        QStringList({
-            u"(file dialog)"_qs,
-            u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1\n"
-            u"行番号:6\n理由:既に登録されています"_qs,
-            u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5\n"
-            u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
-            u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。"_qs,
-        }));
+    QCOMPARE(modalsSeen(watcher),
+             QStringList({
+                 u"(file dialog)"_qs,
+                 u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1\n"
+                 u"行番号:6\n理由:同じ値で既に登録されています\n"
+                 u"登録済み:最高血圧 -5、最低血圧 0、脈拍 2147483647、コメント「年末～」\n"
+                 u"ファイル:最高血圧 -5、最低血圧 0、脈拍 2147483647、コメント「年末～」"_qs,
+                 u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5\n"
+                 u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
+                 u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。\n"
+                 u"そのうち1行は、同じ値で既に登録されていました。"_qs,
+             }));
     QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
     QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 1);

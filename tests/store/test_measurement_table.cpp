@@ -535,6 +535,34 @@ private Q_SLOTS:
         QCOMPARE(t.table.recordCount(), 2);
     }
 
+    void emptyMeasuresAreStoredEmptyAndReadBackByKey() {
+        OpenTable t;
+        addReading(t.table, kA, day("2024/01/02"), TimeOfDay::Morning);
+        t.table.first();
+        const NullableMeasurement gaps{
+            kB,           day("2024/01/03"), TimeOfDay::Evening,        130,
+            std::nullopt, std::nullopt,      QStringLiteral("脈拍なし")};
+        t.table.insertNullable(gaps);
+        QCOMPARE(t.table.storedReading(ReadingKey{kB, day("2024/01/03"), TimeOfDay::Evening}),
+                 gaps);
+        QCOMPARE(t.table.storedReading(ReadingKey{kB, day("2024/01/03"), TimeOfDay::Morning}),
+                 std::nullopt);
+        // The rest of the program reads an empty measure as the table always has: as 0.
+        QCOMPARE(t.table.readingsNewestFirst(kB).front().diastolic, 0);
+        QStringList measures;
+        t.table.forEachRecord([&](const MeasurementTable::StoredRecord& r) {
+            measures.append(QStringLiteral("%1 %2 %3")
+                                .arg(r.systolic.value_or(-1))
+                                .arg(r.diastolic.value_or(-1))
+                                .arg(r.pulse.value_or(-1)));
+            return true;
+        });
+        QCOMPARE(measures, QStringList({u"120 80 70"_s, u"130 -1 -1"_s}));
+        // Neither moved the cursor; a duplicate key is refused as insert() refuses it.
+        QCOMPARE(t.table.fieldText(field::name), kA);
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.insertNullable(gaps));
+    }
+
     void everyRecordIsVisitedInKeyOrderUntilTheVisitStops() {
         OpenTable t;
         addReading(t.table, kB, day("2024/01/02"), TimeOfDay::Morning, 120,
