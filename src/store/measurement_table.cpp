@@ -975,6 +975,20 @@ bool MeasurementTable::isReadOnly() const {
     return isOpen() && !d->readOnlyReason.isEmpty();
 }
 
+bool MeasurementTable::isDamaged() const {
+    return isOpen() && d->damaged;
+}
+
+sqlite3* MeasurementTable::connectionForBackup() const {
+    return d->db ? d->db->handle() : nullptr;
+}
+
+void MeasurementTable::contentsReplaced() {
+    d->requireBrowsing();
+    d->tableChanged();
+    first();
+}
+
 QStringList MeasurementTable::openNotices() const {
     return d->notices;
 }
