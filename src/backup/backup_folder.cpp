@@ -26,24 +26,16 @@ BackupFolder::BackupFolder(QString folder, QString tableBaseName, Clock clock)
     , clock_(std::move(clock)) {}
 
 std::vector<BackupFolder::Copy> BackupFolder::copies() const {
-    struct Found {
-        Copy copy;
-        int number;
-    };
-    std::vector<Found> found;
+    std::vector<Copy> found;
     const QDir dir(folder_);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
         if (const auto name = parseCopyName(tableBaseName_, entry.fileName()))
-            found.push_back(
-                {Copy{entry.filePath(), name->time, name->beforeRestore}, name->number});
+            found.push_back(Copy{entry.filePath(), name->time, name->beforeRestore, name->number});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return std::tie(a.copy.time, a.number) > std::tie(b.copy.time, b.number);
+    std::stable_sort(found.begin(), found.end(), [](const Copy& a, const Copy& b) {
+        return std::tie(a.time, a.number) > std::tie(b.time, b.number);
     });
-    std::vector<Copy> result;
-    for (Found& f : found)
-        result.push_back(std::move(f.copy));
-    return result;
+    return found;
 }
 
 bool BackupFolder::hasCopyOfToday() const {
@@ -65,6 +57,10 @@ BackupFolder::Written BackupFolder::backUp(sqlite3* source, const QString& sourc
     const QDateTime time = now();
     CopyName name{QDateTime(time.date(), QTime(time.time().hour(), time.time().minute())),
                   beforeRestore, 1};
+    // A later copy of the same minute takes a higher number, also when older ones are gone.
+    for (const Copy& copy : copies())
+        if (copy.time == name.time && copy.beforeRestore == beforeRestore)
+            name.number = std::max(name.number, copy.number + 1);
     QString path;
     do {
         path = QDir(folder_).filePath(copyFileName(tableBaseName_, name));
@@ -80,7 +76,7 @@ void BackupFolder::letOldCopiesGo() const {
     std::vector<DatedCopy> dated;
     for (const Copy& copy : copies())
         if (!copy.beforeRestore)
-            dated.push_back({copy.path, copy.time});
+            dated.push_back({copy.path, copy.time.addMSecs(copy.number)});
     QStringList notRemoved;
     for (const QString& path : copiesLetGo(dated))
         if (!QFile::remove(path))

@@ -29,6 +29,7 @@ public:
         QString path;
         QDateTime time;
         bool beforeRestore = false;
+        int number = 1; // of the copies within one minute
     };
     // Every copy that passed its check, newest first; half-written ones never show.
     std::vector<Copy> copies() const;
