@@ -93,13 +93,14 @@ private Q_SLOTS:
             QCOMPARE(recordsIn(copy), recordsIn(tablePath(folder.path())));
             form.close();
         }
-        // The copy of the start, the copy before the restore (holding nothing) and the
-        // copy at close.
+        // The copy before the restore (holding nothing) and the copy at close, which took
+        // the place of the start's copy of the same day.
         const QStringList copies = copiesIn(backups);
-        QCOMPARE(copies.size(), 3);
+        QCOMPARE(copies.size(), 2);
+        for (const QString& name : copies)
+            QCOMPARE(recordsIn(backups + u'/' + name).size(),
+                     name.contains(QStringLiteral("復元前")) ? 0 : 8);
         QCOMPARE(copies.filter(QStringLiteral("復元前")).size(), 1);
-        QCOMPARE(recordsIn(backups + u'/' + copies.filter(QStringLiteral("復元前")).first()).size(),
-                 0);
     }
 
     // A second start on the same day writes no copy at start; a close after a change does.
