@@ -164,7 +164,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     Window w;
     QCOMPARE(menuBarCaptions(*w.form), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.form, "fileMenu")),
-             u"インポート(&I)... | エクスポート(&E)... | - | グラフを印刷(&G) | "
+             u"インポート(&I)... | エクスポート(&E)... | - | バックアップを保存(&U)... | "
+             u"バックアップから復元(&B)... | - | グラフを印刷(&G) | "
              u"医師用レポートを保存(&R)... | 医師用レポートを印刷 | - | 終了(&X)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.form, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | グラフに基準線を表示(&L)"_s);

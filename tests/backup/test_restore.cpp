@@ -117,6 +117,8 @@ private Q_SLOTS:
         const QStringList expected = kind == u"before restore" ? original : copied;
         QCOMPARE(recordsOf(live), expected);
         QCOMPARE(restored.readings, expected.size());
+        // The restore's exclusive lock is gone: another connection reads the table at once.
+        QCOMPARE(recordsIn(table), expected);
         QVERIFY(!live.isReadOnly());
         QVERIFY(QFileInfo(restored.safetyCopy).fileName().contains(QStringLiteral("復元前")));
         QCOMPARE(recordsIn(restored.safetyCopy), before);
