@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>Backup</name>
+    <message>
+        <source>バックアップを保存できません。</source>
+        <translation>Cannot save the backup.</translation>
+    </message>
+    <message>
+        <source>フォルダを作れません。</source>
+        <translation>Cannot create the folder.</translation>
+    </message>
+    <message>
+        <source>バックアップは保存しましたが、古いバックアップ（%1）を削除できません。</source>
+        <translation>The backup was saved, but old backups (%1) cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>写しを確かめられません。</source>
+        <translation>Cannot check the copy.</translation>
+    </message>
+    <message>
+        <source>写しを読めません。</source>
+        <translation>Cannot read the copy.</translation>
+    </message>
+    <message>
+        <source>写しが壊れていたため、削除しました。</source>
+        <translation>The copy was damaged and has been deleted.</translation>
+    </message>
+    <message>
+        <source>写しの記録の数（%1件）がテーブルの記録の数（%2件）と合わないため、写しを削除しました。</source>
+        <translation>The copy holds %1 readings but the table %2, so the copy has been deleted.</translation>
+    </message>
+    <message>
+        <source>写しが壊れています。</source>
+        <translation>The copy is damaged.</translation>
+    </message>
+    <message>
+        <source>復元できません。</source>
+        <translation>Cannot restore.</translation>
+    </message>
+    <message>
+        <source>ほかのプログラム（もう一つのカルナリオなど）がテーブルを開いています。そちらを終了してからやり直してください。</source>
+        <translation>Another program (such as a second copy of Tolvi) has the table open. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>写しのページの大きさがテーブルと違います。</source>
+        <translation>The copy's page size differs from the table's.</translation>
+    </message>
+    <message>
+        <source>復元した記録の数（%1件）が写しの記録の数（%2件）と合いません。</source>
+        <translation>The table now holds %1 readings, but the copy holds %2.</translation>
+    </message>
+    <message>
+        <source>今のテーブルの写しを保存できません。</source>
+        <translation>Cannot save a copy of the current table.</translation>
+    </message>
+    <message>
+        <source>写しをテーブルの場所に移せません。</source>
+        <translation>Cannot move the copy into the table's place.</translation>
+    </message>
+    <message>
+        <source>復元したテーブルを確かめられません。</source>
+        <translation>Cannot check the restored table.</translation>
+    </message>
+    <message>
+        <source>テーブルそのものからは復元できません。</source>
+        <translation>Cannot restore from the table itself.</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>カルナリオ</source>
@@ -1361,6 +1428,131 @@ Pulse</translation>
     <message>
         <source>表計算ソフト用にエクスポート(&amp;S)...</source>
         <translation>Export for &amp;spreadsheets...</translation>
+    </message>
+    <message>
+        <source>バックアップを保存(&amp;U)...</source>
+        <translation>Save a back&amp;up...</translation>
+    </message>
+    <message>
+        <source>バックアップから復元(&amp;B)...</source>
+        <translation>Restore from a &amp;backup...</translation>
+    </message>
+    <message>
+        <source>バックアップ</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>復元</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>自動のバックアップを保存できませんでした。</source>
+        <translation>The automatic backup could not be saved.</translation>
+    </message>
+    <message>
+        <source>テーブルのファイル (*.DB)</source>
+        <translation>Table files (*.DB)</translation>
+    </message>
+    <message>
+        <source>テーブルそのものには保存できません。</source>
+        <translation>Cannot save over the table itself.</translation>
+    </message>
+    <message>
+        <source>今はバックアップを保存できません。</source>
+        <translation>A backup cannot be saved now.</translation>
+    </message>
+    <message>
+        <source>バックアップを保存し、確かめました（%1）。</source>
+        <translation>The backup was saved and checked (%1).</translation>
+    </message>
+    <message>
+        <source>復元しました。テーブルの記録は%1件です。復元前のテーブルは「%2」に保存しました。</source>
+        <translation>Restored. The table now holds %1 readings. The table as it was before has been saved as &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>テーブルが壊れています。最新の正常なバックアップ（%1、%2）から復元できます。復元しますか？
+復元しない場合は、読み取り専用で開きます。</source>
+        <translation>The table is damaged. It can be restored from the newest sound backup (%1, %2). Restore it?
+Otherwise the table opens for reading only.</translation>
+    </message>
+    <message>
+        <source>復元する</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>読み取り専用で開く</source>
+        <translation>Open read-only</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::RestoreDialog</name>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>記録%1件、%2人、最新の記録 %3</source>
+        <translation>%1 readings, %2 persons, newest reading %3</translation>
+    </message>
+    <message>
+        <source>バックアップから復元</source>
+        <translation>Restore from a backup</translation>
+    </message>
+    <message>
+        <source>選んだバックアップの記録で、今のテーブルの記録を置き換えます。今のテーブルは先に「復元前」のバックアップとして保存します。</source>
+        <translation>The readings of the chosen backup replace the table's readings. The current table is first saved as a backup marked &quot;復元前&quot; (before restore).</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>記録数</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>人数</source>
+        <translation>Persons</translation>
+    </message>
+    <message>
+        <source>最新の記録</source>
+        <translation>Newest reading</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>（復元前）</source>
+        <translation> (before restore)</translation>
+    </message>
+    <message>
+        <source>ファイルを選ぶ...</source>
+        <translation>Choose a file...</translation>
+    </message>
+    <message>
+        <source>復元</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>テーブルのファイル (*.db *.DB)</source>
+        <translation>Table files (*.db *.DB)</translation>
+    </message>
+    <message>
+        <source>全てのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>選んだファイル</source>
+        <translation>Chosen file</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "about/about_box.h"
 #include "application.h"
+#include "backup/automatic_backups.h"
 #include "editing/entry_dialog.h"
 #include "settings.h"
 #include "store/table_files.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     spreadsheetExportDialog_ = named(new QFileDialog(this), "spreadsheetExportDialog");
     importDialog_ = named(new QFileDialog(this), "importDialog");
     reportDialog_ = named(new QFileDialog(this), "reportDialog");
+    backupDialog_ = named(new QFileDialog(this), "backupDialog");
 
     connectHandlers();
     setDataCommandsEnabled(false);
@@ -190,6 +192,9 @@ void MainWindow::buildMenu() {
     spreadsheetExportAction_ = menuCommand(fileMenu_, "spreadsheetExportAction",
                                            tr("表計算ソフト用にエクスポート(&S)..."));
     fileMenu_->addSeparator();
+    saveBackupAction_ = menuCommand(fileMenu_, "saveBackupAction", tr("バックアップを保存(&U)..."));
+    restoreAction_ = menuCommand(fileMenu_, "restoreAction", tr("バックアップから復元(&B)..."));
+    fileMenu_->addSeparator();
     printChartAction_ = menuCommand(fileMenu_, "printChartAction", tr("グラフを印刷(&G)"));
     saveReportAction_ =
         menuCommand(fileMenu_, "saveReportAction", tr("医師用レポートを保存(&R)..."));
@@ -255,6 +260,8 @@ void MainWindow::connectHandlers() {
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
+    on(saveBackupAction_, &QAction::triggered, [this] { saveBackup(); });
+    on(restoreAction_, &QAction::triggered, [this] { restoreFromBackup(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
     on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
     on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
@@ -297,6 +304,10 @@ void MainWindow::startUp() {
     for (const QString& notice : notices)
         showMessageBox(this, productName(), notice);
     noticesShown_ = notices.size();
+    // The day's copy, or the offer of a good copy for a damaged table, once the window is
+    // up: neither holds back the first look at the readings.
+    if (!table_.isChecking())
+        QTimer::singleShot(0, this, [this] { runHandler([this] { afterTableVerdict(); }); });
     setUpGridColumns();
     rebuildPersonList();
     if (personList_->count() == 0)
@@ -316,6 +327,7 @@ void MainWindow::loadSettings() {
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
     showReferenceLines(readReferenceLinesShown(settingsPath_));
+    setUpBackups();
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
 }
@@ -395,6 +407,7 @@ void MainWindow::takeCheckVerdict() {
     for (qsizetype i = noticesShown_; i < notices.size(); ++i)
         showMessageBox(this, productName(), notices[i]);
     noticesShown_ = notices.size();
+    afterTableVerdict();
     if (table_.isReadOnly()) {
         // The damaged table was opened afresh for reading: show what it holds now.
         rebuildPersonList();
@@ -412,7 +425,7 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
         command->setEnabled(enabled && canWrite);
     for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
         button->setEnabled(enabled && canWrite);
-    for (QAction* command : {addPersonAction_, importAction_})
+    for (QAction* command : {addPersonAction_, importAction_, restoreAction_})
         command->setEnabled(canWrite);
     addPersonButton_->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
@@ -427,6 +440,7 @@ void MainWindow::showClock() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    runHandler([this] { backUpAtClose(); });
     runHandler([this] { saveSettings(); });
     event->accept();
 }

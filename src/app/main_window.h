@@ -28,6 +28,7 @@ struct DoctorReport;
 }
 
 class AboutBox;
+class AutomaticBackups;
 class WorkProgress;
 class EntryDialog;
 class EvaluationWindow;
@@ -119,6 +120,18 @@ private:
     void printChart();
     void showAbout();
 
+    // Backups of the table and the restore from one.
+    void setUpBackups();
+    // Once the table has its verdict: a sound table gets the day's copy beside the window, a
+    // damaged one the offer of the newest good copy.
+    void afterTableVerdict();
+    void reportBackupFailure(const QString& failure);
+    void saveBackup();
+    void restoreFromBackup();
+    void restoreTableFrom(const QString& copyPath);
+    void offerNewestGoodCopy();
+    void backUpAtClose();
+
     // The evaluation for the doctor: its window, the chart's reference lines and the report.
     void showEvaluation();
     // Keeps an open evaluation window on the current person and its readings.
@@ -149,6 +162,9 @@ private:
     bool reportingCheck_ = false;
     bool verdictWaiting_ = false;
     MeasurementTable table_;
+    // After the table, so that a copy still being written ends before the table closes.
+    std::unique_ptr<AutomaticBackups> backups_;
+    bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;
     QToolButton* morningOnlyButton_ = nullptr;
@@ -181,6 +197,8 @@ private:
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* spreadsheetExportAction_ = nullptr;
+    QAction* saveBackupAction_ = nullptr;
+    QAction* restoreAction_ = nullptr;
     QAction* printChartAction_ = nullptr;
     QAction* saveReportAction_ = nullptr;
     QAction* printReportAction_ = nullptr;
@@ -201,6 +219,7 @@ private:
     QFileDialog* spreadsheetExportDialog_ = nullptr;
     QFileDialog* importDialog_ = nullptr;
     QFileDialog* reportDialog_ = nullptr;
+    QFileDialog* backupDialog_ = nullptr;
     // Made on first use; a child of this window.
     EvaluationWindow* evaluationWindow_ = nullptr;
 

@@ -112,4 +112,15 @@ void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
                     shown ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder) {
+    const IniFile ini(settingsPath);
+    BackupSettings settings;
+    const QString folder = ini.readString(kSettingsSection, QStringLiteral("BackupFolder"), {});
+    settings.folder = QDir::cleanPath(
+        QDir(dataFolder).absoluteFilePath(folder.isEmpty() ? QStringLiteral("backups") : folder));
+    settings.automatic =
+        ini.readString(kSettingsSection, QStringLiteral("Backups"), {}).trimmed() != u"0";
+    return settings;
+}
+
 } // namespace tolvi

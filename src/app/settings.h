@@ -59,4 +59,15 @@ bool readReferenceLinesShown(const QString& settingsPath);
 // stays absent while the lines are hidden. Throws on failure.
 void writeReferenceLinesShown(const QString& settingsPath, bool shown);
 
+// Where the table's copies go and whether the program makes them by itself.
+struct BackupSettings {
+    QString folder;
+    bool automatic = true;
+};
+
+// Reads the keys BackupFolder (absent or empty: "backups" in `dataFolder`; a relative path
+// is taken from `dataFolder`) and Backups (0 turns the automatic copies off; absent or any
+// other value leaves them on). Reading fails as readTableSettings does.
+BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder);
+
 } // namespace tolvi

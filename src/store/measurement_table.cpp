@@ -173,6 +173,20 @@ bool MeasurementTable::isReadOnly() const {
     return isOpen() && !d->opened.readOnlyReason.isEmpty();
 }
 
+bool MeasurementTable::isDamaged() const {
+    return isOpen() && d->opened.damaged;
+}
+
+sqlite3* MeasurementTable::connectionForBackup() const {
+    return d->opened.db ? d->opened.db->handle() : nullptr;
+}
+
+void MeasurementTable::contentsReplaced() {
+    d->requireBrowsing();
+    d->tableChanged();
+    first();
+}
+
 QStringList MeasurementTable::openNotices() const {
     return d->opened.notices;
 }

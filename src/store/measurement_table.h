@@ -75,6 +75,8 @@ public:
     bool isOpen() const;
     // True when the open table refuses every change (see open()).
     bool isReadOnly() const;
+    // True when the open table was found damaged and is shown for reading only.
+    bool isDamaged() const;
     // What the last open found and did that the user should be told, each a whole message
     // naming the file: a foreign log moved aside, a damaged or read-only table.
     QStringList openNotices() const;
@@ -160,6 +162,14 @@ public:
     // Makes every committed change safe from a power cut: the log is synced and copied into
     // the file.
     void flushToDisk();
+
+    // For SQLite's online backup API only: the connection the table reads and writes
+    // through, nullptr while closed. Used on this thread, never closed or kept; a copy may
+    // be read from it, and contents written into it must be followed by contentsReplaced().
+    sqlite3* connectionForBackup() const;
+    // After the contents were replaced through connectionForBackup(): forgets what the
+    // table remembered of the records and makes the first record current.
+    void contentsReplaced();
 
 private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,

@@ -68,16 +68,6 @@ std::string messageFor(const QString& path, const QString& context, int extended
     return text.toStdString();
 }
 
-[[noreturn]] void throwFor(const QString& path, const QString& context, int extendedCode,
-                           const char* sqliteMessage, int systemErrno) {
-    const std::string message = messageFor(path, context, extendedCode, sqliteMessage, systemErrno);
-    if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw DuplicateKeyError(message);
-    if ((extendedCode & 0xff) == SQLITE_CONSTRAINT)
-        throw RecordRefusedError(message);
-    throw StoreError(message);
-}
-
 // The files this process's connections have open, by device and inode, so that a file
 // reached by another path counts too.
 using FileKey = std::pair<quint64, quint64>;
@@ -103,6 +93,16 @@ void countOpen(const FileKey& key, int change) {
 }
 
 } // namespace
+
+void throwFor(const QString& path, const QString& context, int extendedCode,
+              const char* sqliteMessage, int systemErrno) {
+    const std::string message = messageFor(path, context, extendedCode, sqliteMessage, systemErrno);
+    if (extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw DuplicateKeyError(message);
+    if ((extendedCode & 0xff) == SQLITE_CONSTRAINT)
+        throw RecordRefusedError(message);
+    throw StoreError(message);
+}
 
 bool isOpenInThisProcess(const QString& path) {
     const auto key = keyOf(path);

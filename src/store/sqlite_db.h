@@ -44,6 +44,13 @@ private:
     std::optional<std::pair<quint64, quint64>> openedFile_;
 };
 
+// Throws the StoreError for SQLite's extended result code `extendedCode` on the file at
+// `path`, as a connection's own failures are thrown: `context` first, then the reason in
+// plain words and SQLite's message. For work that reaches SQLite outside a Database (the
+// online backup API).
+[[noreturn]] void throwFor(const QString& path, const QString& context, int extendedCode,
+                           const char* sqliteMessage, int systemErrno);
+
 // Whether a connection of this process has the file open. While one has, no code of the
 // program may open and close a descriptor of its own on the file, its log or its index:
 // on POSIX, closing any descriptor of a file drops every lock the process holds on it.

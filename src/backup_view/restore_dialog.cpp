@@ -1,0 +1,151 @@
+#include "restore_dialog.h"
+
+#include "backup/backup_folder.h"
+#include "backup/checked_copy.h"
+#include "store/store_error.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
+#include "ui/named.h"
+#include "ui/program_font.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tolvi {
+namespace {
+
+enum Column { When, Readings, Persons, NewestDay, FileName, ColumnCount };
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+QString copyTimeText(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+}
+
+QString copyCountsText(const CopyCounts& counts) {
+    const QString newest = counts.newestDay.isValid()
+                               ? counts.newestDay.toString(QStringLiteral("yyyy/MM/dd"))
+                               : RestoreDialog::tr("なし");
+    return RestoreDialog::tr("記録%1件、%2人、最新の記録 %3")
+        .arg(counts.readings)
+        .arg(counts.persons)
+        .arg(newest);
+}
+
+RestoreDialog::RestoreDialog(const BackupFolder& backups, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(tr("バックアップから復元"));
+    setFont(programFont(12));
+    auto* layout = new QVBoxLayout(this);
+    explanation_ = named(new QLabel(this), "explanation");
+    explanation_->setWordWrap(true);
+    explanation_->setText(tr("選んだバックアップの記録で、今のテーブルの記録を置き換えます。"
+                             "今のテーブルは先に「復元前」のバックアップとして保存します。"));
+    layout->addWidget(explanation_);
+
+    copyList_ = named(new QTableWidget(0, ColumnCount, this), "copyList");
+    copyList_->setHorizontalHeaderLabels(
+        {tr("日時"), tr("記録数"), tr("人数"), tr("最新の記録"), tr("ファイル")});
+    copyList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    copyList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    copyList_->verticalHeader()->hide();
+    copyList_->horizontalHeader()->setStretchLastSection(true);
+    const std::vector<BackupFolder::Copy> copies = backups.copies();
+    copyList_->setRowCount(static_cast<int>(copies.size()));
+    for (int row = 0; row < static_cast<int>(copies.size()); ++row) {
+        const BackupFolder::Copy& copy = copies[static_cast<std::size_t>(row)];
+        QString when = copyTimeText(copy.time);
+        if (copy.beforeRestore)
+            when += tr("（復元前）");
+        addRow(row, copy.path, when);
+    }
+    copyList_->resizeColumnsToContents();
+    layout->addWidget(copyList_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    chooseFileButton_ = named(new QPushButton(tr("ファイルを選ぶ..."), this), "chooseFileButton");
+    restoreButton_ = named(new QPushButton(tr("復元"), this), "restoreButton");
+    cancelButton_ = named(new QPushButton(tr("キャンセル"), this), "cancelButton");
+    buttons->addWidget(chooseFileButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(restoreButton_);
+    buttons->addWidget(cancelButton_);
+    layout->addLayout(buttons);
+    cancelButton_->setDefault(false);
+    restoreButton_->setAutoDefault(false);
+
+    copyFileDialog_ = named(new QFileDialog(this), "copyFileDialog");
+    copyFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    copyFileDialog_->setFileMode(QFileDialog::ExistingFile);
+    copyFileDialog_->setNameFilters(
+        {tr("テーブルのファイル (*.db *.DB)"), tr("全てのファイル (*)")});
+
+    connect(chooseFileButton_, &QPushButton::clicked, this, [this] { chooseFile(); });
+    connect(restoreButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(copyList_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(copyList_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    if (copyList_->rowCount() > 0)
+        copyList_->selectRow(0);
+    updateButtons();
+    resize(640, 360);
+}
+
+void RestoreDialog::addRow(int row, const QString& path, const QString& when) {
+    auto* first = cell(when);
+    first->setData(Qt::UserRole, path);
+    copyList_->setItem(row, When, first);
+    copyList_->setItem(row, FileName, cell(QFileInfo(path).fileName()));
+    try {
+        const CopyCounts counts = readCopy(path, false);
+        copyList_->setItem(row, Readings, cell(QString::number(counts.readings), Qt::AlignRight));
+        copyList_->setItem(row, Persons, cell(QString::number(counts.persons), Qt::AlignRight));
+        copyList_->setItem(row, NewestDay,
+                           cell(counts.newestDay.isValid()
+                                    ? counts.newestDay.toString(QStringLiteral("yyyy/MM/dd"))
+                                    : tr("なし")));
+    } catch (const StoreError&) {
+        copyList_->setItem(row, Readings, cell(tr("読めません")));
+    }
+}
+
+QString RestoreDialog::chosenCopy() const {
+    const QList<QTableWidgetItem*> selected = copyList_->selectedItems();
+    if (selected.isEmpty())
+        return {};
+    return copyList_->item(selected.first()->row(), When)->data(Qt::UserRole).toString();
+}
+
+void RestoreDialog::chooseFile() {
+    if (copyFileDialog_->exec() != QDialog::Accepted)
+        return;
+    const QString path = copyFileDialog_->selectedFiles().value(0);
+    try {
+        readCopy(path, true);
+    } catch (const StoreError& e) {
+        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
+        return;
+    }
+    copyList_->insertRow(0);
+    addRow(0, path, tr("選んだファイル"));
+    copyList_->selectRow(0);
+}
+
+void RestoreDialog::updateButtons() {
+    restoreButton_->setEnabled(!copyList_->selectedItems().isEmpty());
+}
+
+} // namespace tolvi

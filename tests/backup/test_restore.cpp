@@ -1,0 +1,246 @@
+// Restoring the table from each kind of copy, a damaged table, and the refusal while another
+// program has the table open.
+#include "backup/backup_folder.h"
+#include "backup/checked_copy.h"
+#include "backup/restore.h"
+#include "backup_fixture.h"
+#include "data_folder.h"
+#include "files.h"
+#include "store/log_owner.h"
+#include "store/measurement_table.h"
+#include "store/sqlite_db.h"
+#include "store/store_error.h"
+#include "store/table_files.h"
+#include "table_faults_support.h"
+#include "table_fixture.h"
+#include "table_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace tolvi;
+using namespace tolvi::test;
+
+namespace {
+
+void openIn(MeasurementTable& table, const QString& folder) {
+    table.setDatabaseName(folder);
+    table.setTableName(kDefaultTableName);
+    table.open();
+}
+
+QStringList recordsOf(MeasurementTable& table) {
+    QStringList records;
+    table.forEachRecord([&records](const MeasurementTable::StoredRecord& r) {
+        records << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(QString::fromUtf8(r.name), QString::fromUtf8(r.day))
+                       .arg(r.code.value_or(0))
+                       .arg(r.systolic.value_or(0))
+                       .arg(r.diastolic.value_or(0))
+                       .arg(r.pulse.value_or(0))
+                       .arg(QString::fromUtf8(r.comment));
+        return true;
+    });
+    return records;
+}
+
+QStringList safetyCopies(const QString& folder) {
+    return QDir(folder + QStringLiteral("/backups"))
+        .entryList({QStringLiteral("*復元前*.DB")}, QDir::Files);
+}
+
+void damageMiddlePage(const QString& path) {
+    QByteArray bytes = fileBytes(path);
+    const qsizetype pages = bytes.size() / 4096;
+    bytes.replace((pages / 2) * 4096, 4096, QByteArray(4096, '\x55'));
+    writeFile(path, bytes);
+}
+
+} // namespace
+
+class TestRestore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each kind of copy brings back exactly its readings, and the table as it was before is
+    // kept as the copy marked 復元前.
+    void restoreBringsBackExactlyTheCopysReadings_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("automatic copy") << QStringLiteral("automatic");
+        QTest::newRow("copy saved elsewhere") << QStringLiteral("elsewhere");
+        QTest::newRow("table file copied by hand") << QStringLiteral("by hand");
+        QTest::newRow("copy made before a restore") << QStringLiteral("before restore");
+    }
+    void restoreBringsBackExactlyTheCopysReadings() {
+        QFETCH(QString, kind);
+        DataFolder folder;
+        DataFolder elsewhere(DataFolder::WithoutTemplates);
+        fillTable(folder.path(), 0, 300);
+        const QString table = tablePath(folder.path());
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        QString copy;
+        if (kind == u"automatic") {
+            sqlite::Database source(table, SQLITE_OPEN_READONLY);
+            copy = backups.backUp(source.handle(), table).path;
+        } else if (kind == u"elsewhere") {
+            sqlite::Database source(table, SQLITE_OPEN_READONLY);
+            copy = elsewhere.file(QStringLiteral("USB.DB"));
+            writeCheckedCopy(source.handle(), table, copy);
+        } else if (kind == u"by hand") {
+            copy = elsewhere.file(QStringLiteral("血圧表.DB"));
+            QVERIFY(QFile::copy(table, copy));
+        }
+        const QStringList copied = kind == u"before restore" ? QStringList() : recordsIn(copy);
+
+        MeasurementTable live;
+        openIn(live, folder.path());
+        const QStringList original = recordsOf(live);
+        if (kind == u"before restore") {
+            // A first restore from an empty copy; its safety copy brings everything back.
+            DataFolder empty;
+            fillTable(empty.path(), 0, 0);
+            restoreTable(live, tablePath(empty.path()), backups);
+            QCOMPARE(live.recordCount(), 0);
+            copy = backups.copies().front().path;
+            QVERIFY(copy.contains(QStringLiteral("復元前")));
+        } else {
+            for (int i = 0; i < 3; ++i)
+                addReading(live, QStringLiteral("後から"), QDate(2020, 1, 1 + i),
+                           timeOfDayOfStoredCode(1));
+            live.remove();
+        }
+        const QStringList before = recordsOf(live);
+
+        const Restored restored = restoreTable(live, copy, backups);
+        const QStringList expected = kind == u"before restore" ? original : copied;
+        QCOMPARE(recordsOf(live), expected);
+        QCOMPARE(restored.readings, expected.size());
+        // The restore's exclusive lock is gone: another connection reads the table at once.
+        QCOMPARE(recordsIn(table), expected);
+        QVERIFY(!live.isReadOnly());
+        QVERIFY(QFileInfo(restored.safetyCopy).fileName().contains(QStringLiteral("復元前")));
+        QCOMPARE(recordsIn(restored.safetyCopy), before);
+        // The restore is on the disk: another connection reads it, and the table takes
+        // new readings.
+        addReading(live, QStringLiteral("復元後"), QDate(2021, 1, 1), timeOfDayOfStoredCode(1));
+        live.close();
+        QCOMPARE(recordsIn(table).size(), expected.size() + 1);
+        QCOMPARE(integrity(table), QStringLiteral("ok"));
+    }
+
+    // While another program has the table open, the restore is refused before anything is
+    // written; once it has closed, the restore goes ahead and the other can open again.
+    void refusedWhileAnotherProgramHasTheTableOpen() {
+        DataFolder folder;
+        fillTable(folder.path(), 0, 50);
+        const QString table = tablePath(folder.path());
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        QString copy;
+        {
+            sqlite::Database source(table, SQLITE_OPEN_READONLY);
+            copy = backups.backUp(source.handle(), table).path;
+        }
+        // The other program starts first: a child forked while this process has the table
+        // open would share SQLite's idea of this process's locks.
+        auto other = std::make_unique<TableProcess>(folder.path());
+        MeasurementTable live;
+        openIn(live, folder.path());
+        addReading(live, QStringLiteral("後から"), QDate(2020, 1, 1), timeOfDayOfStoredCode(1));
+        {
+            QCOMPARE(other->run(QStringLiteral("count")), QStringLiteral("ok 51"));
+            try {
+                restoreTable(live, copy, backups);
+                QFAIL("restored while another program had the table open");
+            } catch (const StoreError& e) {
+                QVERIFY2(
+                    QString::fromUtf8(e.what()).contains(QStringLiteral("もう一つのカルナリオ")),
+                    e.what());
+            }
+            QCOMPARE(live.recordCount(), 51);
+            QVERIFY(safetyCopies(folder.path()).isEmpty());
+            // The refusal leaves both programs working.
+            QCOMPARE(other->run(QStringLiteral("add 他 2020-02-01 1 120")).left(2),
+                     QStringLiteral("ok"));
+            addReading(live, QStringLiteral("後から"), QDate(2020, 1, 2), timeOfDayOfStoredCode(1));
+            other->close();
+        }
+        QCOMPARE(restoreTable(live, copy, backups).readings, 50);
+        live.close();
+        // The lock is gone with the restore: the other program opens the restored table.
+        TableProcess again(folder.path());
+        QCOMPARE(again.run(QStringLiteral("count")), QStringLiteral("ok 50"));
+        again.close();
+    }
+
+    // A damaged table, open for reading only, is brought back from a good copy: it is
+    // writable again with the copy's readings, and the damaged file is kept as it was.
+    void damagedTableIsRestoredFromAGoodCopy() {
+        DataFolder folder;
+        fillTable(folder.path(), 0, 3000);
+        const QString table = tablePath(folder.path());
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        QString copy;
+        {
+            sqlite::Database source(table, SQLITE_OPEN_READONLY);
+            copy = backups.backUp(source.handle(), table).path;
+        }
+        fillTable(folder.path(), 3000, 10);
+        damageMiddlePage(table);
+        const QByteArray damaged = fileBytes(table);
+        MeasurementTable live;
+        openIn(live, folder.path());
+        QVERIFY(live.isDamaged());
+        const Restored restored = restoreTable(live, copy, backups);
+        QCOMPARE(restored.readings, 3000);
+        QVERIFY(!live.isReadOnly());
+        QVERIFY(!live.isDamaged());
+        QCOMPARE(recordsOf(live), recordsIn(copy));
+        QCOMPARE(fileBytes(restored.safetyCopy), damaged);
+        addReading(live, QStringLiteral("復元後"), QDate(2021, 1, 1), timeOfDayOfStoredCode(1));
+        live.close();
+        QCOMPARE(integrity(table), QStringLiteral("ok"));
+        QCOMPARE(recordsIn(table).size(), 3001);
+    }
+
+    // A copy that is not sound, or no table at all, is refused before anything is written.
+    void unsoundCopyIsRefusedBeforeAnything_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("damaged copy") << QStringLiteral("damaged");
+        QTest::newRow("not a table") << QStringLiteral("text");
+        QTest::newRow("another database") << QStringLiteral("other");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("the table itself") << QStringLiteral("itself");
+    }
+    void unsoundCopyIsRefusedBeforeAnything() {
+        QFETCH(QString, what);
+        DataFolder folder;
+        DataFolder elsewhere(DataFolder::WithoutTemplates);
+        fillTable(folder.path(), 0, 3000);
+        const QString table = tablePath(folder.path());
+        QString copy = elsewhere.file(QStringLiteral("copy.DB"));
+        if (what == u"damaged") {
+            QVERIFY(QFile::copy(table, copy));
+            damageMiddlePage(copy);
+        } else if (what == u"text") {
+            writeFile(copy, "氏名,年月日\n");
+        } else if (what == u"other") {
+            sqlite::Database other(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            other.exec("CREATE TABLE t (a)", {});
+        } else if (what == u"itself") {
+            copy = table;
+        }
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        MeasurementTable live;
+        openIn(live, folder.path());
+        const QStringList before = recordsOf(live);
+        QVERIFY_THROWS_EXCEPTION(StoreError, restoreTable(live, copy, backups));
+        QCOMPARE(recordsOf(live), before);
+        QVERIFY(!QFileInfo::exists(backups.path()) || backups.copies().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRestore)
+#include "test_restore.moc"
