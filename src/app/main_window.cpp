@@ -219,6 +219,17 @@ void MainWindow::buildMenu() {
 
     helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
+
+    // A command with a tool button is one action: the button shows it under its own short
+    // caption (the action's icon text) and follows its enabled state.
+    const auto showOnButton = [](QAction* action, QToolButton* button) {
+        action->setIconText(button->text());
+        button->setDefaultAction(action);
+    };
+    showOnButton(addPersonAction_, addPersonButton_);
+    showOnButton(addReadingAction_, addReadingButton_);
+    showOnButton(correctReadingAction_, correctReadingButton_);
+    showOnButton(deleteReadingAction_, deleteReadingButton_);
 }
 
 void MainWindow::buildStatusBar() {
@@ -252,10 +263,6 @@ void MainWindow::connectHandlers() {
        [this] { showMeasure(Measure::Diastolic, diastolicToggle_->isChecked()); });
     on(pulseToggle_, &QToolButton::clicked,
        [this] { showMeasure(Measure::Pulse, pulseToggle_->isChecked()); });
-    on(addPersonButton_, &QToolButton::clicked, [this] { addPerson(); });
-    on(addReadingButton_, &QToolButton::clicked, [this] { addReading(); });
-    on(correctReadingButton_, &QToolButton::clicked, [this] { correctReading(); });
-    on(deleteReadingButton_, &QToolButton::clicked, [this] { deleteReading(); });
     on(grid_, &QAbstractItemView::doubleClicked, [this] { correctDoubleClickedReading(); });
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
@@ -423,11 +430,8 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
         command->setEnabled(enabled && canWrite);
-    for (QToolButton* button : {addReadingButton_, correctReadingButton_, deleteReadingButton_})
-        button->setEnabled(enabled && canWrite);
     for (QAction* command : {addPersonAction_, importAction_, restoreAction_})
         command->setEnabled(canWrite);
-    addPersonButton_->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})

@@ -65,6 +65,12 @@ public:
     // The number of readings in a moving average.
     int averageWindow() const { return averageWindow_; }
 
+Q_SIGNALS:
+    // The person's readings were shown afresh, after a change to them or when the person was
+    // chosen; windows beside the main window follow it.
+    void readingsChanged(const QString& name);
+
+public:
     // Start-up and settings.
     void loadSettings();
     void saveSettings();
@@ -135,7 +141,6 @@ private:
     // The evaluation for the doctor: its window, the chart's reference lines and the report.
     void showEvaluation();
     // Keeps an open evaluation window on the current person and its readings.
-    void followInEvaluation();
     void showReferenceLines(bool shown);
     void saveDoctorReport();
     void printDoctorReport();

@@ -1,5 +1,6 @@
 // MainWindow's commands for the doctor: the evaluation window, the chart's reference lines
 // and the one-page report.
+#include "application.h"
 #include "editing/clock.h"
 #include "evaluation_view/evaluation_window.h"
 #include "main_window.h"
@@ -57,8 +58,12 @@ QString suggestedReportName(const QString& name, const QDate& day) {
 } // namespace
 
 void MainWindow::showEvaluation() {
-    if (!evaluationWindow_)
+    if (!evaluationWindow_) {
         evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
+        connect(this, &MainWindow::readingsChanged, evaluationWindow_, [this](const QString& name) {
+            runHandler([this, name] { evaluationWindow_->follow(name); });
+        });
+    }
     // Chosen again while open on the person: the period the user set stays.
     if (evaluationWindow_->isVisible() && evaluationWindow_->person() == currentName_) {
         evaluationWindow_->raise();
@@ -66,16 +71,6 @@ void MainWindow::showEvaluation() {
         return;
     }
     evaluationWindow_->showFor(table_, currentName_);
-}
-
-void MainWindow::followInEvaluation() {
-    // A closed window reads the readings again when it is shown.
-    if (!evaluationWindow_ || !evaluationWindow_->isVisible())
-        return;
-    if (evaluationWindow_->person() != currentName_)
-        evaluationWindow_->setPerson(currentName_);
-    else
-        evaluationWindow_->refresh();
 }
 
 void MainWindow::showReferenceLines(bool shown) {
@@ -87,12 +82,13 @@ report::DoctorReport MainWindow::currentDoctorReport() const {
     const QDate printedOn = today();
     if (evaluationWindow_ && evaluationWindow_->isVisible() &&
         evaluationWindow_->person() == currentName_)
-        return report::makeDoctorReport(table_, currentName_, evaluationWindow_->period(),
-                                        evaluationWindow_->method(), printedOn);
-    const evaluation::Period period =
-        evaluation::defaultPeriod(table_.readingsNewestFirst(currentName_), printedOn);
-    return report::makeDoctorReport(table_, currentName_, period, evaluation::Method::Japanese,
-                                    printedOn);
+        return report::makeDoctorReport(evaluationWindow_->readings(), currentName_,
+                                        evaluationWindow_->period(), evaluationWindow_->method(),
+                                        printedOn);
+    const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
+    return report::makeDoctorReport(readings, currentName_,
+                                    evaluation::defaultPeriod(readings, printedOn),
+                                    evaluation::Method::Japanese, printedOn);
 }
 
 void MainWindow::saveDoctorReport() {

@@ -54,7 +54,7 @@ void MainWindow::refreshGrid() {
         refreshGridCells(cells, table_, currentName_, filter, averageWindow_);
     });
     rebuildChart();
-    followInEvaluation();
+    Q_EMIT readingsChanged(currentName_);
 }
 
 void MainWindow::computeMovingAverage(int i, Measure measure) {

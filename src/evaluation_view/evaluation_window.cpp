@@ -181,6 +181,16 @@ void EvaluationWindow::refresh() {
     evaluateAndShow();
 }
 
+void EvaluationWindow::follow(const QString& name) {
+    // A closed window reads the readings again when it is shown.
+    if (!isVisible())
+        return;
+    if (name != name_)
+        setPerson(name);
+    else
+        refresh();
+}
+
 void EvaluationWindow::setPeriod(const evaluation::Period& period) {
     showPeriod(period);
     periodChosen_ = true;

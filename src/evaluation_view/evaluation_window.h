@@ -42,6 +42,9 @@ public:
     // Reads the readings again after they changed. A period the user chose is kept; the
     // default period moves with the readings.
     void refresh();
+    // Follows the main window's notice that `name`'s readings are shown afresh (another
+    // person chosen, or readings changed): while open, shows that person, read again.
+    void follow(const QString& name);
 
     // A period the user chose; it is kept when the readings change.
     void setPeriod(const evaluation::Period& period);
@@ -50,6 +53,9 @@ public:
     evaluation::Method method() const;
 
     QString person() const { return name_; }
+    // The person's readings as last read, newest first: the report of the person shown here
+    // is made from these.
+    const std::vector<Measurement>& readings() const { return readings_; }
     const evaluation::Evaluation& shownEvaluation() const { return evaluation_; }
 
 private:

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -374,6 +375,33 @@ private Q_SLOTS:
             QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
             QCOMPARE(s.watcher.seen[1].text, message);
             QCOMPARE(s.gridRows(), gridBefore);
+        }
+    }
+
+    // A command with a tool button is one action: the button shows the action under its
+    // own caption, follows its enabled state and runs it.
+    void toolButtonsShowTheirMenuCommands() {
+        Session s({u"山田|2024/03/01|1|120|80|70|"_qs});
+        const QList<std::tuple<const char*, const char*, QString>> commands{
+            {"addPersonButton", "addPersonAction", u"名前追加"_qs},
+            {"addReadingButton", "addReadingAction", u"データ追加"_qs},
+            {"correctReadingButton", "correctReadingAction", u"データ修正"_qs},
+            {"deleteReadingButton", "deleteReadingAction", u"データ削除"_qs}};
+        for (const auto& [buttonName, actionName, caption] : commands) {
+            auto* button = child<QToolButton>(*s.form, buttonName);
+            auto* action = child<QAction>(*s.form, actionName);
+            QCOMPARE(button->defaultAction(), action);
+            QCOMPARE(button->text(), caption);
+            QVERIFY(action->text() != caption); // the menu keeps its own words
+            action->setEnabled(false);
+            QVERIFY(!button->isEnabled());
+            action->setEnabled(true);
+            QVERIFY(button->isEnabled());
+            QSignalSpy triggered(action, &QAction::triggered);
+            // Whatever the command opens (the entry dialog, the deletion prompt) is closed.
+            s.watcher.queue([](QWidget* w) { w->close(); });
+            button->click();
+            QCOMPARE(triggered.size(), 1);
         }
     }
 
