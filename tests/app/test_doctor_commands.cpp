@@ -94,20 +94,20 @@ struct Window {
     }
 
     void open() {
-        form = std::make_unique<MainWindow>(settings);
+        mainWindow = std::make_unique<MainWindow>(settings);
         dialog = std::make_unique<tolvi::EntryDialog>();
-        form->attachDialogs(dialog.get(), nullptr);
+        mainWindow->attachDialogs(dialog.get(), nullptr);
     }
 
-    QAction& action(const char* name) const { return *child<QAction>(*form, name); }
+    QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
 
     EvaluationWindow& evaluation() const {
-        return *child<EvaluationWindow>(*form, "evaluationWindow");
+        return *child<EvaluationWindow>(*mainWindow, "evaluationWindow");
     }
 
     // The person as a user picks them in the list.
     void pickPerson(const QString& name) const {
-        auto* list = child<QListWidget>(*form, "personList");
+        auto* list = child<QListWidget>(*mainWindow, "personList");
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         list->setCurrentItem(items.first());
@@ -117,7 +117,7 @@ struct Window {
     ModalWatcher watcher;
     tolvi::test::DataFolder folder;
     QString settings;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<tolvi::EntryDialog> dialog;
 };
 
@@ -129,9 +129,9 @@ QString captions(const QMenu& menu) {
     return texts.join(u" | "_s);
 }
 
-QString menuBarCaptions(const MainWindow& form) {
+QString menuBarCaptions(const MainWindow& mainWindow) {
     QStringList texts;
-    for (const QAction* action : form.menuBar()->actions())
+    for (const QAction* action : mainWindow.menuBar()->actions())
         texts << action->text();
     return texts.join(u" | "_s);
 }
@@ -162,16 +162,16 @@ void TestDoctorCommands::initTestCase() {
 
 void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     Window w;
-    QCOMPARE(menuBarCaptions(*w.form), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
-    QCOMPARE(captions(*child<QMenu>(*w.form, "fileMenu")),
+    QCOMPARE(menuBarCaptions(*w.mainWindow), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
+    QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "fileMenu")),
              u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | - | "
              u"バックアップを保存(&U)... | バックアップから復元(&B)... | - | グラフを印刷(&G) | "
              u"医師用レポートを保存(&R)... | 医師用レポートを印刷 | - | 終了(&X)"_s);
-    QCOMPARE(captions(*child<QMenu>(*w.form, "viewMenu")),
+    QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | グラフに基準線を表示(&L)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
-    QVERIFY(!child<tolvi::TrendChart>(*w.form, "chart")->pressureChart()->referenceLinesShown());
+    QVERIFY(!child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
 }
 
 // Each row changes the readings or the person as a user does, with the evaluation window
@@ -247,7 +247,7 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange() {
     QCOMPARE(shown.evening.days, static_cast<int>(evenings.size()));
     QCOMPARE(shown.morning.systolic.meanTenths, meanTenths(mornings));
     QCOMPARE(shown.evening.systolic.meanTenths, meanTenths(evenings));
-    QCOMPARE(w.action("evaluationAction").isEnabled(), !w.form->currentName().isEmpty());
+    QCOMPARE(w.action("evaluationAction").isEnabled(), !w.mainWindow->currentName().isEmpty());
 }
 
 void TestDoctorCommands::evaluationChosenAgainKeepsTheUsersPeriod() {
@@ -294,7 +294,7 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
     QFETCH(QString, keyAfter);
     Window w(kSettingsAround.arg(u"%1"_s, keyBefore));
     const auto shown = [&w] {
-        return child<tolvi::TrendChart>(*w.form, "chart")->pressureChart()->referenceLinesShown();
+        return child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown();
     };
     QCOMPARE(w.action("referenceLinesAction").isChecked(), shownAtStart);
     QCOMPARE(shown(), shownAtStart);
@@ -304,7 +304,7 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
     const bool shownAtClose = shownAtStart != userToggles;
     QCOMPARE(w.action("referenceLinesAction").isChecked(), shownAtClose);
     QCOMPARE(shown(), shownAtClose);
-    w.form->close();
+    w.mainWindow->close();
 
     QCOMPARE(QString::fromUtf8(tolvi::test::fileBytes(w.settings)),
              kSettingsAround.arg(w.folder.path(), keyAfter));
@@ -370,7 +370,7 @@ void TestDoctorCommands::reportThatCannotBeSavedIsReported() {
 
 void TestDoctorCommands::reportIsNeverSavedOverTheTable() {
     Window w;
-    const QString table = w.form->table().filePath();
+    const QString table = w.mainWindow->table().filePath();
     const qint64 size = QFileInfo(table).size();
     w.watcher.queue(tolvi::test::chooseFile(table));
     w.watcher.pressButton(u"&Yes"_s); // replace the file? yes
@@ -381,7 +381,7 @@ void TestDoctorCommands::reportIsNeverSavedOverTheTable() {
     QVERIFY2(w.watcher.seen.last().text.contains(u"テーブルのファイル"_s),
              qPrintable(w.watcher.seen.last().text));
     QCOMPARE(QFileInfo(table).size(), size);
-    QVERIFY(w.form->table().recordCount() > 0);
+    QVERIFY(w.mainWindow->table().recordCount() > 0);
 }
 
 void TestDoctorCommands::reportPrintingWithoutAPrinterReachesTheExceptionBox() {

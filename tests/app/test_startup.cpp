@@ -89,24 +89,24 @@ private Q_SLOTS:
     void firstStartProvisionsAnEmptyTable() {
         DataFolder folder;
         ModalWatcher watcher;
-        MainWindow form(folder.writeSettings());
+        MainWindow mainWindow(folder.writeSettings());
         QCOMPARE(watcher.seen.size(), 0);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
-        QVERIFY(form.table().isOpen());
-        QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-        QVERIFY(form.windowState() & Qt::WindowMaximized);
-        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
-        QCOMPARE(form.currentName(), QString());
-        QCOMPARE(form.averageWindow(), 5);
-        QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
-        QCOMPARE(otherCommands(form), allOthersOn);
-        QVERIFY(child<QToolButton>(form, "bothTimesButton")->isChecked());
-        QVERIFY(!child<QToolButton>(form, "morningOnlyButton")->isChecked() &&
-                !child<QToolButton>(form, "eveningOnlyButton")->isChecked());
-        QVERIFY(child<QToolButton>(form, "systolicToggle")->isChecked() &&
-                child<QToolButton>(form, "diastolicToggle")->isChecked() &&
-                child<QToolButton>(form, "pulseToggle")->isChecked());
+        QVERIFY(mainWindow.table().isOpen());
+        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 0);
+        QCOMPARE(mainWindow.currentName(), QString());
+        QCOMPARE(mainWindow.averageWindow(), 5);
+        QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allOff);
+        QCOMPARE(otherCommands(mainWindow), allOthersOn);
+        QVERIFY(child<QToolButton>(mainWindow, "bothTimesButton")->isChecked());
+        QVERIFY(!child<QToolButton>(mainWindow, "morningOnlyButton")->isChecked() &&
+                !child<QToolButton>(mainWindow, "eveningOnlyButton")->isChecked());
+        QVERIFY(child<QToolButton>(mainWindow, "systolicToggle")->isChecked() &&
+                child<QToolButton>(mainWindow, "diastolicToggle")->isChecked() &&
+                child<QToolButton>(mainWindow, "pulseToggle")->isChecked());
     }
 
     void severalPersonsSelectTheFirstInKeyOrder() {
@@ -118,12 +118,12 @@ private Q_SLOTS:
         addReadings(folder.path(), {QStringLiteral("山田|2008/01/05|1|120|80|70|"),
                                     QStringLiteral("佐藤|2008/01/06|9|120|80|70|"),
                                     QStringLiteral("Bob|2008/01/07|1|120|80|70|")});
-        MainWindow form(settings);
-        QCOMPARE(child<QListWidget>(form, "personList")->count(), 3);
-        QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 0);
-        QCOMPARE(form.currentName(), child<QListWidget>(form, "personList")->item(0)->text());
-        QCOMPARE(form.currentName(), QStringLiteral("Bob"));
-        QCOMPARE(tolvi::test::dataCommandStates(form), allDataOn);
+        MainWindow mainWindow(settings);
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 3);
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), 0);
+        QCOMPARE(mainWindow.currentName(), child<QListWidget>(mainWindow, "personList")->item(0)->text());
+        QCOMPARE(mainWindow.currentName(), QStringLiteral("Bob"));
+        QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allDataOn);
     }
 
     void startFailureIsShownAndTheWindowStillOpens_data() {
@@ -151,14 +151,14 @@ private Q_SLOTS:
             f.write(tableBytes);
         }
         ModalWatcher watcher;
-        MainWindow form(folder.writeSettings(tableName));
+        MainWindow mainWindow(folder.writeSettings(tableName));
         QTRY_COMPARE(watcher.seen.size(), 1);
         QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
         QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
-        QCOMPARE(form.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-        QVERIFY(!form.table().isOpen());
-        QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
-        QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
+        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QVERIFY(!mainWindow.table().isOpen());
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 0);
+        QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allOff);
         if (!tableBytes.isEmpty())
             QCOMPARE(tolvi::test::fileBytes(table), tableBytes);
     }
@@ -209,23 +209,23 @@ private Q_SLOTS:
         const auto restore =
             qScopeGuard([] { MainWindow::setTableCheckedBeforePaintUpTo(2 * 1024 * 1024); });
         ModalWatcher watcher;
-        MainWindow form(settings);
-        auto writeCommandsOn = [&form] {
+        MainWindow mainWindow(settings);
+        auto writeCommandsOn = [&mainWindow] {
             QStringList on;
             for (const char* name : {"addReadingAction", "correctReadingAction",
                                      "deleteReadingAction", "addPersonAction", "importAction"})
-                if (child<QAction>(form, name)->isEnabled())
+                if (child<QAction>(mainWindow, name)->isEnabled())
                     on.append(QString::fromLatin1(name));
             for (const char* name : {"addReadingButton", "addPersonButton"})
-                if (child<QToolButton>(form, name)->isEnabled())
+                if (child<QToolButton>(mainWindow, name)->isEnabled())
                     on.append(QString::fromLatin1(name));
             return on;
         };
-        QVERIFY(form.table().isChecking());
+        QVERIFY(mainWindow.table().isChecking());
         QCOMPARE(writeCommandsOn(), QStringList());
-        QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 4);
         try {
-            form.table().insert(
+            mainWindow.table().insert(
                 {QStringLiteral("P9"), firstDay, tolvi::TimeOfDay::Morning, 120, 80, 70, {}});
             QFAIL("a write reached a table that had not passed its check");
         } catch (const tolvi::StoreError& e) {
@@ -233,8 +233,8 @@ private Q_SLOTS:
                      e.what());
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(!form.table().isChecking(), 10000);
-        QCOMPARE(form.table().isReadOnly(), damaged);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow.table().isChecking(), 10000);
+        QCOMPARE(mainWindow.table().isReadOnly(), damaged);
         if (damaged) {
             QTRY_COMPARE(watcher.seen.size(), 1);
             QVERIFY2(
@@ -261,15 +261,15 @@ private Q_SLOTS:
 
     void clockShowsDateAndTimeFromTheFirstTick() {
         DataFolder folder;
-        MainWindow form(folder.writeSettings());
-        QCOMPARE(child<QLabel>(form, "clockLabel")->text(), QString());
-        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(form, "clockLabel")->text().isEmpty(), 3000);
+        MainWindow mainWindow(folder.writeSettings());
+        QCOMPARE(child<QLabel>(mainWindow, "clockLabel")->text(), QString());
+        QCOMPARE(child<QLabel>(mainWindow, "statusLeft")->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(mainWindow, "clockLabel")->text().isEmpty(), 3000);
         static const QRegularExpression pattern(
             QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}   $"));
-        QVERIFY2(pattern.match(child<QLabel>(form, "clockLabel")->text()).hasMatch(),
-                 qPrintable(child<QLabel>(form, "clockLabel")->text()));
-        QCOMPARE(child<QLabel>(form, "statusLeft")->text(), QString());
+        QVERIFY2(pattern.match(child<QLabel>(mainWindow, "clockLabel")->text()).hasMatch(),
+                 qPrintable(child<QLabel>(mainWindow, "clockLabel")->text()));
+        QCOMPARE(child<QLabel>(mainWindow, "statusLeft")->text(), QString());
     }
 
     void closingWritesTheSettingsBack() {
@@ -282,10 +282,10 @@ private Q_SLOTS:
                     .toUtf8());
         f.close();
         {
-            MainWindow form(ini);
-            form.show();
-            child<QAction>(form, "quitAction")->trigger();
-            QVERIFY(!form.isVisible());
+            MainWindow mainWindow(ini);
+            mainWindow.show();
+            child<QAction>(mainWindow, "quitAction")->trigger();
+            QVERIFY(!mainWindow.isVisible());
         }
         QCOMPARE(
             tolvi::test::fileBytes(ini),
@@ -302,9 +302,9 @@ private Q_SLOTS:
         f.write(QStringLiteral("[Config]\nDatabaseName=%1\n").arg(folder.path()).toUtf8());
         f.close();
         ModalWatcher watcher;
-        MainWindow form(ini);
-        form.show();
-        form.close();
+        MainWindow mainWindow(ini);
+        mainWindow.show();
+        mainWindow.close();
         QVERIFY(tolvi::test::fileBytes(ini).contains("TableName=血圧表.db"));
         QCOMPARE(watcher.seen.size(), 0);
     }
@@ -314,10 +314,10 @@ private Q_SLOTS:
         const QString ini = folder.file(QStringLiteral("no-such-folder/t.ini"));
         ModalWatcher watcher;
         {
-            MainWindow form(ini);
+            MainWindow mainWindow(ini);
             watcher.seen.clear(); // the table opens in the program folder or fails; not the point
-            form.show();
-            form.close();
+            mainWindow.show();
+            mainWindow.close();
         }
         QTRY_COMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].text, ini + QStringLiteral("ファイルの書き込みに失敗しました。"));
@@ -351,15 +351,15 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            MainWindow form(ini);
+            MainWindow mainWindow(ini);
             QCOMPARE(watcher.seen.size(), 1);
             QCOMPARE(watcher.seen[0].text,
                      ini + QStringLiteral("ファイルの読み込みに失敗しました。"));
-            QVERIFY(!form.table().isOpen());
-            QCOMPARE(child<QListWidget>(form, "personList")->count(), 0);
-            QCOMPARE(tolvi::test::dataCommandStates(form), allOff);
-            form.show();
-            form.close();
+            QVERIFY(!mainWindow.table().isOpen());
+            QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 0);
+            QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allOff);
+            mainWindow.show();
+            mainWindow.close();
         }
         QTRY_COMPARE(watcher.seen.size(), 2);
         QCOMPARE(watcher.seen[1].text, ini + QStringLiteral("ファイルの書き込みに失敗しました。"));
@@ -389,12 +389,12 @@ private Q_SLOTS:
 
         ModalWatcher watcher;
         {
-            MainWindow form(ini);
-            QCOMPARE(form.windowTitle(),
+            MainWindow mainWindow(ini);
+            QCOMPARE(mainWindow.windowTitle(),
                      QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
-            QCOMPARE(form.currentName(), QStringLiteral("山田"));
-            form.show();
-            form.close();
+            QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
+            mainWindow.show();
+            mainWindow.close();
         }
         QCOMPARE(watcher.seen.size(), 0);
         QCOMPARE(tolvi::test::fileBytes(ini), content);

@@ -34,9 +34,9 @@ void appendSettings(const QString& settings, const QByteArray& lines) {
 }
 
 // Deletes every reading through the window, person by person, as a user would.
-void deleteEveryReading(MainWindow& form, ModalWatcher& watcher) {
-    auto* persons = child<QListWidget>(form, "personList");
-    auto* remove = child<QAction>(form, "deleteReadingAction");
+void deleteEveryReading(MainWindow& mainWindow, ModalWatcher& watcher) {
+    auto* persons = child<QListWidget>(mainWindow, "personList");
+    auto* remove = child<QAction>(mainWindow, "deleteReadingAction");
     while (persons->count() > 0) {
         if (persons->currentRow() != 0 || !remove->isEnabled())
             persons->setCurrentRow(0);
@@ -71,27 +71,27 @@ private Q_SLOTS:
         const QString backups = folder.path() + QStringLiteral("/backups");
         ModalWatcher watcher;
         {
-            MainWindow form(settings);
-            form.show();
+            MainWindow mainWindow(settings);
+            mainWindow.show();
             QTRY_COMPARE(copiesIn(backups).size(), 1);
             const QString copy = backups + u'/' + copiesIn(backups).first();
             QCOMPARE(integrity(copy), QStringLiteral("ok"));
             QCOMPARE(recordsIn(copy), recordsIn(tablePath(folder.path())));
 
-            deleteEveryReading(form, watcher);
-            QCOMPARE(form.table().recordCount(), 0);
+            deleteEveryReading(mainWindow, watcher);
+            QCOMPARE(mainWindow.table().recordCount(), 0);
 
             watcher.queue(pressRestore());
             watcher.pressOk();
-            child<QAction>(form, "restoreAction")->trigger();
+            child<QAction>(mainWindow, "restoreAction")->trigger();
             QCOMPARE(watcher.pendingAnswers(), 0);
             QVERIFY2(watcher.seen.last().text.contains(QStringLiteral("記録は8件")),
                      qPrintable(watcher.seen.last().text));
-            QCOMPARE(form.table().recordCount(), 8);
-            QCOMPARE(child<QListWidget>(form, "personList")->count(), 5);
-            QVERIFY(child<QAction>(form, "deleteReadingAction")->isEnabled());
+            QCOMPARE(mainWindow.table().recordCount(), 8);
+            QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 5);
+            QVERIFY(child<QAction>(mainWindow, "deleteReadingAction")->isEnabled());
             QCOMPARE(recordsIn(copy), recordsIn(tablePath(folder.path())));
-            form.close();
+            mainWindow.close();
         }
         // The copy before the restore (holding nothing) and the copy at close, which took
         // the place of the start's copy of the same day.
@@ -110,22 +110,22 @@ private Q_SLOTS:
         fillTable(folder.path(), 0, 3);
         const QString backups = folder.path() + QStringLiteral("/backups");
         {
-            MainWindow form(settings);
+            MainWindow mainWindow(settings);
             QTRY_COMPARE(copiesIn(backups).size(), 1);
-            form.close();
+            mainWindow.close();
         }
         QCOMPARE(copiesIn(backups).size(), 1);
         {
-            MainWindow form(settings);
+            MainWindow mainWindow(settings);
             QTest::qWait(100);
-            form.table().insert({QStringLiteral("名前0"),
+            mainWindow.table().insert({QStringLiteral("名前0"),
                                  QDate(2020, 1, 1),
                                  timeOfDayOfStoredCode(1),
                                  120,
                                  80,
                                  70,
                                  {}});
-            form.close();
+            mainWindow.close();
         }
         QStringList copies = copiesIn(backups);
         // Two copies in one minute: the rule keeps the newer of the day.
@@ -141,22 +141,22 @@ private Q_SLOTS:
         fillTable(folder.path(), 0, 3);
         appendSettings(settings, "BackupFolder=" + elsewhere.path().toUtf8() + "/copies\n");
         {
-            MainWindow form(settings);
+            MainWindow mainWindow(settings);
             QTRY_COMPARE(copiesIn(elsewhere.path() + QStringLiteral("/copies")).size(), 1);
         }
         appendSettings(settings, "Backups=0\n");
         QDir(elsewhere.path() + QStringLiteral("/copies")).removeRecursively();
         {
-            MainWindow form(settings);
+            MainWindow mainWindow(settings);
             QTest::qWait(200);
-            form.table().insert({QStringLiteral("名前0"),
+            mainWindow.table().insert({QStringLiteral("名前0"),
                                  QDate(2020, 1, 1),
                                  timeOfDayOfStoredCode(1),
                                  120,
                                  80,
                                  70,
                                  {}});
-            form.close();
+            mainWindow.close();
         }
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/copies")));
         QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/backups")));
@@ -168,13 +168,13 @@ private Q_SLOTS:
         DataFolder usb(DataFolder::WithoutTemplates);
         const QString settings = folder.writeSettings();
         fillTable(folder.path(), 0, 7);
-        MainWindow form(settings);
+        MainWindow mainWindow(settings);
         ModalWatcher watcher;
         const QString target = usb.file(QStringLiteral("持ち出し.DB"));
         QString offered;
         watcher.queue(chooseFile(target, &offered));
         watcher.pressOk();
-        child<QAction>(form, "saveBackupAction")->trigger();
+        child<QAction>(mainWindow, "saveBackupAction")->trigger();
         QCOMPARE(watcher.pendingAnswers(), 0);
         QVERIFY2(QFileInfo(offered).fileName().startsWith(QStringLiteral("血圧表-")),
                  qPrintable(offered));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         watcher.pressOk();
         watcher.pressButton(QStringLiteral("復元する"));
         watcher.pressOk();
-        MainWindow form(settings);
+        MainWindow mainWindow(settings);
         QTRY_COMPARE(watcher.pendingAnswers(), 0);
         QCOMPARE(watcher.seen.size(), 3);
         QVERIFY2(watcher.seen[0].text.contains(QStringLiteral("ファイルが壊れています")),
@@ -217,9 +217,9 @@ private Q_SLOTS:
             offer.contains(QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy/MM/dd"))) &&
                 offer.contains(QStringLiteral("記録3000件、5人")),
             qPrintable(offer));
-        QVERIFY(!form.table().isReadOnly());
-        QCOMPARE(form.table().recordCount(), 3000);
-        QCOMPARE(child<QListWidget>(form, "personList")->count(), 5);
+        QVERIFY(!mainWindow.table().isReadOnly());
+        QCOMPARE(mainWindow.table().recordCount(), 3000);
+        QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 5);
         QCOMPARE(recordsIn(table), recordsIn(copy));
     }
 
@@ -240,11 +240,11 @@ private Q_SLOTS:
         ModalWatcher watcher;
         watcher.pressOk();
         watcher.pressButton(QStringLiteral("読み取り専用で開く"));
-        MainWindow form(settings);
+        MainWindow mainWindow(settings);
         QTRY_COMPARE(watcher.pendingAnswers(), 0);
-        QVERIFY(form.table().isReadOnly());
+        QVERIFY(mainWindow.table().isReadOnly());
         QCOMPARE(fileBytes(table), bytes);
-        form.close();
+        mainWindow.close();
         QCOMPARE(copiesIn(backups).size(), 1);
     }
 };

@@ -55,14 +55,14 @@ public:
         }
         if (beforeStart)
             beforeStart(tablePath);
-        form = std::make_unique<MainWindow>(folder.writeSettings());
+        mainWindow = std::make_unique<MainWindow>(folder.writeSettings());
         dialog = std::make_unique<EntryDialog>();
-        form->attachDialogs(dialog.get(), nullptr);
+        mainWindow->attachDialogs(dialog.get(), nullptr);
     }
 
     ~Session() {
         dialog.reset();
-        form.reset();
+        mainWindow.reset();
     }
 
     void openTable(tolvi::MeasurementTable& table) const {
@@ -73,7 +73,7 @@ public:
 
     QStringList tableRows() const {
         QStringList rows;
-        tolvi::MeasurementTable& t = form->table();
+        tolvi::MeasurementTable& t = mainWindow->table();
         for (t.first(); !t.eof(); t.next()) {
             QStringList fields;
             for (const QString* f : {&tolvi::field::name, &tolvi::field::date, &tolvi::field::code,
@@ -88,7 +88,7 @@ public:
     // Data rows of the grid as "date|time of day|systolic|diastolic|pulse|comment".
     QStringList gridRows() const {
         QStringList rows;
-        const tolvi::MeasurementGrid& grid = *child<tolvi::MeasurementGrid>(*form, "grid");
+        const tolvi::MeasurementGrid& grid = *child<tolvi::MeasurementGrid>(*mainWindow, "grid");
         for (int r = 1; r < grid.rowCount(); ++r) {
             QStringList cells;
             for (int c : {1, 2, 3, 4, 5, 9})
@@ -100,17 +100,17 @@ public:
 
     QStringList names() const {
         QStringList items;
-        for (int i = 0; i < child<QListWidget>(*form, "personList")->count(); ++i)
-            items.append(child<QListWidget>(*form, "personList")->item(i)->text());
+        for (int i = 0; i < child<QListWidget>(*mainWindow, "personList")->count(); ++i)
+            items.append(child<QListWidget>(*mainWindow, "personList")->item(i)->text());
         return items;
     }
 
     QString selectedName() const {
-        const QListWidgetItem* item = child<QListWidget>(*form, "personList")->currentItem();
+        const QListWidgetItem* item = child<QListWidget>(*mainWindow, "personList")->currentItem();
         return item && item->isSelected() ? item->text() : QString();
     }
 
-    QList<bool> dataCommands() const { return tolvi::test::dataCommandStates(*form); }
+    QList<bool> dataCommands() const { return tolvi::test::dataCommandStates(*mainWindow); }
 
     // Between uses the name box is disabled, the picker and both buttons enabled.
     bool dialogAtRest() const {
@@ -123,14 +123,14 @@ public:
     // The person as a user picks them in the list.
     void pickPerson(const QString& name) {
         const QList<QListWidgetItem*> items =
-            child<QListWidget>(*form, "personList")->findItems(name, Qt::MatchExactly);
+            child<QListWidget>(*mainWindow, "personList")->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        child<QListWidget>(*form, "personList")->setCurrentItem(items.first());
+        child<QListWidget>(*mainWindow, "personList")->setCurrentItem(items.first());
     }
 
     DataFolder folder;
     QString tablePath;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<EntryDialog> dialog;
     ModalWatcher watcher;
 };
@@ -240,9 +240,9 @@ private Q_SLOTS:
             child<QLineEdit>(d, "commentEdit")->setText(u"初回"_s);
         }));
         if (fromToolButton)
-            child<QToolButton>(*s.form, "addPersonButton")->click();
+            child<QToolButton>(*s.mainWindow, "addPersonButton")->click();
         else
-            child<QAction>(*s.form, "addPersonAction")->trigger();
+            child<QAction>(*s.mainWindow, "addPersonAction")->trigger();
 
         QCOMPARE(shown.caption, u"新しい名前を追加"_s);
         QVERIFY(shown.nameEnabled);
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|130|80|80|初回"_s});
         QCOMPARE(s.names(), QStringList{u"山田"_s});
         QCOMPARE(s.selectedName(), u"山田"_s);
-        QCOMPARE(s.form->currentName(), u"山田"_s);
+        QCOMPARE(s.mainWindow->currentName(), u"山田"_s);
         QCOMPARE(s.dataCommands(), kAllOn);
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|130|80|80|初回"_s});
         QVERIFY(s.dialogAtRest());
@@ -288,8 +288,8 @@ private Q_SLOTS:
         child<QDateEdit>(*s.dialog, "dateEdit")->setDate(QDate(2000, 1, 1));
         Shown shown;
         s.watcher.queue(record(shown));
-        (newName ? child<QAction>(*s.form, "addPersonAction")
-                 : child<QAction>(*s.form, "addReadingAction"))
+        (newName ? child<QAction>(*s.mainWindow, "addPersonAction")
+                 : child<QAction>(*s.mainWindow, "addReadingAction"))
             ->trigger();
         QCOMPARE(shown.timeOfDay, expected);
         QCOMPARE(shown.date, u"2024/12/31"_s);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(shown.nameEnabled, newName);
         // Cancelled: nothing stored, nothing moved.
         QCOMPARE(s.tableRows(), before);
-        QCOMPARE(s.form->currentName(), u"山田"_s);
+        QCOMPARE(s.mainWindow->currentName(), u"山田"_s);
         QVERIFY(s.dialogAtRest());
     }
 
@@ -356,16 +356,16 @@ private Q_SLOTS:
         s.watcher.queue(confirmEntry(entering(name, date, morning)));
         if (!message.isEmpty())
             s.watcher.pressOk();
-        (newName ? child<QToolButton>(*s.form, "addPersonButton")
-                 : child<QToolButton>(*s.form, "addReadingButton"))
+        (newName ? child<QToolButton>(*s.mainWindow, "addPersonButton")
+                 : child<QToolButton>(*s.mainWindow, "addReadingButton"))
             ->click();
 
         QCOMPARE(s.watcher.pendingAnswers(), 0);
         QCOMPARE(s.tableRows(), rows);
         QCOMPARE(s.names(), names);
         QCOMPARE(s.selectedName(), selected);
-        QCOMPARE(s.form->currentName(), current);
-        QVERIFY(!s.form->table().isPending());
+        QCOMPARE(s.mainWindow->currentName(), current);
+        QVERIFY(!s.mainWindow->table().isPending());
         QVERIFY(s.dialogAtRest());
         if (message.isEmpty()) {
             QCOMPARE(s.watcher.seen.size(), 1);
@@ -388,8 +388,8 @@ private Q_SLOTS:
             {"correctReadingButton", "correctReadingAction", u"データ修正"_qs},
             {"deleteReadingButton", "deleteReadingAction", u"データ削除"_qs}};
         for (const auto& [buttonName, actionName, caption] : commands) {
-            auto* button = child<QToolButton>(*s.form, buttonName);
-            auto* action = child<QAction>(*s.form, actionName);
+            auto* button = child<QToolButton>(*s.mainWindow, buttonName);
+            auto* action = child<QAction>(*s.mainWindow, actionName);
             QCOMPARE(button->defaultAction(), action);
             QCOMPARE(button->text(), caption);
             QVERIFY(action->text() != caption); // the menu keeps its own words
@@ -409,14 +409,14 @@ private Q_SLOTS:
         Session s({u"佐藤|2024/03/01|1|120|80|70|"_s, u"山田|2024/03/01|1|120|80|70|"_s});
         QCOMPARE(s.selectedName(), u"佐藤"_s);
         s.watcher.queue(confirmEntry(entering(u"加藤"_s, QDate(2024, 3, 2), false)));
-        child<QAction>(*s.form, "addPersonAction")->trigger();
+        child<QAction>(*s.mainWindow, "addPersonAction")->trigger();
         QCOMPARE(s.names(), (QStringList{u"佐藤"_s, u"加藤"_s, u"山田"_s}));
         QCOMPARE(s.selectedName(), u"加藤"_s);
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/02|夜|130|80|80|"_s});
         // The next add is for the new person, shown in the disabled name box.
         Shown shown;
         s.watcher.queue(record(shown));
-        child<QAction>(*s.form, "addReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "addReadingAction")->trigger();
         QCOMPARE(shown.name, u"加藤"_s);
         QVERIFY(!shown.nameEnabled);
     }
@@ -425,9 +425,9 @@ private Q_SLOTS:
         Session s({u"山田|2024/03/05|1|120|80|70|a"_s, u"山田|2024/03/05|9|650|90|60|b"_s});
         QCOMPARE(s.gridRows(),
                  (QStringList{u"2024/03/05|夜|650|90|60|b"_s, u"2024/03/05|朝|120|80|70|a"_s}));
-        s.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
-        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.form, "grid");
+        s.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.mainWindow.get()));
+        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.mainWindow, "grid");
         const QRect morningRow = grid->visualRect(grid->gridModel()->index(1, 1));
         QVERIFY(!morningRow.isEmpty());
 
@@ -464,7 +464,7 @@ private Q_SLOTS:
         Session s({u"山田|2024/03/05|9|650|90|60|b"_s});
         Shown shown;
         s.watcher.queue(record(shown)); // cancelled first
-        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
         QCOMPARE(shown.caption, u"2024/03/05 夜 の修正"_s);
         QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
         QVERIFY(shown.morningEnabled == false && shown.eveningEnabled);
@@ -473,12 +473,12 @@ private Q_SLOTS:
 
         // The next add opens with the row's numbers and an empty comment.
         s.watcher.queue(record(shown));
-        child<QToolButton>(*s.form, "addReadingButton")->click();
+        child<QToolButton>(*s.mainWindow, "addReadingButton")->click();
         QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
         QCOMPARE(shown.comment, QString());
 
         s.watcher.queue(confirmEntry());
-        child<QToolButton>(*s.form, "correctReadingButton")->click();
+        child<QToolButton>(*s.mainWindow, "correctReadingButton")->click();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|500|90|60|b"_s});
     }
 
@@ -496,16 +496,16 @@ private Q_SLOTS:
         const QString name = u"名"_s.repeated(40000);
         const QString comment = u"薬"_s.repeated(40000);
         Session s({name + u"|2024/03/05|1|120|80|70|"_s + comment});
-        QCOMPARE(s.form->currentName(), name);
+        QCOMPARE(s.mainWindow->currentName(), name);
 
         if (correct) {
             s.watcher.queue(confirmEntry(
                 [](EntryDialog& d) { child<QLineEdit>(d, "diastolicEdit")->setText(u"85"_s); }));
-            child<QAction>(*s.form, "correctReadingAction")->trigger();
+            child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
             QCOMPARE(s.tableRows(), QStringList{name + u"|2024/03/05|1|120|85|70|"_s + comment});
         } else {
             s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
-            child<QAction>(*s.form, "addReadingAction")->trigger();
+            child<QAction>(*s.mainWindow, "addReadingAction")->trigger();
             QCOMPARE(s.tableRows(), (QStringList{name + u"|2024/03/05|1|120|80|70|"_s + comment,
                                                  name + u"|2024/03/06|1|130|80|80|"_s}));
         }
@@ -549,7 +549,7 @@ private Q_SLOTS:
             child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s);
         }));
         s.watcher.pressOk();
-        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
@@ -559,25 +559,25 @@ private Q_SLOTS:
         QCOMPARE(s.gridRows(), gridAfter);
         QCOMPARE(s.names(), namesAfter);
         QCOMPARE(s.selectedName(), currentAfter);
-        QCOMPARE(s.form->currentName(), currentAfter);
+        QCOMPARE(s.mainWindow->currentName(), currentAfter);
         QCOMPARE(s.dataCommands(), commandsAfter);
         QVERIFY(s.dialogAtRest());
     }
 
     void correctionOfTheEmptyRowReachesTheExceptionBox() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
-        child<QToolButton>(*s.form, "morningOnlyButton")->click(); // morning only: nothing to show
+        child<QToolButton>(*s.mainWindow, "morningOnlyButton")->click(); // morning only: nothing to show
         QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
-        QVERIFY(child<QAction>(*s.form, "correctReadingAction")->isEnabled());
+        QVERIFY(child<QAction>(*s.mainWindow, "correctReadingAction")->isEnabled());
 
         // A double click on the empty row does nothing.
-        s.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
-        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.form, "grid");
+        s.mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.mainWindow.get()));
+        tolvi::MeasurementGrid* grid = child<tolvi::MeasurementGrid>(*s.mainWindow, "grid");
         doubleClick(grid->viewport(), grid->visualRect(grid->gridModel()->index(0, 1)).center());
         QCOMPARE(s.watcher.seen.size(), 0);
 
-        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
         QCOMPARE(s.watcher.seen.size(), 1);
         QCOMPARE(s.watcher.seen[0].className, u"QMessageBox"_s);
         QVERIFY2(s.watcher.seen[0].text.contains(u"日付ではありません"_s),
@@ -594,7 +594,7 @@ private Q_SLOTS:
                    child<QToolButton>(*d, "eveningButton")->isEnabled();
             child<QPushButton>(*d, "cancelButton")->click();
         });
-        child<QAction>(*s.form, "addReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "addReadingAction")->trigger();
         QVERIFY(free);
     }
 
@@ -602,15 +602,15 @@ private Q_SLOTS:
         Session s({u"佐藤|2024/03/01|1|110|70|60|"_s, u"山田|2024/03/05|1|120|80|70|"_s,
                    u"山田|2024/03/06|1|121|81|71|"_s});
         s.pickPerson(u"山田"_s);
-        QCOMPARE(s.form->currentName(), u"山田"_s);
-        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
+        QCOMPARE(s.mainWindow->currentName(), u"山田"_s);
+        child<tolvi::MeasurementGrid>(*s.mainWindow, "grid")->setCurrentRow(2);
 
         s.watcher.pressCancel();
-        child<QAction>(*s.form, "deleteReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "deleteReadingAction")->trigger();
         QCOMPARE(s.tableRows().size(), 3);
 
         s.watcher.pressOk();
-        child<QToolButton>(*s.form, "deleteReadingButton")->click();
+        child<QToolButton>(*s.mainWindow, "deleteReadingButton")->click();
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"削除"_s);
         QCOMPARE(s.watcher.seen[1].text, u"山田 さんの\n2024/03/05 朝 のデータを削除します。"_s);
@@ -628,17 +628,17 @@ private Q_SLOTS:
         Session s({u"山田|2024/03/05|4|120|80|70|a"_s, u"山田|2024/03/05|9|130|85|75|b"_s});
         QCOMPARE(s.gridRows(),
                  (QStringList{u"2024/03/05|夜|130|85|75|b"_s, u"2024/03/05||120|80|70|a"_s}));
-        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
+        child<tolvi::MeasurementGrid>(*s.mainWindow, "grid")->setCurrentRow(2);
 
         s.watcher.queue(confirmEntry(
             [](EntryDialog& d) { child<QLineEdit>(d, "systolicEdit")->setText(u"125"_s); }));
-        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
         QCOMPARE(s.tableRows(), (QStringList{u"山田|2024/03/05|4|125|80|70|a"_s,
                                              u"山田|2024/03/05|9|130|85|75|b"_s}));
 
-        child<tolvi::MeasurementGrid>(*s.form, "grid")->setCurrentRow(2);
+        child<tolvi::MeasurementGrid>(*s.mainWindow, "grid")->setCurrentRow(2);
         s.watcher.pressOk();
-        child<QAction>(*s.form, "deleteReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "deleteReadingAction")->trigger();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|130|85|75|b"_s});
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|夜|130|85|75|b"_s});
     }
@@ -646,12 +646,12 @@ private Q_SLOTS:
     void deletingTheLastReadingRemovesThePerson() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
         s.watcher.pressOk();
-        child<QAction>(*s.form, "deleteReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "deleteReadingAction")->trigger();
         QCOMPARE(s.watcher.seen[0].text, u"山田 さんの\n2024/03/05 夜 のデータを削除します。"_s);
         QCOMPARE(s.tableRows(), QStringList());
         QCOMPARE(s.names(), QStringList());
         QCOMPARE(s.selectedName(), QString());
-        QCOMPARE(s.form->currentName(), QString());
+        QCOMPARE(s.mainWindow->currentName(), QString());
         QCOMPARE(s.dataCommands(), kAllOff);
         QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
     }
@@ -686,14 +686,14 @@ private Q_SLOTS:
 
         s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
         s.watcher.pressOk();
-        child<QAction>(*s.form, "addReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "addReadingAction")->trigger();
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
         QVERIFY2(s.watcher.seen[1].text != kDuplicate, "reported as a duplicate");
         QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
                  qPrintable(s.watcher.seen[1].text));
-        QVERIFY(!s.form->table().isPending());
+        QVERIFY(!s.mainWindow->table().isPending());
         QCOMPARE(s.tableRows(), QStringList{yamada});
         QCOMPARE(s.gridRows(), QStringList{u"2024/03/05|朝|120|80|70|"_s});
 
@@ -703,7 +703,7 @@ private Q_SLOTS:
         }
         lock.reset();
         s.watcher.queue(confirmEntry(entering({}, QDate(2024, 3, 6), true)));
-        child<QAction>(*s.form, "addReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "addReadingAction")->trigger();
         QCOMPARE(s.tableRows(), (QStringList{yamada, u"山田|2024/03/06|1|130|80|80|"_s}));
     }
 
@@ -718,14 +718,14 @@ private Q_SLOTS:
             child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s);
             child<QLineEdit>(d, "commentEdit")->setText(u"changed"_s);
         }));
-        child<QAction>(*s.form, "correctReadingAction")
+        child<QAction>(*s.mainWindow, "correctReadingAction")
             ->trigger(); // the failure goes to the exception box
 
         QCOMPARE(s.watcher.seen.size(), 2);
         QCOMPARE(s.watcher.seen[1].className, u"QMessageBox"_s);
         QVERIFY2(s.watcher.seen[1].text.startsWith(s.tablePath),
                  qPrintable(s.watcher.seen[1].text));
-        QVERIFY(!s.form->table().isPending());
+        QVERIFY(!s.mainWindow->table().isPending());
         QCOMPARE(s.tableRows(), QStringList{yamada});
         QVERIFY(s.dialogAtRest());
 
@@ -733,7 +733,7 @@ private Q_SLOTS:
         lock.reset();
         s.watcher.queue(confirmEntry(
             [](EntryDialog& d) { child<QLineEdit>(d, "diastolicEdit")->setText(u"85"_s); }));
-        child<QAction>(*s.form, "correctReadingAction")->trigger();
+        child<QAction>(*s.mainWindow, "correctReadingAction")->trigger();
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|1|120|85|70|a"_s});
     }
 };

@@ -154,15 +154,15 @@ private Q_SLOTS:
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    tolvi::test::addReadings(form.table(), {
+    MainWindow mainWindow(folder.writeSettings());
+    tolvi::test::addReadings(mainWindow.table(), {
                                                u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
                                                u"A|2008/01/30|1|130|80|72|"_qs,
                                            });
     ModalWatcher watcher;
     watcher.queue(chooseFile(folder.file(u"out"_qs)));
     watcher.pressOk();
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
 
     QCOMPARE(modalsSeen(watcher),
              QStringList({u"(file dialog)"_qs, u"エクスポート: 2件のデータを書き込みました。"_qs}));
@@ -171,7 +171,7 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
              tolvi::CsvFormat::headerLine() + "A,2008/01/30,1,130,80,72,\r\nB,2007/12/31,1,-5,0," +
                  "2147483647," + QByteArray::fromHex("944e96968160") + "\r\n");
 
-    QFileDialog& dialog = *child<QFileDialog>(form, "exportDialog");
+    QFileDialog& dialog = *child<QFileDialog>(mainWindow, "exportDialog");
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), u"csv"_qs);
     QCOMPARE(dialog.nameFilters(),
@@ -184,14 +184,14 @@ void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     watcher.queue(chooseFile(written, &offered));
     watcher.queue(pressYes());
     watcher.pressOk();
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
     QCOMPARE(offered, written);
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 2件のデータを書き込みました。"_qs);
 }
 
 void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"old.csv"_qs);
     tolvi::test::writeFile(path, "keep me");
 
@@ -199,7 +199,7 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.pressButton(u"&No"_qs);
     watcher.queue(cancelDialog());
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 3);
     QCOMPARE(watcher.seen[1].className, u"QMessageBox"_qs);
     QVERIFY2(watcher.seen[1].text.contains(u"old.csv"_qs), qPrintable(watcher.seen[1].text));
@@ -209,19 +209,19 @@ void TestExchangeCommands::exportAsksBeforeReplacingAFile() {
     watcher.queue(chooseFile(path));
     watcher.queue(pressYes());
     watcher.pressOk();
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"エクスポート: 0件のデータを書き込みました。"_qs);
     QCOMPARE(tolvi::test::fileBytes(path), tolvi::CsvFormat::headerLine());
 }
 
 void TestExchangeCommands::exportFailureIsReportedAsAnError() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"missing folder/out.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -229,33 +229,33 @@ void TestExchangeCommands::exportFailureIsReportedAsAnError() {
 
 void TestExchangeCommands::cancelledExportDoesNothing() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
 }
 
 void TestExchangeCommands::spreadsheetExportStandsBesideTheExport() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    tolvi::test::addReadings(form.table(), {u"A|2008/01/30|1|130|80|72|a,\"b\""_qs});
-    const QList<QAction*> fileCommands = child<QMenu>(form, "fileMenu")->actions();
-    const auto* spreadsheetExport = child<QAction>(form, "spreadsheetExportAction");
+    MainWindow mainWindow(folder.writeSettings());
+    tolvi::test::addReadings(mainWindow.table(), {u"A|2008/01/30|1|130|80|72|a,\"b\""_qs});
+    const QList<QAction*> fileCommands = child<QMenu>(mainWindow, "fileMenu")->actions();
+    const auto* spreadsheetExport = child<QAction>(mainWindow, "spreadsheetExportAction");
     QCOMPARE(spreadsheetExport->text(), u"表計算ソフト用にエクスポート(&S)..."_qs);
     QCOMPARE(fileCommands.indexOf(spreadsheetExport),
-             fileCommands.indexOf(child<QAction>(form, "exportAction")) + 1);
+             fileCommands.indexOf(child<QAction>(mainWindow, "exportAction")) + 1);
 
     ModalWatcher watcher;
     watcher.queue(chooseFile(folder.file(u"sheet"_qs)));
     watcher.pressOk();
-    child<QAction>(form, "spreadsheetExportAction")->trigger();
+    child<QAction>(mainWindow, "spreadsheetExportAction")->trigger();
     QCOMPARE(modalsSeen(watcher),
              QStringList({u"(file dialog)"_qs, u"エクスポート: 1件のデータを書き込みました。"_qs}));
     const QString written = folder.file(u"sheet.csv"_qs);
     QCOMPARE(tolvi::test::fileBytes(written), "\xEF\xBB\xBF" + tolvi::CsvFormat::utf8HeaderLine() +
                                                   "A,2008/01/30,1,130,80,72,\"a,\"\"b\"\"\"\r\n");
-    QFileDialog& dialog = *child<QFileDialog>(form, "spreadsheetExportDialog");
+    QFileDialog& dialog = *child<QFileDialog>(mainWindow, "spreadsheetExportDialog");
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), u"csv"_qs);
     QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
@@ -267,17 +267,17 @@ void TestExchangeCommands::spreadsheetExportStandsBesideTheExport() {
     watcher.queue(chooseFile(written, &offered));
     watcher.queue(pressYes());
     watcher.pressOk();
-    child<QAction>(form, "spreadsheetExportAction")->trigger();
+    child<QAction>(mainWindow, "spreadsheetExportAction")->trigger();
     QCOMPARE(offered, written);
     const QStringList seen = modalsSeen(watcher);
     QVERIFY2(seen.size() >= 3 && seen[1].contains(u"sheet.csv"_qs), qPrintable(seen.join(u'\n')));
     QCOMPARE(seen.last(), u"エクスポート: 1件のデータを書き込みました。"_qs);
-    QVERIFY(child<QFileDialog>(form, "exportDialog")->selectedFiles().value(0) != written);
+    QVERIFY(child<QFileDialog>(mainWindow, "exportDialog")->selectedFiles().value(0) != written);
 }
 
 void TestExchangeCommands::importOfAUtf8FileSaysSo() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"utf8.csv"_qs);
     tolvi::test::writeFile(
         path, u"山本健太,2026/09/01,1,130,80,,\r\n山本健太,2026/09/01,9,x,80,70,\r\n"_qs.toUtf8());
@@ -285,7 +285,7 @@ void TestExchangeCommands::importOfAUtf8FileSaysSo() {
     watcher.queue(chooseFile(path));
     watcher.pressOk();
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     QCOMPARE(
         modalsSeen(watcher),
         QStringList(
@@ -293,26 +293,26 @@ void TestExchangeCommands::importOfAUtf8FileSaysSo() {
              refusalText(u"山本健太|2026/09/01|9"_qs, 2, u"最高血圧「x」は整数ではありません"_qs),
              u"インポート: 1件のデータを読み込みました。\n1行のデータを追加できませんでした。"
              u"\nファイルを UTF-8 として読みました。"_qs}));
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"山本健太"_qs});
-    QCOMPARE(tolvi::test::allReadings(form.table()),
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList{u"山本健太"_qs});
+    QCOMPARE(tolvi::test::allReadings(mainWindow.table()),
              QStringList{u"山本健太|2026/09/01|1|130|80||"_qs});
 }
 
 void TestExchangeCommands::importOfABinaryFileStoresNothing() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"picture.csv"_qs);
     tolvi::test::writeFile(path, QByteArray("\x89PNG\r\n\x1a", 7) + QByteArray(64, '\0'));
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     const QStringList seen = modalsSeen(watcher);
     QCOMPARE(seen.size(), 2);
     QVERIFY2(seen[1].startsWith(u"エラー: "_qs) && seen[1].contains(path) &&
                  seen[1].contains(u"CSV ファイルではない"_qs),
              qPrintable(seen[1]));
-    QCOMPARE(form.table().recordCount(), 0);
+    QCOMPARE(mainWindow.table().recordCount(), 0);
 }
 
 void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
@@ -323,9 +323,9 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
         tolvi::test::addReadings(first.table(), {u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
                                                  u"C|2008/01/01|9|1|2|3|"_qs});
     }
-    MainWindow form(settings);
-    child<QListWidget>(form, "personList")->setCurrentRow(0); // the user picks B, the first person
-    QCOMPARE(form.currentName(), u"B"_qs);
+    MainWindow mainWindow(settings);
+    child<QListWidget>(mainWindow, "personList")->setCurrentRow(0); // the user picks B, the first person
+    QCOMPARE(mainWindow.currentName(), u"B"_qs);
 
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, tolvi::test::fileBytes(tolvi::test::fixturePath(kFixtureName)) +
@@ -335,7 +335,7 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     watcher.pressOk();
     watcher.pressOk();
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
 
     QCOMPARE(modalsSeen(watcher),
              QStringList({
@@ -349,36 +349,36 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
                  u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。\n"
                  u"そのうち1行は、同じ値で既に登録されていました。"_qs,
              }));
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")),
              QStringList({u"A"_qs, u"B"_qs, u"C"_qs, u"山田花子"_qs, u"Ａ"_qs}));
-    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), 1);
-    QCOMPARE(form.currentName(), u"B"_qs);
-    QVERIFY(child<QAction>(form, "addReadingAction")->isEnabled());
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), u"2007/12/31"_qs);
+    QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), 1);
+    QCOMPARE(mainWindow.currentName(), u"B"_qs);
+    QVERIFY(child<QAction>(mainWindow, "addReadingAction")->isEnabled());
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), u"2007/12/31"_qs);
 }
 
 void TestExchangeCommands::importWithNobodySelectedSelectsNobody() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     ModalWatcher watcher;
     watcher.queue(chooseFile(tolvi::test::fixturePath(kFixtureName)));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher).last(), u"インポート: 6件のデータを読み込みました。"_qs);
-    QCOMPARE(child<QListWidget>(form, "personList")->count(), 4);
-    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), -1);
-    QCOMPARE(form.currentName(), QString());
-    QVERIFY(!child<QAction>(form, "addReadingAction")->isEnabled());
+    QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 4);
+    QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), -1);
+    QCOMPARE(mainWindow.currentName(), QString());
+    QVERIFY(!child<QAction>(mainWindow, "addReadingAction")->isEnabled());
 }
 
 void TestExchangeCommands::importOfAMissingFileIsAnError() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"missing.csv"_qs);
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen[1].caption, u"エラー"_qs);
     QVERIFY2(watcher.seen[1].text.contains(path), qPrintable(watcher.seen[1].text));
@@ -386,18 +386,18 @@ void TestExchangeCommands::importOfAMissingFileIsAnError() {
 
 void TestExchangeCommands::cancelledImportStillRefreshesTheList() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    tolvi::test::addReadings(form.table(), {u"A|2008/01/30|1|130|80|72|"_qs});
+    MainWindow mainWindow(folder.writeSettings());
+    tolvi::test::addReadings(mainWindow.table(), {u"A|2008/01/30|1|130|80|72|"_qs});
     ModalWatcher watcher;
     watcher.queue(cancelDialog());
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     QCOMPARE(modalsSeen(watcher), QStringList{u"(file dialog)"_qs});
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList{u"A"_qs});
 }
 
 void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, tolvi::CsvFormat::headerLine() +
                                      "A,2008/01/30,1,130,80,72,\r\n"
@@ -416,7 +416,7 @@ void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
         showNoMoreErrors()(w);
     });
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
 
     QCOMPARE(
         modalsSeen(watcher),
@@ -427,14 +427,14 @@ void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
         }));
     buttons.sort();
     QCOMPARE(buttons, QStringList({u"OK"_qs, u"以降のエラーを表示しない"_qs}));
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList({u"A"_qs, u"D"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList({u"A"_qs, u"D"_qs}));
 }
 
 void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
     // While the box waits for the user, a second copy of the program on the same folder
     // sees what was stored so far and can store a reading of its own.
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
+    MainWindow mainWindow(folder.writeSettings());
     const QString path = folder.file(u"in.csv"_qs);
     tolvi::test::writeFile(path, "A,2008/01/30,1,130,80,72,\r\n"
                                  "B,2008/01/30,5,130,80,72,\r\n"
@@ -446,8 +446,8 @@ void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
     watcher.queue(pressOkAfter([&] {
         try {
             tolvi::MeasurementTable second;
-            second.setDatabaseName(form.table().databaseName());
-            second.setTableName(form.table().tableName());
+            second.setDatabaseName(mainWindow.table().databaseName());
+            second.setTableName(mainWindow.table().tableName());
             second.open();
             seenBySecond = tolvi::test::allReadings(second);
             tolvi::test::addReadings(second, {u"Z|2008/01/30|9|1|2|3|second"_qs});
@@ -456,20 +456,20 @@ void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
         }
     }));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
 
     QCOMPARE(secondFailure, QString());
     QCOMPARE(seenBySecond, QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
     QCOMPARE(modalsSeen(watcher).last(),
              u"インポート: 2件のデータを読み込みました。\n1行のデータを追加できませんでした。"_qs);
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")),
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")),
              QStringList({u"A"_qs, u"C"_qs, u"Z"_qs}));
 }
 
 void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    const QString tablePath = form.table().filePath();
+    MainWindow mainWindow(folder.writeSettings());
+    const QString tablePath = mainWindow.table().filePath();
     QByteArray file = "A,2008/01/30,1,130,80,72,\r\nX,2008/01/30,5,1,1,1,\r\n";
     for (int day = 0; day < 10'050; ++day)
         file += "B," + QDate(1990, 1, 1).addDays(day).toString(tolvi::kDateFormat).toLatin1() +
@@ -491,7 +491,7 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
         setrlimit(RLIMIT_FSIZE, &full);
     }));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -500,15 +500,15 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
     QVERIFY2(seen[2].startsWith(u"エラー: "_qs) && seen[2].contains(tablePath) &&
                  seen[2].endsWith(u"中断するまでに1件のデータを読み込みました。"_qs),
              qPrintable(seen[2]));
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")), QStringList{u"A"_qs});
-    QCOMPARE(tolvi::test::allReadings(form.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList{u"A"_qs});
+    QCOMPARE(tolvi::test::allReadings(mainWindow.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
 }
 
 void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow mainWindow(folder.writeSettings());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     const QString path = folder.file(u"many.csv"_qs);
     QByteArray bytes = tolvi::CsvFormat::headerLine();
     const QDate first(2000, 1, 1);
@@ -521,36 +521,36 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     bool commandsWereEnabled = true;
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
-    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.queueForProgress(cancelTheWork(mainWindow, &commandsWereEnabled));
     watcher.pressOk();
-    child<QAction>(form, "importAction")->trigger();
+    child<QAction>(mainWindow, "importAction")->trigger();
 
     QVERIFY(!commandsWereEnabled);
     const QStringList seen = modalsSeen(watcher);
     QCOMPARE(seen.size(), 3);
     QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
     // Cancelled between two steps of 4,096 lines; the header is the first line.
-    const qint64 stored = form.table().recordCount();
+    const qint64 stored = mainWindow.table().recordCount();
     QVERIFY(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0);
     QCOMPARE(
         seen[2],
         u"インポート: インポートを中止しました。\n%1件のデータを読み込みました。"_qs.arg(stored));
-    QVERIFY(form.menuWidget()->isEnabled());
-    QVERIFY(child<QWidget>(form, "toolBar")->isEnabled());
-    QCOMPARE(listItems(*child<QListWidget>(form, "personList")).size(), 7);
+    QVERIFY(mainWindow.menuWidget()->isEnabled());
+    QVERIFY(child<QWidget>(mainWindow, "toolBar")->isEnabled());
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")).size(), 7);
 }
 
 void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {
     DataFolder folder;
-    MainWindow form(folder.writeSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow mainWindow(folder.writeSettings());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     QStringList readings;
     const QDate first(2000, 1, 1);
     for (int i = 0; i < 20'000; ++i)
         readings.append(u"測定者%1|%2|1|120|80|60|散歩のあと"_qs.arg(i % 5).arg(
             first.addDays(i / 5).toString(u"yyyy/MM/dd"_qs)));
-    tolvi::test::addReadings(form.table(), readings);
+    tolvi::test::addReadings(mainWindow.table(), readings);
     const QString path = folder.file(u"old.csv"_qs);
     tolvi::test::writeFile(path, "keep me");
 
@@ -559,16 +559,16 @@ void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.queue(pressYes());
-    watcher.queueForProgress(cancelTheWork(form, &commandsWereEnabled));
+    watcher.queueForProgress(cancelTheWork(mainWindow, &commandsWereEnabled));
     watcher.pressOk();
-    child<QAction>(form, "exportAction")->trigger();
+    child<QAction>(mainWindow, "exportAction")->trigger();
 
     QVERIFY(!commandsWereEnabled);
     QCOMPARE(modalsSeen(watcher).last(),
              u"エクスポート: エクスポートを中止しました。ファイルは書き込んでいません。"_qs);
     QCOMPARE(tolvi::test::fileBytes(path), QByteArray("keep me"));
     QCOMPARE(QDir(folder.path()).entryList({u"old*"_qs}, QDir::Files), QStringList{u"old.csv"_qs});
-    QVERIFY(form.menuWidget()->isEnabled());
+    QVERIFY(mainWindow.menuWidget()->isEnabled());
 }
 
 QTEST_MAIN(TestExchangeCommands)

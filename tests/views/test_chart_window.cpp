@@ -48,15 +48,15 @@ struct Window {
     Window() {
         table.add(sixDays());
         table.table.close();
-        form = std::make_unique<MainWindow>(table.folder.writeSettings());
+        mainWindow = std::make_unique<MainWindow>(table.folder.writeSettings());
     }
     const tolvi::PressureChart& chart() const {
-        return *child<tolvi::TrendChart>(*form, "chart")->pressureChart();
+        return *child<tolvi::TrendChart>(*mainWindow, "chart")->pressureChart();
     }
 
     ModalWatcher watcher;
     ReadingsTable table;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
@@ -96,10 +96,10 @@ void TestChartWindow::chartFollowsTheFilter() {
     QFETCH(QString, systolicAverage);
 
     Window w;
-    QCOMPARE(w.form->currentName(), u"山田"_s);
-    QToolButton* buttons[] = {nullptr, child<QToolButton>(*w.form, "morningOnlyButton"),
-                              child<QToolButton>(*w.form, "eveningOnlyButton"),
-                              child<QToolButton>(*w.form, "bothTimesButton")};
+    QCOMPARE(w.mainWindow->currentName(), u"山田"_s);
+    QToolButton* buttons[] = {nullptr, child<QToolButton>(*w.mainWindow, "morningOnlyButton"),
+                              child<QToolButton>(*w.mainWindow, "eveningOnlyButton"),
+                              child<QToolButton>(*w.mainWindow, "bothTimesButton")};
     QTest::mouseClick(buttons[filterButton], Qt::LeftButton);
 
     QCOMPARE(w.chart().points().labels.join(u' '), labels);
@@ -110,32 +110,32 @@ void TestChartWindow::chartFollowsTheFilter() {
 
 void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     Window w;
-    MainWindow& form = *w.form;
+    MainWindow& mainWindow = *w.mainWindow;
     const QLineSeries* thin = w.chart().series(0);
     const QLineSeries* thick = w.chart().series(3);
 
-    QTest::mouseClick(child<QToolButton>(form, "systolicToggle"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(mainWindow, "systolicToggle"), Qt::LeftButton);
     QVERIFY(!thin->isVisible());
     QVERIFY(!thick->isVisible());
     QVERIFY(w.chart().series(1)->isVisible());
-    QCOMPARE(child<QToolButton>(form, "systolicToggle")->palette().color(QPalette::ButtonText),
+    QCOMPARE(child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
              QColor(0, 0, 0));
 
     // The user chooses 阿部 in the list.
-    child<QListWidget>(form, "personList")
-        ->setCurrentRow(child<QListWidget>(form, "personList")
-                            ->row(child<QListWidget>(form, "personList")
+    child<QListWidget>(mainWindow, "personList")
+        ->setCurrentRow(child<QListWidget>(mainWindow, "personList")
+                            ->row(child<QListWidget>(mainWindow, "personList")
                                       ->findItems(u"阿部"_s, Qt::MatchExactly)
                                       .first()));
-    QCOMPARE(form.currentName(), u"阿部"_s);
+    QCOMPARE(mainWindow.currentName(), u"阿部"_s);
     QVERIFY(!thin->isVisible());
     QVERIFY(!thick->isVisible());
 
-    QTest::mouseClick(child<QToolButton>(form, "systolicToggle"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(mainWindow, "systolicToggle"), Qt::LeftButton);
     QVERIFY(thin->isVisible());
     QVERIFY(thick->isVisible());
     QCOMPARE(yValues(thin), u"150 152"_s);
-    QCOMPARE(child<QToolButton>(form, "systolicToggle")->palette().color(QPalette::ButtonText),
+    QCOMPARE(child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
              QColor(255, 0, 0));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
@@ -144,8 +144,8 @@ void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
     Window w;
-    QVERIFY(child<QAction>(*w.form, "printChartAction")->isEnabled());
-    child<QAction>(*w.form, "printChartAction")->trigger();
+    QVERIFY(child<QAction>(*w.mainWindow, "printChartAction")->isEnabled());
+    child<QAction>(*w.mainWindow, "printChartAction")->trigger();
     QCOMPARE(w.watcher.seen.size(), 1);
     QVERIFY(w.watcher.seen.first().text.contains(u"プリンタ"_s));
 }

@@ -38,8 +38,8 @@ QString selectedText(const QListWidget& list) {
     return selected.isEmpty() ? QStringLiteral("(none)") : selected.first()->text();
 }
 
-bool dataCommandsEnabled(const MainWindow& form) {
-    const QList<bool> states = tolvi::test::dataCommandStates(form);
+bool dataCommandsEnabled(const MainWindow& mainWindow) {
+    const QList<bool> states = tolvi::test::dataCommandStates(mainWindow);
     if (states.count(true) != 0 && states.count(false) != 0)
         qFatal("data commands disagree");
     return states.first();
@@ -57,14 +57,14 @@ struct Window {
     explicit Window(const QStringList& readings) {
         table.add(readings);
         table.table.close();
-        form = std::make_unique<MainWindow>(table.folder.writeSettings());
-        form->attachDialogs(&dialog, nullptr);
+        mainWindow = std::make_unique<MainWindow>(table.folder.writeSettings());
+        mainWindow->attachDialogs(&dialog, nullptr);
         dialog.setName(kUntouched);
     }
     ModalWatcher watcher;
     ReadingsTable table;
     EntryDialog dialog;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
@@ -110,50 +110,50 @@ void TestPersonList::namesInKeyOrderOnceEach() {
     QFETCH(QStringList, names);
 
     Window w(readings);
-    QCOMPARE(items(*child<QListWidget>(*w.form, "personList")), names);
-    w.form->rebuildPersonList();
-    QCOMPARE(items(*child<QListWidget>(*w.form, "personList")), names);
+    QCOMPARE(items(*child<QListWidget>(*w.mainWindow, "personList")), names);
+    w.mainWindow->rebuildPersonList();
+    QCOMPARE(items(*child<QListWidget>(*w.mainWindow, "personList")), names);
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
 void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    MainWindow& form = *w.form;
-    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), QStringLiteral("佐藤"));
+    MainWindow& mainWindow = *w.mainWindow;
+    QCOMPARE(selectedText(*child<QListWidget>(mainWindow, "personList")), QStringLiteral("佐藤"));
 
-    form.setCurrentName(QStringLiteral("山田"));
-    form.rebuildPersonList();
-    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), QStringLiteral("(none)"));
-    QCOMPARE(child<QListWidget>(form, "personList")->currentRow(), -1);
-    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    mainWindow.setCurrentName(QStringLiteral("山田"));
+    mainWindow.rebuildPersonList();
+    QCOMPARE(selectedText(*child<QListWidget>(mainWindow, "personList")), QStringLiteral("(none)"));
+    QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), -1);
+    QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
     QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
 }
 
 void TestPersonList::userChoiceShowsThePerson() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("山田"), 2)});
-    MainWindow& form = *w.form;
-    form.setDataCommandsEnabled(false);
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.setDataCommandsEnabled(false);
 
     // A user's change of the current item, as a mouse click makes it.
-    child<QListWidget>(form, "personList")->setCurrentRow(1);
-    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    child<QListWidget>(mainWindow, "personList")->setCurrentRow(1);
+    QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
     QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("山田"));
-    QVERIFY(dataCommandsEnabled(form));
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->rowCount(), 3);
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QStringLiteral("2024/02/02"));
+    QVERIFY(dataCommandsEnabled(mainWindow));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->rowCount(), 3);
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), QStringLiteral("2024/02/02"));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
 void TestPersonList::arrowKeysChooseAsAClickDoes() {
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1),
               reading(QStringLiteral("阿部"), 3)});
-    MainWindow& form = *w.form;
+    MainWindow& mainWindow = *w.mainWindow;
     QStringList shown;
     for (int i = 0; i < 2; ++i) {
-        QTest::keyClick(child<QListWidget>(form, "personList"), Qt::Key_Down);
-        shown.append(form.currentName() + QLatin1Char(' ') +
-                     child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1));
+        QTest::keyClick(child<QListWidget>(mainWindow, "personList"), Qt::Key_Down);
+        shown.append(mainWindow.currentName() + QLatin1Char(' ') +
+                     child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1));
     }
     QCOMPARE(shown,
              (QStringList{QStringLiteral("山田 2024/02/01"), QStringLiteral("阿部 2024/02/03")}));
@@ -194,15 +194,15 @@ void TestPersonList::reselect() {
 
     Window w({reading(QStringLiteral("ABC"), 1), reading(QStringLiteral("佐藤"), 1),
               reading(QStringLiteral("山田"), 1)});
-    MainWindow& form = *w.form;
-    form.setCurrentName(currentName);
-    form.setDataCommandsEnabled(commandsBefore);
-    form.rebuildPersonList();
-    form.reselectCurrentPerson(afterDelete);
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.setCurrentName(currentName);
+    mainWindow.setDataCommandsEnabled(commandsBefore);
+    mainWindow.rebuildPersonList();
+    mainWindow.reselectCurrentPerson(afterDelete);
 
-    QCOMPARE(selectedText(*child<QListWidget>(form, "personList")), selected);
-    QCOMPARE(form.currentName(), currentNameAfter);
-    QCOMPARE(dataCommandsEnabled(form), commandsAfter);
+    QCOMPARE(selectedText(*child<QListWidget>(mainWindow, "personList")), selected);
+    QCOMPARE(mainWindow.currentName(), currentNameAfter);
+    QCOMPARE(dataCommandsEnabled(mainWindow), commandsAfter);
     // Chosen from code: the list's click handling did not run.
     QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
 }
@@ -221,35 +221,35 @@ void TestPersonList::noPersonUntilTheUserChooses() {
     QFETCH(QString, event);
 
     Window w({reading(QStringLiteral("佐藤"), 1), reading(QStringLiteral("山田"), 1)});
-    MainWindow& form = *w.form;
-    form.showNormal();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QListWidget& list = *child<QListWidget>(form, "personList");
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.showNormal();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    QListWidget& list = *child<QListWidget>(mainWindow, "personList");
 
     // The user chooses 山田 with the mouse and deletes the one reading, from the tool button
     // (which leaves the focus in the list) or after clicking the reading in the grid.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.item(1)).center());
-    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
     QWidget* focusBeforeDelete = &list;
     if (event != QLatin1String("activation")) {
-        QTableView& grid = *child<tolvi::MeasurementGrid>(form, "grid");
+        QTableView& grid = *child<tolvi::MeasurementGrid>(mainWindow, "grid");
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.model()->index(1, 1)).center());
         focusBeforeDelete = &grid;
     }
     QVERIFY(focusBeforeDelete->hasFocus());
     w.watcher.pressOk();
-    child<QToolButton>(form, "deleteReadingButton")->click();
+    child<QToolButton>(mainWindow, "deleteReadingButton")->click();
     QCOMPARE(w.watcher.seen.size(), 1);
     QCOMPARE(items(list), QStringList{QStringLiteral("佐藤")});
-    QCOMPARE(form.currentName(), QString());
+    QCOMPARE(mainWindow.currentName(), QString());
     QCOMPARE(list.currentRow(), -1);
 
     // The confirmation box has closed: the window system activates the main window again,
     // and the focus returns where it was.
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     QVERIFY(focusBeforeDelete->hasFocus());
 
     if (event == QLatin1String("tab") || event == QLatin1String("backtab")) {
@@ -262,9 +262,9 @@ void TestPersonList::noPersonUntilTheUserChooses() {
 
     QCOMPARE(list.currentRow(), -1);
     QCOMPARE(selectedText(list), QStringLiteral("(none)"));
-    QCOMPARE(form.currentName(), QString());
-    QVERIFY(!dataCommandsEnabled(form));
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QString());
+    QCOMPARE(mainWindow.currentName(), QString());
+    QVERIFY(!dataCommandsEnabled(mainWindow));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), QString());
 
     // The user's own key or click still chooses the person.
     if (event == QLatin1String("tab"))
@@ -272,9 +272,9 @@ void TestPersonList::noPersonUntilTheUserChooses() {
     else
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                           list.visualItemRect(list.item(0)).center());
-    QCOMPARE(form.currentName(), QStringLiteral("佐藤"));
-    QVERIFY(dataCommandsEnabled(form));
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(1, 1), QStringLiteral("2024/02/01"));
+    QCOMPARE(mainWindow.currentName(), QStringLiteral("佐藤"));
+    QVERIFY(dataCommandsEnabled(mainWindow));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), QStringLiteral("2024/02/01"));
 }
 
 QTEST_MAIN(TestPersonList)

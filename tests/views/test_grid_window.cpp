@@ -26,11 +26,11 @@ QStringList shown(const tolvi::MeasurementGrid& grid) {
     return rows;
 }
 
-QString downButtons(const MainWindow& form) {
+QString downButtons(const MainWindow& mainWindow) {
     QString down;
-    for (const QToolButton* b : {child<QToolButton>(form, "morningOnlyButton"),
-                                 child<QToolButton>(form, "eveningOnlyButton"),
-                                 child<QToolButton>(form, "bothTimesButton")})
+    for (const QToolButton* b : {child<QToolButton>(mainWindow, "morningOnlyButton"),
+                                 child<QToolButton>(mainWindow, "eveningOnlyButton"),
+                                 child<QToolButton>(mainWindow, "bothTimesButton")})
         down += b->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return down;
 }
@@ -77,17 +77,17 @@ void TestGridForm::filterButtonsChooseTheRows() {
            QStringLiteral("山田|2024/02/02|9|123|83|73|"),
            QStringLiteral("阿部|2024/02/03|9|130|90|80|")});
     t.table.close();
-    MainWindow form(t.folder.writeSettings());
-    QCOMPARE(form.currentName(), QStringLiteral("山田"));
+    MainWindow mainWindow(t.folder.writeSettings());
+    QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
 
-    QToolButton* buttons[] = {nullptr, child<QToolButton>(form, "morningOnlyButton"),
-                              child<QToolButton>(form, "eveningOnlyButton"),
-                              child<QToolButton>(form, "bothTimesButton")};
+    QToolButton* buttons[] = {nullptr, child<QToolButton>(mainWindow, "morningOnlyButton"),
+                              child<QToolButton>(mainWindow, "eveningOnlyButton"),
+                              child<QToolButton>(mainWindow, "bothTimesButton")};
     for (int press : presses)
         QTest::mouseClick(buttons[press], Qt::LeftButton);
-    QCOMPARE(downButtons(form), down);
-    QCOMPARE(shown(*child<tolvi::MeasurementGrid>(form, "grid")), rows);
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 0),
+    QCOMPARE(downButtons(mainWindow), down);
+    QCOMPARE(shown(*child<tolvi::MeasurementGrid>(mainWindow, "grid")), rows);
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(6, 0),
              QStringLiteral("移動平均\n最高"));
     QCOMPARE(watcher.seen.size(), 0);
 }
@@ -101,15 +101,15 @@ void TestGridForm::averageOfOneCellFromTheWindow() {
            QStringLiteral("山田|2024/02/04|1|118|80|70|"),
            QStringLiteral("山田|2024/02/05|1|130|80|70|")});
     t.table.close();
-    MainWindow form(t.folder.writeSettings());
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 1), QStringLiteral("124"));
+    MainWindow mainWindow(t.folder.writeSettings());
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(6, 1), QStringLiteral("124"));
 
-    child<tolvi::MeasurementGrid>(form, "grid")->setCell(6, 1, QString());
-    form.computeMovingAverage(0, tolvi::Measure::Systolic);
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->cell(6, 1), QStringLiteral("124"));
-    QCOMPARE(child<tolvi::MeasurementGrid>(form, "grid")->model()->index(0, 6).data().toString(),
+    child<tolvi::MeasurementGrid>(mainWindow, "grid")->setCell(6, 1, QString());
+    mainWindow.computeMovingAverage(0, tolvi::Measure::Systolic);
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(6, 1), QStringLiteral("124"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->model()->index(0, 6).data().toString(),
              QStringLiteral("124"));
 }
 
 QTEST_MAIN(TestGridForm)
-#include "test_grid_form.moc"
+#include "test_grid_window.moc"
