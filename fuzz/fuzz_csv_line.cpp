@@ -26,7 +26,7 @@ QString numberText(const std::optional<int>& n) {
 CsvFieldTexts fieldTexts(const NullableMeasurement& m) {
     return {m.name,
             m.date.toString(kDateFormat),
-            QString::number(m.code),
+            QString::number(storedCode(m.timeOfDay)),
             numberText(m.systolic),
             numberText(m.diastolic),
             numberText(m.pulse),
