@@ -36,7 +36,8 @@ void fill(tolvi::MeasurementTable& table) {
     for (int person = 0; person < kPersons; ++person) {
         const QString name = QStringLiteral("測定者%1").arg(person, 2, 10, QLatin1Char('0'));
         for (int day = 0; day < kDaysPerPerson; ++day) {
-            for (int code : {tolvi::kMorning, tolvi::kEvening}) {
+            for (const tolvi::TimeOfDay code :
+                 {tolvi::TimeOfDay::Morning, tolvi::TimeOfDay::Evening}) {
                 table.append();
                 tolvi::setReadingFields(
                     table, {name, firstDay.addDays(day), code, 110 + (day * 7 + person) % 45,

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         write(nameList, names[p].toUtf8() + '\n');
         for (int day = 0; day < kReadingsPerPerson / 2; ++day) {
             const QDate date = firstDay.addDays(day);
-            for (const int code : {tolvi::kMorning, tolvi::kEvening}) {
+            for (const int code : {tolvi::storedCode(tolvi::TimeOfDay::Morning),
+                                   tolvi::storedCode(tolvi::TimeOfDay::Evening)}) {
                 const int systolic = 105 + (day * 7 + p * 3 + code) % 50;
                 const int diastolic = 62 + (day * 5 + p) % 30;
                 const int pulse = 55 + (day * 3 + p + code) % 35;

@@ -32,7 +32,7 @@ void fill(tolvi::MeasurementTable& table) {
     for (int p = 0; p < kPersons; ++p) {
         const QString name = personName(p);
         for (int d = 0; d < kDaysPerPerson; ++d) {
-            for (const int code : {kMorning, kEvening}) {
+            for (const TimeOfDay code : {TimeOfDay::Morning, TimeOfDay::Evening}) {
                 table.append();
                 setReadingFields(table, {name, firstDay.addDays(d), code, 110 + (d + p) % 40,
                                          70 + d % 20, 60 + d % 30, QString()});
@@ -83,7 +83,7 @@ int run() {
         for (int i = 0; i < 10'000; ++i) {
             found += table.locate(personName(i % kPersons),
                                   QDate(1990, 1, 1).addDays(i * 7 % kDaysPerPerson),
-                                  i % 2 == 0 ? kMorning : kEvening)
+                                  storedCode(i % 2 == 0 ? TimeOfDay::Morning : TimeOfDay::Evening))
                          ? 1
                          : 0;
         }
@@ -98,7 +98,8 @@ int run() {
     });
     timed("append+post one reading (own transaction)", [&] {
         table.append();
-        setReadingFields(table, {personName(1), QDate(2100, 1, 1), kMorning, 0, 0, 0, QString()});
+        setReadingFields(
+            table, {personName(1), QDate(2100, 1, 1), TimeOfDay::Morning, 0, 0, 0, QString()});
         table.post();
         return QString();
     });

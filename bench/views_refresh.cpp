@@ -34,10 +34,11 @@ QString personName(int person) {
 
 void addReading(tolvi::MeasurementTable& table, const QString& name, int index) {
     table.append();
-    tolvi::setReadingFields(table, {name, QDate(1990, 1, 1).addDays(index / 2),
-                                    index % 2 == 0 ? tolvi::kMorning : tolvi::kEvening,
-                                    110 + index % 45, 65 + index % 25, 58 + index % 30,
-                                    index % 7 == 0 ? QStringLiteral("散歩のあと") : QString()});
+    tolvi::setReadingFields(table,
+                            {name, QDate(1990, 1, 1).addDays(index / 2),
+                             index % 2 == 0 ? tolvi::TimeOfDay::Morning : tolvi::TimeOfDay::Evening,
+                             110 + index % 45, 65 + index % 25, 58 + index % 30,
+                             index % 7 == 0 ? QStringLiteral("散歩のあと") : QString()});
     table.post();
 }
 
