@@ -270,8 +270,8 @@
         <translation>&quot;%1&quot; is not a date.</translation>
     </message>
     <message>
-        <source>指定した日のデータは既に登録されています。</source>
-        <translation>There is already a reading for this day and time of day.</translation>
+        <source>%1 %2 のデータは既に登録されています。</source>
+        <translation>The %2 reading of %1 is already registered.</translation>
     </message>
     <message>
         <source>氏名を入力して下さい。</source>

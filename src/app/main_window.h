@@ -148,11 +148,10 @@ private:
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
 
-    // Assigns the entry dialog's reading, under the current person's name, to the table's
-    // pending record.
-    // The guarded part of both add commands after an OK close: stores the dialog's reading
-    // as a new record, then runs afterPost. A failure is reported and the record dropped.
-    void addDialogReading(const std::function<void()>& afterPost);
+    // Both add commands: runs the entry dialog and stores its reading, then runs afterPost.
+    // A failure is reported; a day and time of day already taken opens the dialog again
+    // with what was typed.
+    void addDialogReadings(const std::function<void()>& afterPost);
 
     QString settingsPath_;
     bool settingsLoaded_ = false;

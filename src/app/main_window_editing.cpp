@@ -14,29 +14,36 @@
 
 namespace tolvi {
 
-void MainWindow::addDialogReading(const std::function<void()>& afterPost) {
-    QString failure;
-    try {
+void MainWindow::addDialogReadings(const std::function<void()>& afterPost) {
+    // A reading whose day and time of day are taken is not thrown away: the message names
+    // them and the dialog opens again with every value typed, to change the day or the
+    // time of day.
+    while (entryDialog_->exec() == QDialog::Accepted) {
+        QString failure;
+        bool again = false;
         const Measurement entry = entryDialog_->entry();
-        currentName_ = entry.name;
-        table_.insert(entry);
-        afterPost();
-        return;
-    } catch (const DuplicateKeyError&) {
-        failure = duplicateReadingMessage();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        try {
+            currentName_ = entry.name;
+            table_.insert(entry);
+            afterPost();
+            return;
+        } catch (const DuplicateKeyError&) {
+            failure = duplicateReadingMessage(entry.date, entry.timeOfDay);
+            again = true;
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        showMessageBox(this, errorCaption(), failure);
+        if (!again)
+            return;
     }
-    showMessageBox(this, errorCaption(), failure);
 }
 
 void MainWindow::addReading() {
     EntryDialog& dialog = *entryDialog_;
     dialog.setWindowTitle(tr("データ追加"));
     dialog.presetNewReading(currentName_, currentDateTime());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    addDialogReading([this] { refreshGrid(); });
+    addDialogReadings([this] { refreshGrid(); });
 }
 
 void MainWindow::addPerson() {
@@ -45,9 +52,7 @@ void MainWindow::addPerson() {
     const auto lockName = qScopeGuard([&dialog] { dialog.setNameEditable(false); });
     dialog.setWindowTitle(tr("新しい名前を追加"));
     dialog.presetNewReading(QString(), currentDateTime());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    addDialogReading([this] {
+    addDialogReadings([this] {
         rebuildPersonList();
         reselectCurrentPerson(false);
         refreshGrid();

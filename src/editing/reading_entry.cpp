@@ -1,6 +1,7 @@
 #include "reading_entry.h"
 
 #include "integer_text.h"
+#include "store/time_of_day.h"
 
 #include <QCoreApplication>
 
@@ -13,8 +14,9 @@ class EntryTexts {
 
 } // namespace
 
-QString duplicateReadingMessage() {
-    return EntryTexts::tr("指定した日のデータは既に登録されています。");
+QString duplicateReadingMessage(const QDate& day, TimeOfDay timeOfDay) {
+    return EntryTexts::tr("%1 %2 のデータは既に登録されています。")
+        .arg(day.toString(kDateFormat), timeOfDayText(timeOfDay));
 }
 
 QString firstEntryProblem(const QString& name, const QString& systolic, const QString& diastolic,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "store/measurement.h"
+
+#include <QDate>
 #include <QString>
 
 namespace tolvi {
 
 // "指定した日のデータは既に登録されています。": a new reading's name, day and time of day are
 // already taken.
-QString duplicateReadingMessage();
+QString duplicateReadingMessage(const QDate& day, TimeOfDay timeOfDay);
 
 // The message of the first check the entry dialog's values fail, in the order the dialog
 // checks them (name, systolic, diastolic, pulse); empty when all pass.

@@ -38,7 +38,7 @@ using tolvi::test::ScopedClock;
 
 namespace {
 
-const QString kDuplicate = u"指定した日のデータは既に登録されています。"_s;
+const QString kDuplicate = u"2024/03/05 朝 のデータは既に登録されています。"_s;
 
 // A data folder whose table holds `readings`, the main window over it and the entry
 // dialog, created in the program's order.
@@ -353,9 +353,17 @@ private Q_SLOTS:
 
         Session s({u"山田|2024/03/05|1|120|80|70|"_s});
         const QStringList gridBefore = s.gridRows();
-        s.watcher.queue(confirmEntry(entering(name, date, morning)));
-        if (!message.isEmpty())
+        s.watcher.queue(confirmEntry(
+            message.isEmpty()
+                ? entering(name, date, morning)
+                : entering(name, date, morning, {u"141"_s, u"91"_s, u"77"_s}, u"薬の前"_s)));
+        // A refused reading is not lost: the dialog opens again holding everything typed.
+        std::optional<tolvi::Measurement> reopened;
+        if (!message.isEmpty()) {
             s.watcher.pressOk();
+            s.watcher.queue(
+                tolvi::test::inspectEntry([&reopened](EntryDialog& d) { reopened = d.entry(); }));
+        }
         (newName ? child<QToolButton>(*s.mainWindow, "addPersonButton")
                  : child<QToolButton>(*s.mainWindow, "addReadingButton"))
             ->click();
@@ -371,10 +379,14 @@ private Q_SLOTS:
             QCOMPARE(s.watcher.seen.size(), 1);
             QCOMPARE(s.gridRows().size(), rows.filter(current + u'|').size());
         } else {
-            QCOMPARE(s.watcher.seen.size(), 2);
+            QCOMPARE(s.watcher.seen.size(), 3);
             QCOMPARE(s.watcher.seen[1].caption, u"エラー"_s);
             QCOMPARE(s.watcher.seen[1].text, message);
             QCOMPARE(s.gridRows(), gridBefore);
+            QVERIFY(reopened.has_value());
+            QCOMPARE(*reopened,
+                     (tolvi::Measurement{name.isEmpty() ? u"山田"_s : name, date,
+                                         tolvi::TimeOfDay::Morning, 141, 91, 77, u"薬の前"_s}));
         }
     }
 
@@ -566,7 +578,8 @@ private Q_SLOTS:
 
     void correctionOfTheEmptyRowReachesTheExceptionBox() {
         Session s({u"山田|2024/03/05|9|120|80|70|"_s});
-        child<QToolButton>(*s.mainWindow, "morningOnlyButton")->click(); // morning only: nothing to show
+        child<QToolButton>(*s.mainWindow, "morningOnlyButton")
+            ->click(); // morning only: nothing to show
         QCOMPARE(s.gridRows(), QStringList{u"|||||"_s});
         QVERIFY(child<QAction>(*s.mainWindow, "correctReadingAction")->isEnabled());
 
