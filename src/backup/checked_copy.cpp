@@ -2,6 +2,7 @@
 
 #include "backup_texts.h"
 #include "copy_names.h"
+#include "store/saved_file.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
 #include "store/store_texts.h"
@@ -99,14 +100,6 @@ void syncFile(const QString& path) {
     ::close(file);
     if (!synced)
         fail(path, sentences(cannotCopy(), why));
-}
-
-void syncFolder(const QString& folder) {
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    ::fsync(dir);
-    ::close(dir);
 }
 
 CopyCounts writeCheckedCopy(sqlite3* source, const QString& sourcePath, const QString& target) {

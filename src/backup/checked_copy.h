@@ -29,7 +29,5 @@ CopyCounts readCopy(const QString& path, bool check);
 // Writes `path` to the disk through a descriptor of its own; only for a file no connection
 // of this process has open. Throws StoreError.
 void syncFile(const QString& path);
-// Keeps a new name in `folder` safe from a power cut.
-void syncFolder(const QString& folder);
 
 } // namespace tolvi

@@ -5,6 +5,7 @@
 #include "copy_names.h"
 #include "store/log_owner.h"
 #include "store/measurement_table.h"
+#include "store/saved_file.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
 #include "store/store_texts.h"
@@ -125,15 +126,30 @@ QString keepDamagedTable(const QString& tablePath, BackupFolder& backups) {
         path = QDir(backups.path()).filePath(copyFileName(backups.tableBaseName(), name));
         ++name.number;
     } while (QFileInfo::exists(path));
+    // Written under a name that never counts as a copy, and named only once on the disk.
+    const QString unfinished =
+        QDir(backups.path())
+            .filePath(
+                unfinishedCopyName(QFileInfo(path).fileName(), QCoreApplication::applicationPid()));
     const QString log = log_owner::logPath(tablePath);
     const bool withLog = QFileInfo(log).size() > 0;
-    if (!QFile::copy(tablePath, path) || (withLog && !QFile::copy(log, log_owner::logPath(path)))) {
-        QFile::remove(path);
+    const auto removeUnfinished = [&unfinished] {
+        QFile::remove(unfinished);
+        QFile::remove(log_owner::logPath(unfinished));
+    };
+    removeUnfinished();
+    auto dropOnFailure = qScopeGuard(removeUnfinished);
+    if (!QFile::copy(tablePath, unfinished) ||
+        (withLog && !QFile::copy(log, log_owner::logPath(unfinished))))
         refuse(tablePath, BackupTexts::tr("今のテーブルの写しを保存できません。"));
-    }
-    syncFile(path);
+    syncFile(unfinished);
     if (withLog)
-        syncFile(log_owner::logPath(path));
+        syncFile(log_owner::logPath(unfinished));
+    // The log goes first: a copy named without its log would be read without its readings.
+    if ((withLog && !QFile::rename(log_owner::logPath(unfinished), log_owner::logPath(path))) ||
+        !QFile::rename(unfinished, path))
+        refuse(tablePath, BackupTexts::tr("今のテーブルの写しを保存できません。"));
+    dropOnFailure.dismiss();
     syncFolder(backups.path());
     return path;
 }
@@ -143,7 +159,16 @@ Restored restoreDamagedTable(MeasurementTable& table, const QString& copyPath,
     const QString tablePath = table.filePath();
     table.close();
     // The table opens again whatever happens; as it was when the restore did not happen.
-    auto reopen = qScopeGuard([&table] { table.open(); });
+    // A guard's work must not throw: a failure to reopen shows as a closed table.
+    auto reopen = qScopeGuard([&table] {
+        try {
+            table.open();
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+        }
+    });
+    // The damaged file is copied by plain reads, so nothing of this process may hold it,
+    // and nothing of another may use it.
     if (log_owner::otherProcessHasTableOpen(tablePath))
         refuse(tablePath, inUseByOthers());
     Restored restored;

@@ -246,6 +246,10 @@ QString indexPath(const QString& tablePath) {
 }
 
 bool otherProcessHasTableOpen(const QString& tablePath) {
+    // Asking needs descriptors of our own on the table and its index; while a connection of
+    // this process holds them that would drop its locks, so the answer is then "maybe".
+    if (sqlite::isOpenInThisProcess(tablePath))
+        return true;
     return isLocked(tablePath, kSharedLockFirst, kSharedLockSize) ||
            isLocked(indexPath(tablePath), kIndexDmsByte, 1);
 }

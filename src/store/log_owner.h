@@ -40,7 +40,8 @@ enum class Verdict {
 Verdict judgeLog(const QString& tablePath);
 
 // Whether another process has the table open (holds SQLite's shared lock on the file or
-// on its index). Only asked while no connection of this process has the table open.
+// on its index). While a connection of this process has the table open it cannot be asked
+// without dropping that connection's locks, and the answer is true.
 bool otherProcessHasTableOpen(const QString& tablePath);
 
 // Moves the log to "<table>-wal.stale-<yyyyMMdd-HHmmss>" and removes the shared-memory

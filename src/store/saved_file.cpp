@@ -14,17 +14,16 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The new name of a file is kept by its folder; without this a power cut can undo it.
-void syncFolderOf(const QString& path) {
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY);
-    if (folder < 0)
-        return;
-    ::fsync(folder);
-    ::close(folder);
-}
-
 } // namespace
+
+// The new name of a file is kept by its folder; without this a power cut can undo it.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 QString commitWhenOnDisk(QSaveFile& file) {
     // A buffered write that failed (a full disk) shows only in the file's error or in the
@@ -43,7 +42,7 @@ QString commitWhenOnDisk(QSaveFile& file) {
     }
     if (!file.commit())
         return file.errorString();
-    syncFolderOf(file.fileName());
+    syncFolder(QFileInfo(file.fileName()).absolutePath());
     return {};
 }
 

@@ -12,4 +12,8 @@ namespace tolvi {
 // Returns an empty text when the file was replaced, else why it was not.
 QString commitWhenOnDisk(QSaveFile& file);
 
+// Makes the names in `folder` (a file renamed into it) safe from a power cut, as far as the
+// file system allows.
+void syncFolder(const QString& folder);
+
 } // namespace tolvi
