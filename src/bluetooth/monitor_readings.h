@@ -1,0 +1,63 @@
+#pragma once
+
+#include "blood_pressure_measurement.h"
+#include "store/measurement.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <vector>
+
+namespace tolvi::bluetooth {
+
+// One measurement as received from a monitor, with what the program needs to place it.
+struct ReceivedReading {
+    BloodPressureMeasurement measurement;
+    // When it arrived at the computer; stands in for a missing time stamp.
+    QDateTime arrivedAt;
+};
+
+// Where a reading's time puts it: from morningStarts up to eveningStarts the morning of
+// that day; from eveningStarts up to the next morningStarts the evening of the day that
+// began at morningStarts (a reading at 01:00 belongs to the evening before). Both are
+// settings; by default 04:00 and 12:00.
+struct SlotBoundaries {
+    QTime morningStarts{4, 0};
+    QTime eveningStarts{12, 0};
+};
+
+struct Slot {
+    QDate day;
+    TimeOfDay timeOfDay = TimeOfDay::Morning;
+    friend bool operator==(const Slot&, const Slot&) = default;
+};
+Slot slotOf(const QDateTime& time, const SlotBoundaries& boundaries);
+
+// A received reading ready for the preview: its time (the device's, or the arrival time
+// when the device sent none), its whole mmHg values, and the flags the preview shows.
+struct PlacedReading {
+    ReceivedReading received;
+    QDateTime time;
+    bool timeIsArrival = false;
+    // The device's clock is more than a day ahead of the computer's, or the reading is
+    // dated before 2000.
+    bool clockSuspect = false;
+    Slot slot;
+    std::optional<int> systolic;
+    std::optional<int> diastolic;
+    std::optional<int> pulse;
+};
+PlacedReading placeReading(const ReceivedReading& reading, const SlotBoundaries& boundaries,
+                           const QDateTime& now);
+
+// The readings of one person and slot taken as one occasion: the stored values are the mean
+// of the first two readings (rounded), or the one reading's; the comment records what was
+// measured (「2回平均 128/82・124/80」) and adds the word of an irregular-pulse or
+// body-movement flag (「不規則脈波」, 「体動」), and marks a time that is the arrival time.
+// `readings` are in the order measured.
+Measurement occasionReading(const QString& person, const std::vector<PlacedReading>& readings);
+
+// The readings grouped by slot, each group in the order measured, the groups by slot.
+std::vector<std::vector<PlacedReading>> occasionsBySlot(std::vector<PlacedReading> readings);
+
+} // namespace tolvi::bluetooth
