@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>写しのページの大きさがテーブルと違います。</source>
-        <translation>The copy's page size differs from the table's.</translation>
+        <translation>The copy&apos;s page size differs from the table&apos;s.</translation>
     </message>
     <message>
         <source>復元した記録の数（%1件）が写しの記録の数（%2件）と合いません。</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>写しをテーブルの場所に移せません。</source>
-        <translation>Cannot move the copy into the table's place.</translation>
+        <translation>Cannot move the copy into the table&apos;s place.</translation>
     </message>
     <message>
         <source>復元したテーブルを確かめられません。</source>
@@ -854,6 +854,55 @@ Pulse</translation>
     </message>
 </context>
 <context>
+    <name>PersonTexts</name>
+    <message>
+        <source>脈拍%1</source>
+        <translation>pulse %1</translation>
+    </message>
+    <message>
+        <source>「%1」のデータを「%2」にまとめます。</source>
+        <translation>The readings of &quot;%1&quot; will be merged into &quot;%2&quot;.</translation>
+    </message>
+    <message numerus="yes">
+        <source>次の%1件は、両方にデータがあります。</source>
+        <translation>
+            <numerusform>These %1 time of day is held by both:</numerusform>
+            <numerusform>These %1 times of day are held by both:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2&#x3000;「%3」%4&#x3000;「%5」%6</source>
+        <translation>%1 %2   &quot;%3&quot; %4   &quot;%5&quot; %6</translation>
+    </message>
+    <message>
+        <source>ほか%1件</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>どちらのデータを残しますか。</source>
+        <translation>Whose readings should be kept?</translation>
+    </message>
+    <message>
+        <source>「%1」のデータを残す</source>
+        <translation>Keep the readings of &quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 さんのデータ%2件をすべて削除します。</source>
+        <translation>
+            <numerusform>The %2 reading of %1 will be deleted.</numerusform>
+            <numerusform>All %2 readings of %1 will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>氏名を入力して下さい。</source>
+        <translation>Please enter a name.</translation>
+    </message>
+    <message>
+        <source>新しい名前が今の名前と同じです。</source>
+        <translation>The new name is the same as the current one.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>%1ファイルの読み込みに失敗しました。</source>
@@ -863,6 +912,62 @@ Pulse</translation>
     <message>
         <source>フォルダを作れません。</source>
         <translation>Cannot create the folder.</translation>
+    </message>
+</context>
+<context>
+    <name>StepTexts</name>
+    <message>
+        <source>%1 の追加</source>
+        <translation>adding the reading of %1</translation>
+    </message>
+    <message>
+        <source>%1 の修正</source>
+        <translation>editing the reading of %1</translation>
+    </message>
+    <message>
+        <source>%1 の削除</source>
+        <translation>deleting the reading of %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>インポート (%1件)</source>
+        <translation>
+            <numerusform>import (%1 reading)</numerusform>
+            <numerusform>import (%1 readings)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>血圧計からの取り込み (%1件)</source>
+        <translation>
+            <numerusform>reading from the monitor (%1 reading)</numerusform>
+            <numerusform>reading from the monitor (%1 readings)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>「%1」から「%2」への名前の変更</source>
+        <translation>renaming &quot;%1&quot; to &quot;%2&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 さんのデータの削除 (%2件)</source>
+        <translation>
+            <numerusform>deleting %1 (%2 reading)</numerusform>
+            <numerusform>deleting %1 (%2 readings)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U): %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R): %1</source>
+        <translation>&amp;Redo %1</translation>
     </message>
 </context>
 <context>
@@ -1136,6 +1241,17 @@ Pulse</translation>
     </message>
 </context>
 <context>
+    <name>UndoTexts</name>
+    <message>
+        <source>%1 さんの %2 のデータは、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>The reading of %1 of %2 was changed elsewhere after this step. Undoing the step would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 のデータは、元に戻した後に別のところで変更されています。やり直すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>The reading of %1 of %2 was changed elsewhere after this step was undone. Redoing it would lose that change, so nothing was changed.</translation>
+    </message>
+</context>
+<context>
     <name>tolvi::AboutBox</name>
     <message>
         <source>バージョン情報</source>
@@ -1195,6 +1311,14 @@ Pulse</translation>
     <message>
         <source>氏名</source>
         <translation>Name</translation>
+    </message>
+    <message>
+        <source>朝 (Ctrl+1)</source>
+        <translation>Morning (Ctrl+1)</translation>
+    </message>
+    <message>
+        <source>夜 (Ctrl+9)</source>
+        <translation>Evening (Ctrl+9)</translation>
     </message>
 </context>
 <context>
@@ -1382,10 +1506,6 @@ Pulse</translation>
         <translation>Save &amp;report for the doctor...</translation>
     </message>
     <message>
-        <source>医師用レポートを印刷</source>
-        <translation>Print report for the doctor</translation>
-    </message>
-    <message>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
@@ -1434,10 +1554,6 @@ Pulse</translation>
         <translation>Save a back&amp;up...</translation>
     </message>
     <message>
-        <source>バックアップから復元(&amp;B)...</source>
-        <translation>Restore from a &amp;backup...</translation>
-    </message>
-    <message>
         <source>バックアップ</source>
         <translation>Backup</translation>
     </message>
@@ -1483,6 +1599,89 @@ Otherwise the table opens for reading only.</translation>
         <source>読み取り専用で開く</source>
         <translation>Open read-only</translation>
     </message>
+    <message>
+        <source>バックアップから復元(&amp;T)...</source>
+        <translation>Res&amp;tore from a backup...</translation>
+    </message>
+    <message>
+        <source>医師用レポートを印刷(&amp;P)</source>
+        <translation>&amp;Print report for the doctor</translation>
+    </message>
+    <message>
+        <source>名前の変更(&amp;M)...</source>
+        <translation>Rena&amp;me...</translation>
+    </message>
+    <message>
+        <source>名前の削除(&amp;L)...</source>
+        <translation>De&amp;lete name...</translation>
+    </message>
+    <message>
+        <source>朝のみ表示(&amp;M)</source>
+        <translation>&amp;Morning only</translation>
+    </message>
+    <message>
+        <source>夜のみ表示(&amp;N)</source>
+        <translation>Eve&amp;ning only</translation>
+    </message>
+    <message>
+        <source>朝、夜表示(&amp;B)</source>
+        <translation>&amp;Both</translation>
+    </message>
+    <message>
+        <source>最高血圧のグラフ(&amp;S)</source>
+        <translation>&amp;Systolic in the chart</translation>
+    </message>
+    <message>
+        <source>最低血圧のグラフ(&amp;D)</source>
+        <translation>&amp;Diastolic in the chart</translation>
+    </message>
+    <message>
+        <source>脈拍数のグラフ(&amp;P)</source>
+        <translation>&amp;Pulse in the chart</translation>
+    </message>
+    <message>
+        <source>取り込んだ分を元に戻す</source>
+        <translation>Undo what was imported</translation>
+    </message>
+    <message>
+        <source>残す</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>%1件のうち%2件を処理しました。</source>
+        <translation>%2 of %1 done.</translation>
+    </message>
+    <message>
+        <source>名前の変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>まとめる</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::PersonNameDialog</name>
+    <message>
+        <source>名前の変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>「%1」の新しい名前(&amp;N):</source>
+        <translation>&amp;New name for &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::RestoreDialog</name>
@@ -1500,7 +1699,7 @@ Otherwise the table opens for reading only.</translation>
     </message>
     <message>
         <source>選んだバックアップの記録で、今のテーブルの記録を置き換えます。今のテーブルは先に「復元前」のバックアップとして保存します。</source>
-        <translation>The readings of the chosen backup replace the table's readings. The current table is first saved as a backup marked &quot;復元前&quot; (before restore).</translation>
+        <translation>The readings of the chosen backup replace the table&apos;s readings. The current table is first saved as a backup marked &quot;復元前&quot; (before restore).</translation>
     </message>
     <message>
         <source>日時</source>

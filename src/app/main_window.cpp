@@ -12,11 +12,13 @@
 #include "ui/named.h"
 #include "ui/program_font.h"
 #include "ui/work_progress.h"
+#include "undo/table_history.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,6 +99,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     reportDialog_ = named(new QFileDialog(this), "reportDialog");
     backupDialog_ = named(new QFileDialog(this), "backupDialog");
 
+    history_ = std::make_unique<TableHistory>(table_);
     connectHandlers();
     setDataCommandsEnabled(false);
     // The measure toggles start down, captions in their measure's colour.
@@ -188,29 +191,62 @@ void MainWindow::buildMenu() {
     QMenuBar* bar = named(menuBar(), "menuBar");
     fileMenu_ = named(bar->addMenu(tr("ファイル(&F)")), "fileMenu");
     importAction_ = menuCommand(fileMenu_, "importAction", tr("インポート(&I)..."));
+    importAction_->setShortcut(QKeySequence::Open);
     exportAction_ = menuCommand(fileMenu_, "exportAction", tr("エクスポート(&E)..."));
+    exportAction_->setShortcut(QKeySequence::Save);
     spreadsheetExportAction_ = menuCommand(fileMenu_, "spreadsheetExportAction",
                                            tr("表計算ソフト用にエクスポート(&S)..."));
     fileMenu_->addSeparator();
     saveBackupAction_ = menuCommand(fileMenu_, "saveBackupAction", tr("バックアップを保存(&U)..."));
-    restoreAction_ = menuCommand(fileMenu_, "restoreAction", tr("バックアップから復元(&B)..."));
+    restoreAction_ = menuCommand(fileMenu_, "restoreAction", tr("バックアップから復元(&T)..."));
     fileMenu_->addSeparator();
     printChartAction_ = menuCommand(fileMenu_, "printChartAction", tr("グラフを印刷(&G)"));
+    printChartAction_->setShortcut(QKeySequence::Print);
     saveReportAction_ =
         menuCommand(fileMenu_, "saveReportAction", tr("医師用レポートを保存(&R)..."));
-    printReportAction_ = menuCommand(fileMenu_, "printReportAction", tr("医師用レポートを印刷"));
+    printReportAction_ =
+        menuCommand(fileMenu_, "printReportAction", tr("医師用レポートを印刷(&P)"));
     fileMenu_->addSeparator();
     quitAction_ = menuCommand(fileMenu_, "quitAction", tr("終了(&X)"));
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     editMenu_ = named(bar->addMenu(tr("編集(&E)")), "editMenu");
+    undoAction_ = menuCommand(editMenu_, "undoAction", QString());
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = menuCommand(editMenu_, "redoAction", QString());
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    editMenu_->addSeparator();
     addPersonAction_ = menuCommand(editMenu_, "addPersonAction", tr("新しい名前を追加(&N)..."));
+    addPersonAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    renamePersonAction_ = menuCommand(editMenu_, "renamePersonAction", tr("名前の変更(&M)..."));
+    deletePersonAction_ = menuCommand(editMenu_, "deletePersonAction", tr("名前の削除(&L)..."));
     editMenu_->addSeparator();
     addReadingAction_ = menuCommand(editMenu_, "addReadingAction", tr("データ追加(&I)..."));
+    addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
     deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
 
     viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
     evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
+    evaluationAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    viewMenu_->addSeparator();
+    // The time-of-day filter and the measure toggles, in step with their buttons.
+    morningOnlyAction_ = menuCommand(viewMenu_, "morningOnlyAction", tr("朝のみ表示(&M)"));
+    eveningOnlyAction_ = menuCommand(viewMenu_, "eveningOnlyAction", tr("夜のみ表示(&N)"));
+    bothTimesAction_ = menuCommand(viewMenu_, "bothTimesAction", tr("朝、夜表示(&B)"));
+    auto* filterGroup = new QActionGroup(this);
+    for (QAction* filter : {morningOnlyAction_, eveningOnlyAction_, bothTimesAction_}) {
+        filter->setCheckable(true);
+        filterGroup->addAction(filter);
+    }
+    bothTimesAction_->setChecked(true);
+    viewMenu_->addSeparator();
+    systolicAction_ = menuCommand(viewMenu_, "systolicAction", tr("最高血圧のグラフ(&S)"));
+    diastolicAction_ = menuCommand(viewMenu_, "diastolicAction", tr("最低血圧のグラフ(&D)"));
+    pulseAction_ = menuCommand(viewMenu_, "pulseAction", tr("脈拍数のグラフ(&P)"));
+    for (QAction* toggle : {systolicAction_, diastolicAction_, pulseAction_})
+        toggle->setCheckable(true);
     viewMenu_->addSeparator();
     // Off until the settings file says otherwise, so the chart looks as it always has.
     referenceLinesAction_ =
@@ -263,7 +299,28 @@ void MainWindow::connectHandlers() {
        [this] { showMeasure(Measure::Diastolic, diastolicToggle_->isChecked()); });
     on(pulseToggle_, &QToolButton::clicked,
        [this] { showMeasure(Measure::Pulse, pulseToggle_->isChecked()); });
+    on(morningOnlyAction_, &QAction::triggered,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::MorningOnly); });
+    on(eveningOnlyAction_, &QAction::triggered,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::EveningOnly); });
+    on(bothTimesAction_, &QAction::triggered,
+       [this] { setTimeOfDayFilter(TimeOfDayFilter::Both); });
+    on(systolicAction_, &QAction::triggered,
+       [this] { showMeasure(Measure::Systolic, systolicAction_->isChecked()); });
+    on(diastolicAction_, &QAction::triggered,
+       [this] { showMeasure(Measure::Diastolic, diastolicAction_->isChecked()); });
+    on(pulseAction_, &QAction::triggered,
+       [this] { showMeasure(Measure::Pulse, pulseAction_->isChecked()); });
     on(grid_, &QAbstractItemView::doubleClicked, [this] { correctDoubleClickedReading(); });
+    connect(grid_, &MeasurementGrid::rowKeyPressed, this,
+            [this](int key) { runHandler([this, key] { onGridKey(key); }); });
+    on(undoAction_, &QAction::triggered, [this] { undoStep(); });
+    on(redoAction_, &QAction::triggered, [this] { redoStep(); });
+    on(renamePersonAction_, &QAction::triggered, [this] { renamePerson(); });
+    on(deletePersonAction_, &QAction::triggered, [this] { deletePerson(); });
+    connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] { showHistoryCommands(); });
+    connect(history_.get(), &TableHistory::stepApplied, this,
+            [this](const QString& person) { stepApplied(person); });
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
@@ -436,6 +493,9 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})
         command->setEnabled(enabled);
+    for (QAction* command : {renamePersonAction_, deletePersonAction_})
+        command->setEnabled(enabled && canWrite);
+    showHistoryCommands();
 }
 
 void MainWindow::showClock() {

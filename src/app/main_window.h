@@ -29,6 +29,8 @@ struct DoctorReport;
 
 class AboutBox;
 class AutomaticBackups;
+class TableHistory;
+struct TableStepRecord;
 class WorkProgress;
 class EntryDialog;
 class EvaluationWindow;
@@ -119,6 +121,27 @@ private:
     void correctReading();
     void correctDoubleClickedReading();
     void deleteReading();
+    // Enter and Delete on a grid row: correct it, delete it.
+    void onGridKey(int key);
+
+    // The history of changes: undo, redo, and the record of each command's step.
+    void undoStep();
+    void redoStep();
+    void recordStep(TableStepRecord step);
+    void showHistoryCommands();
+    // After a step was undone or redone: the person to show (empty: the current one).
+    void stepApplied(const QString& person);
+    // Shows the lists, grid and chart afresh after a change that may have added or removed
+    // persons, keeping the current person when they still have readings.
+    void showChangedReadings();
+
+    // The person commands: rename (a rename onto an existing person merges them) and delete.
+    void renamePerson();
+    void deletePerson();
+    // Makes the step's changes in one transaction, with a progress dialog when they are many,
+    // and records it.
+    void makeStep(TableStepRecord step);
+
     void importReadings();
     void exportReadings();
     // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
@@ -168,6 +191,7 @@ private:
     MeasurementTable table_;
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
+    std::unique_ptr<TableHistory> history_;
     bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;
@@ -212,7 +236,17 @@ private:
     QAction* addReadingAction_ = nullptr;
     QAction* correctReadingAction_ = nullptr;
     QAction* deleteReadingAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* renamePersonAction_ = nullptr;
+    QAction* deletePersonAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QAction* morningOnlyAction_ = nullptr;
+    QAction* eveningOnlyAction_ = nullptr;
+    QAction* bothTimesAction_ = nullptr;
+    QAction* systolicAction_ = nullptr;
+    QAction* diastolicAction_ = nullptr;
+    QAction* pulseAction_ = nullptr;
     QAction* evaluationAction_ = nullptr;
     QAction* referenceLinesAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;

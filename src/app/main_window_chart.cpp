@@ -6,6 +6,7 @@
 #include "views/measurement_grid.h"
 #include "views/trend_chart.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace tolvi {
@@ -24,11 +25,16 @@ void MainWindow::rebuildChart() {
 
 void MainWindow::showMeasure(Measure measure, bool shown) {
     QToolButton* toggle = systolicToggle_;
-    if (measure == Measure::Diastolic)
+    QAction* item = systolicAction_;
+    if (measure == Measure::Diastolic) {
         toggle = diastolicToggle_;
-    else if (measure == Measure::Pulse)
+        item = diastolicAction_;
+    } else if (measure == Measure::Pulse) {
         toggle = pulseToggle_;
+        item = pulseAction_;
+    }
     toggle->setChecked(shown);
+    item->setChecked(shown);
     chart_->followMeasureToggle(measure, *toggle);
 }
 

@@ -6,11 +6,14 @@
 #include "store/store_error.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
+#include "undo/step_texts.h"
+#include "undo/table_history.h"
 #include "views/grid_layout.h"
 #include "views/grid_row.h"
 #include "views/measurement_grid.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace tolvi {
 
@@ -25,6 +28,10 @@ void MainWindow::addDialogReadings(const std::function<void()>& afterPost) {
         try {
             currentName_ = entry.name;
             table_.insert(entry);
+            recordStep({additionStepText(entry.key()),
+                        {readingChange(std::nullopt, nullableReading(entry))},
+                        entry.name,
+                        QString()});
             afterPost();
             return;
         } catch (const DuplicateKeyError&) {
@@ -80,7 +87,13 @@ void MainWindow::correctReading() {
     try {
         // A failure other than a vanished reading goes on to the exception box; the
         // reading keeps its stored values.
+        const std::optional<NullableMeasurement> before = table_.storedReading(entry.key());
         table_.update(entry.key(), entry);
+        if (before)
+            recordStep({correctionStepText(entry.key()),
+                        {readingChange(before, nullableReading(entry))},
+                        currentName_,
+                        currentName_});
     } catch (const ReadingMissingError&) {
         // Gone since the grid was filled (a second copy of the program on the same folder):
         // say so, and show what the table holds now, as a deletion does.
@@ -106,10 +119,25 @@ void MainWindow::deleteReading() {
                        deletionPrompt(currentName_, row.dateText, row.timeOfDayText),
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    table_.remove(ReadingKey{currentName_, row.day(), row.timeOfDay()});
+    const ReadingKey key{currentName_, row.day(), row.timeOfDay()};
+    const std::optional<NullableMeasurement> before = table_.storedReading(key);
+    if (table_.remove(key) && before)
+        recordStep({deletionStepText(key),
+                    {readingChange(before, std::nullopt)},
+                    QString(),
+                    currentName_});
     rebuildPersonList();
     reselectCurrentPerson(true);
     refreshGrid();
+}
+
+void MainWindow::onGridKey(int key) {
+    if (key == Qt::Key_Delete) {
+        if (deleteReadingAction_->isEnabled())
+            deleteReading();
+    } else if (correctReadingAction_->isEnabled()) {
+        correctReading();
+    }
 }
 
 } // namespace tolvi

@@ -6,6 +6,8 @@
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/work_progress.h"
+#include "undo/step_texts.h"
+#include "undo/table_history.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -55,6 +57,23 @@ AfterRefusal showRefusal(QWidget* parent, const CsvRefusal& refusal) {
     return box.clickedButton() == quiet ? AfterRefusal::CountOnly : AfterRefusal::HandOverNext;
 }
 
+// The closing box of an import the user stopped, which offers to take back what it stored.
+// True when the user asks for that.
+bool askUndoCancelledImport(QWidget* parent, const ImportCounts& counts) {
+    QMessageBox box(QMessageBox::NoIcon, MainWindow::tr("インポート"), importedMessage(counts),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* undo =
+        box.addButton(MainWindow::tr("取り込んだ分を元に戻す"), QMessageBox::DestructiveRole);
+    undo->setObjectName(QStringLiteral("undoImportButton"));
+    QPushButton* keep = box.addButton(MainWindow::tr("残す"), QMessageBox::AcceptRole);
+    keep->setObjectName(QStringLiteral("keepImportButton"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == undo;
+}
+
 using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&);
 
 // Asks for the file and writes every reading into it with `write`, with its progress and
@@ -99,6 +118,15 @@ void MainWindow::exportForSpreadsheets() {
 void MainWindow::importReadings() {
     prepareOpenDialog(*importDialog_);
     if (importDialog_->exec() == QDialog::Accepted) {
+        // What was stored is one step of the history, also when the import stopped early.
+        std::vector<NullableMeasurement> stored;
+        const auto recordImport = [this, &stored] {
+            std::vector<ReadingChange> changes;
+            changes.reserve(stored.size());
+            for (NullableMeasurement& reading : stored)
+                changes.push_back(readingChange(std::nullopt, std::move(reading)));
+            recordStep({importStepText(qint64(changes.size())), std::move(changes), {}, {}});
+        };
         try {
             ImportCounts counts;
             {
@@ -111,11 +139,16 @@ void MainWindow::importReadings() {
                 counts = importFile(
                     table_, chosenFile(*importDialog_),
                     [this](const CsvRefusal& refusal) { return showRefusal(this, refusal); },
-                    progress.handler());
+                    progress.handler(), &stored);
             }
-            showMessageBox(this, tr("インポート"), importedMessage(counts));
+            recordImport();
+            if (!counts.cancelled || counts.stored == 0)
+                showMessageBox(this, tr("インポート"), importedMessage(counts));
+            else if (askUndoCancelledImport(this, counts))
+                undoStep();
         } catch (const ExchangeError& e) {
             // Lines stored before a failure stay stored, so the views follow below.
+            recordImport();
             showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         }
     }

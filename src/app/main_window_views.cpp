@@ -5,6 +5,7 @@
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -76,11 +77,26 @@ void MainWindow::choosePerson() {
 
 void MainWindow::setTimeOfDayFilter(TimeOfDayFilter filter) {
     QToolButton* button = bothTimesButton_;
-    if (filter == TimeOfDayFilter::MorningOnly)
+    QAction* item = bothTimesAction_;
+    if (filter == TimeOfDayFilter::MorningOnly) {
         button = morningOnlyButton_;
-    else if (filter == TimeOfDayFilter::EveningOnly)
+        item = morningOnlyAction_;
+    } else if (filter == TimeOfDayFilter::EveningOnly) {
         button = eveningOnlyButton_;
+        item = eveningOnlyAction_;
+    }
     button->setChecked(true);
+    item->setChecked(true);
+    refreshGrid();
+}
+
+void MainWindow::showChangedReadings() {
+    rebuildPersonList();
+    const bool listed = !currentName_.isEmpty() &&
+                        !personList_->findItems(currentName_, Qt::MatchExactly).isEmpty();
+    reselectCurrentPerson(!listed);
+    if (entryDialog_ && !currentName_.isEmpty())
+        entryDialog_->setName(currentName_);
     refreshGrid();
 }
 

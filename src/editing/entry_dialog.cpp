@@ -16,9 +16,11 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace tolvi {
@@ -73,10 +75,17 @@ void EntryDialog::createControls() {
     timeOfDayGroup_->setExclusive(true);
     for (QToolButton* button : {morningButton_, eveningButton_}) {
         button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::ClickFocus);
+        button->installEventFilter(this);
         timeOfDayGroup_->addButton(button);
     }
     morningButton_->setChecked(true);
+    morningButton_->setToolTip(tr("朝 (Ctrl+1)"));
+    eveningButton_->setToolTip(tr("夜 (Ctrl+9)"));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), this), &QShortcut::activated, this,
+            [this] { chooseTimeOfDay(true); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_9), this), &QShortcut::activated, this,
+            [this] { chooseTimeOfDay(false); });
 
     dateLabel_ = label(this, "dateLabel", tr("年月日"));
     systolicLabel_ = label(this, "systolicLabel", tr("最高血圧"));
@@ -213,6 +222,33 @@ void EntryDialog::accept() {
         return;
     }
     QDialog::accept();
+}
+
+void EntryDialog::chooseTimeOfDay(bool morning) {
+    QToolButton* button = morning ? morningButton_ : eveningButton_;
+    if (button->isEnabled())
+        button->setChecked(true);
+}
+
+bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool toggle = watched == morningButton_ || watched == eveningButton_;
+    if (toggle && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            chooseTimeOfDay(true);
+            morningButton_->setFocus();
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            chooseTimeOfDay(false);
+            eveningButton_->setFocus();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void EntryDialog::pressTimeOfDay(bool morning) {

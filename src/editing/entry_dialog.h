@@ -56,7 +56,15 @@ public:
     // says what is wrong and stays open.
     void accept() override;
 
+protected:
+    // The arrow keys move between morning and evening while a time-of-day button has the
+    // focus (it takes the focus only from a click: Tab passes it by).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Morning (Ctrl+1) or evening (Ctrl+9) from the keyboard; not while the time of day is
+    // locked.
+    void chooseTimeOfDay(bool morning);
     void createControls();
     void placeControls();
     void setFonts();

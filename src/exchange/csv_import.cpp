@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace tolvi {
 namespace {
@@ -38,8 +40,9 @@ std::optional<CsvRefusal::Reason> storeReading(MeasurementTable& table,
 // first of them. Many posts per transaction keep a large import fast.
 class ImportBatch {
 public:
-    explicit ImportBatch(MeasurementTable& table)
-        : table_(table) {}
+    ImportBatch(MeasurementTable& table, std::vector<NullableMeasurement>* kept)
+        : table_(table)
+        , kept_(kept) {}
 
     void open() {
         if (!bulk_)
@@ -48,7 +51,9 @@ public:
             transaction_.emplace(table_);
     }
 
-    void stored() {
+    void stored(const NullableMeasurement& reading) {
+        if (kept_)
+            pending_.push_back(reading);
         if (++uncommitted_ >= kReadingsPerCommit)
             commit(false);
     }
@@ -62,6 +67,11 @@ public:
         }
         committed_ += uncommitted_;
         uncommitted_ = 0;
+        if (kept_) {
+            kept_->insert(kept_->end(), std::make_move_iterator(pending_.begin()),
+                          std::make_move_iterator(pending_.end()));
+            pending_.clear();
+        }
         if (durable && bulk_)
             bulk_->makeDurable();
     }
@@ -74,6 +84,7 @@ public:
         } catch (const StoreError&) {
             transaction_.reset(); // rolls back; a failed rollback is logged by the transaction
             uncommitted_ = 0;
+            pending_.clear();
         }
     }
 
@@ -81,6 +92,8 @@ public:
 
 private:
     MeasurementTable& table_;
+    std::vector<NullableMeasurement>* kept_;
+    std::vector<NullableMeasurement> pending_;
     // Ends after the transaction, which rolls back what was not committed.
     std::optional<BulkWork> bulk_;
     std::optional<TableTransaction> transaction_;
@@ -132,7 +145,8 @@ QString shown(const QString& piece) {
 } // namespace
 
 ImportCounts importFile(MeasurementTable& table, const QString& path,
-                        const RefusedLineHandler& onRefused, const ProgressHandler& progress) {
+                        const RefusedLineHandler& onRefused, const ProgressHandler& progress,
+                        std::vector<NullableMeasurement>* storedReadings) {
     if (isTableOrCompanion(table.filePath(), path))
         throw ExchangeError(tableFileChosenMessage(path));
     QFile file(path);
@@ -151,7 +165,7 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
     TextLineReader reader(device, path, kMaxCsvLineBytes);
     CsvFormat format;
     format.setEncoding(verdict.encoding);
-    ImportBatch batch(table);
+    ImportBatch batch(table, storedReadings);
     ImportCounts counts;
     counts.encoding = verdict.encoding;
     bool handOver = true;
@@ -178,7 +192,7 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
                 batch.open();
                 const auto refused = storeReading(table, *reading);
                 if (!refused) {
-                    batch.stored();
+                    batch.stored(*reading);
                     continue;
                 }
                 CsvRefusal refusal = format.refusal(line.bytes, *refused);

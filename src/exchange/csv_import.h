@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tolvi {
 
@@ -46,8 +47,12 @@ struct ImportCounts {
 // `progress`, when given, hears the lines read of the lines the file is estimated to hold
 // (by their length so far) every few thousand lines. When it asks to stop, the import commits what
 // it has stored, stops reading and returns its counts marked cancelled.
+//
+// `storedReadings`, when given, receives every reading stored and committed, in file order,
+// also when the import ends in a failure.
 ImportCounts importFile(MeasurementTable& table, const QString& path,
-                        const RefusedLineHandler& onRefused, const ProgressHandler& progress = {});
+                        const RefusedLineHandler& onRefused, const ProgressHandler& progress = {},
+                        std::vector<NullableMeasurement>* storedReadings = nullptr);
 
 // The text shown for a refused line: its name, date text and code text, its line number
 // and the reason.

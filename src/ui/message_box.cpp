@@ -6,9 +6,12 @@ namespace tolvi {
 
 QMessageBox::StandardButton showMessageBox(QWidget* parent, const QString& caption,
                                            const QString& text,
-                                           QMessageBox::StandardButtons buttons) {
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstddef>
@@ -129,6 +130,18 @@ int MeasurementGrid::headerRowHeight() const {
 
 void MeasurementGrid::updateCells(const std::function<void(GridCellStore&)>& change) {
     model_->update(change);
+}
+
+void MeasurementGrid::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool rowKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete;
+    if (rowKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!cell(gridcol::date, currentRow()).isEmpty())
+            Q_EMIT rowKeyPressed(key);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void MeasurementGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

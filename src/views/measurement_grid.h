@@ -49,7 +49,12 @@ public:
     GridHeaderView* captionHeader() const { return captions_; }
     GridHeaderView* numberHeader() const { return numbers_; }
 
+Q_SIGNALS:
+    // Enter, Return or Delete pressed on a row of readings (not on the empty row below them).
+    void rowKeyPressed(int key);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -165,10 +165,12 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     QCOMPARE(menuBarCaptions(*w.mainWindow), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "fileMenu")),
              u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | - | "
-             u"バックアップを保存(&U)... | バックアップから復元(&B)... | - | グラフを印刷(&G) | "
-             u"医師用レポートを保存(&R)... | 医師用レポートを印刷 | - | 終了(&X)"_s);
+             u"バックアップを保存(&U)... | バックアップから復元(&T)... | - | グラフを印刷(&G) | "
+             u"医師用レポートを保存(&R)... | 医師用レポートを印刷(&P) | - | 終了(&X)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
-             u"家庭血圧の評価(&V)... | - | グラフに基準線を表示(&L)"_s);
+             u"家庭血圧の評価(&V)... | - | 朝のみ表示(&M) | 夜のみ表示(&N) | 朝、夜表示(&B) | - | "
+             u"最高血圧のグラフ(&S) | 最低血圧のグラフ(&D) | 脈拍数のグラフ(&P) | - | "
+             u"グラフに基準線を表示(&L)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
     QVERIFY(!child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());

@@ -275,7 +275,8 @@ private Q_SLOTS:
         QTest::mouseClick(morning, Qt::LeftButton);
         QVERIFY(morning->isChecked() && !evening->isChecked());
         QVERIFY(child<QButtonGroup>(dialog, "timeOfDayGroup")->exclusive());
-        QCOMPARE(morning->focusPolicy(), Qt::NoFocus);
+        // A click may give them the focus; Tab passes them by.
+        QCOMPARE(morning->focusPolicy(), Qt::ClickFocus);
     }
 
     // A reading shown with one call reads back as shown; the key stays locked until unlocked.

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void refusalBoxesCanBeSkippedAndAreCounted();
     void anOpenRefusalBoxLeavesTheTableToOthers();
     void tableFailureStopsTheImportAndKeepsWhatWasStored();
+    void cancellingALongImportKeepsWhatWasStored_data();
     void cancellingALongImportKeepsWhatWasStored();
     void cancellingALongExportKeepsTheOldFile();
 };
@@ -504,7 +506,18 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
     QCOMPARE(tolvi::test::allReadings(mainWindow.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
 }
 
+// A cancelled import keeps what it stored unless the closing box is asked to take it back,
+// in one step.
+void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("keep") << u"残す"_qs << true;
+    QTest::newRow("take back") << u"取り込んだ分を元に戻す"_qs << false;
+}
+
 void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
+    QFETCH(QString, answer);
+    QFETCH(bool, kept);
     DataFolder folder;
     MainWindow mainWindow(folder.writeSettings());
     mainWindow.show();
@@ -522,22 +535,29 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
     watcher.queueForProgress(cancelTheWork(mainWindow, &commandsWereEnabled));
-    watcher.pressOk();
+    watcher.pressButton(answer);
     child<QAction>(mainWindow, "importAction")->trigger();
 
     QVERIFY(!commandsWereEnabled);
     const QStringList seen = modalsSeen(watcher);
-    QCOMPARE(seen.size(), 3);
+    QVERIFY2(seen.size() == 3, qPrintable(seen.join(u" || "_qs)));
     QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
     // Cancelled between two steps of 4,096 lines; the header is the first line.
-    const qint64 stored = mainWindow.table().recordCount();
-    QVERIFY(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0);
-    QCOMPARE(
-        seen[2],
-        u"インポート: インポートを中止しました。\n%1件のデータを読み込みました。"_qs.arg(stored));
+    const QRegularExpressionMatch said =
+        QRegularExpression(u"^インポート: インポートを中止しました。\n([0-9,]+)件のデータを読み込みました。$"_qs)
+            .match(seen[2]);
+    QVERIFY2(said.hasMatch(), qPrintable(seen[2]));
+    const qint64 stored = said.captured(1).remove(u',').toLongLong();
+    QVERIFY2(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0, qPrintable(seen[2]));
+    QCOMPARE(mainWindow.table().recordCount(), kept ? stored : 0);
     QVERIFY(mainWindow.menuWidget()->isEnabled());
     QVERIFY(child<QWidget>(mainWindow, "toolBar")->isEnabled());
-    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")).size(), 7);
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")).size(), kept ? 7 : 0);
+    // Either way the import is one step: undone or redone whole.
+    QAction* step = child<QAction>(mainWindow, kept ? "undoAction" : "redoAction");
+    QVERIFY2(step->isEnabled() && step->text().contains(u"インポート"_qs), qPrintable(step->text()));
+    step->trigger();
+    QCOMPARE(mainWindow.table().recordCount(), kept ? 0 : stored);
 }
 
 void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {

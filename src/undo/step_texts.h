@@ -1,0 +1,23 @@
+#pragma once
+
+#include "store/measurement.h"
+
+#include <QString>
+
+namespace tolvi {
+
+// The names of the steps the edit menu's undo and redo commands show.
+QString additionStepText(const ReadingKey& key);
+QString correctionStepText(const ReadingKey& key);
+QString deletionStepText(const ReadingKey& key);
+QString importStepText(qint64 count);
+QString monitorImportStepText(qint64 count);
+QString renameStepText(const QString& from, const QString& to);
+QString personDeletionStepText(const QString& name, qint64 count);
+
+// The edit menu's two commands, naming the step they would undo or redo (none: the plain
+// command).
+QString undoCommandText(const QString& step);
+QString redoCommandText(const QString& step);
+
+} // namespace tolvi
