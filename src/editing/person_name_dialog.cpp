@@ -27,7 +27,6 @@ PersonNameDialog::PersonNameDialog(const QString& currentName, QWidget* parent)
               "promptLabel");
     nameEdit_ = named(new QLineEdit(currentName, this), "nameEdit");
     promptLabel_->setBuddy(nameEdit_);
-    nameEdit_->selectAll();
     connect(limitTyping(nameEdit_, nameRules()), &TypingValidator::refused, this,
             [this](const QString& reason) { showMessageBox(this, errorCaption(), reason); });
     okButton_ = named(new QPushButton(tr("変更"), this), "okButton");
@@ -44,6 +43,12 @@ PersonNameDialog::PersonNameDialog(const QString& currentName, QWidget* parent)
     layout->addWidget(nameEdit_);
     layout->addWidget(buttons);
     setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+}
+
+void PersonNameDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    nameEdit_->setFocus(Qt::OtherFocusReason);
+    nameEdit_->selectAll();
 }
 
 QString PersonNameDialog::newName() const {

@@ -20,6 +20,10 @@ public:
 
     void accept() override;
 
+protected:
+    // Opens with the whole old name selected, so typing replaces it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString currentName_;
     QLabel* promptLabel_ = nullptr;
