@@ -10,6 +10,7 @@
 #include "store/table_files.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
+#include "undo/table_history.h"
 #include "views/person_list.h"
 
 #include <QDir>
@@ -129,6 +130,10 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
     try {
         const Restored restored = restoreTable(table_, copyPath, backups_->folder());
         backups_->noteContentsReplaced();
+        // The steps made before describe a table that is no longer there; the restore's
+        // safety copy is the way back now.
+        history_->clear();
+        showHistoryCommands();
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
                           "復元前のテーブルは「%2」に保存しました。")

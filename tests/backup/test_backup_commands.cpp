@@ -80,6 +80,7 @@ private Q_SLOTS:
 
             deleteEveryReading(mainWindow, watcher);
             QCOMPARE(mainWindow.table().recordCount(), 0);
+            QVERIFY(child<QAction>(mainWindow, "undoAction")->isEnabled());
 
             watcher.queue(pressRestore());
             watcher.pressOk();
@@ -91,6 +92,8 @@ private Q_SLOTS:
             QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 5);
             QVERIFY(child<QAction>(mainWindow, "deleteReadingAction")->isEnabled());
             QCOMPARE(recordsIn(copy), recordsIn(tablePath(folder.path())));
+            // The deletions made before belong to the table the restore replaced.
+            QVERIFY(!child<QAction>(mainWindow, "undoAction")->isEnabled());
             mainWindow.close();
         }
         // The copy before the restore (holding nothing) and the copy at close, which took
@@ -119,12 +122,12 @@ private Q_SLOTS:
             MainWindow mainWindow(settings);
             QTest::qWait(100);
             mainWindow.table().insert({QStringLiteral("名前0"),
-                                 QDate(2020, 1, 1),
-                                 timeOfDayOfStoredCode(1),
-                                 120,
-                                 80,
-                                 70,
-                                 {}});
+                                       QDate(2020, 1, 1),
+                                       timeOfDayOfStoredCode(1),
+                                       120,
+                                       80,
+                                       70,
+                                       {}});
             mainWindow.close();
         }
         QStringList copies = copiesIn(backups);
@@ -150,12 +153,12 @@ private Q_SLOTS:
             MainWindow mainWindow(settings);
             QTest::qWait(200);
             mainWindow.table().insert({QStringLiteral("名前0"),
-                                 QDate(2020, 1, 1),
-                                 timeOfDayOfStoredCode(1),
-                                 120,
-                                 80,
-                                 70,
-                                 {}});
+                                       QDate(2020, 1, 1),
+                                       timeOfDayOfStoredCode(1),
+                                       120,
+                                       80,
+                                       70,
+                                       {}});
             mainWindow.close();
         }
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/copies")));
