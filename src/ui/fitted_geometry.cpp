@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QWidget>
 #include <algorithm>
 
 namespace tolvi {
@@ -56,6 +57,12 @@ void widenRowToFit(std::initializer_list<QWidget*> row) {
     int shift = 0;
     for (QWidget* control : row)
         shift += placeFitted(*control, shift);
+}
+
+void keepControlsWhole(QWidget& container) {
+    const QRect controls = container.childrenRect();
+    if (controls.isValid())
+        container.setMinimumWidth(controls.right() + 1 + std::max(0, controls.left()));
 }
 
 } // namespace tolvi

@@ -28,4 +28,9 @@ void widenToFit(QWidget& control);
 // of a widened one moves along by as much, so that the gaps between them stay as they were.
 void widenRowToFit(std::initializer_list<QWidget*> row);
 
+// A container whose controls sit at fixed positions, not in a layout, asks for at least the
+// width that shows each of them whole, with as much room after the last as before the first:
+// a layout holding it then never cuts one off.
+void keepControlsWhole(QWidget& container);
+
 } // namespace tolvi
