@@ -2,7 +2,6 @@
 
 #include "pressure_chart.h"
 
-#include <QAbstractButton>
 #include <QPalette>
 #include <QToolButton>
 
@@ -17,6 +16,12 @@ TrendChart::TrendChart(PressureChart* chart, QWidget* parent)
     : QChartView(chart, parent)
     , chart_(chart) {
     setRubberBand(QChartView::NoRubberBand);
+    // The chart's own minimum leaves no room for the plot: the lines, with the axes and the
+    // date labels around them, need this much more. The view takes its minimum size from
+    // the chart's, so a window never squeezes the chart past its frame.
+    constexpr QSizeF kSmallestPlot(160, 100);
+    chart_->setMinimumSize(chart_->effectiveSizeHint(Qt::MinimumSize) + kSmallestPlot);
+    setMinimumSize(chart_->minimumSize().toSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
     setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -24,22 +29,6 @@ TrendChart::~TrendChart() = default;
 
 void TrendChart::setPoints(ChartPoints points) {
     chart_->setPoints(std::move(points));
-}
-
-QSize TrendChart::minimumSizeHint() const {
-    // The chart's own minimum leaves no room for the plot itself: the lines, with the axes
-    // and the date labels around them, need this much more.
-    constexpr QSize kSmallestPlot(160, 100);
-    const QSize chart = chart_->effectiveSizeHint(Qt::MinimumSize).toSize() + kSmallestPlot;
-    const int frame = 2 * frameWidth();
-    QSize room = chart + QSize(frame, frame);
-    for (const QObject* child : children()) {
-        const auto* control = qobject_cast<const QAbstractButton*>(child);
-        if (control != nullptr && !control->isHidden())
-            room = room.expandedTo(QSize(control->geometry().right() + 1 + frame,
-                                         control->geometry().bottom() + 1 + frame));
-    }
-    return room.expandedTo(QChartView::minimumSizeHint());
 }
 
 void TrendChart::followMeasureToggle(Measure measure, QToolButton& toggle) {

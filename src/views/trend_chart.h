@@ -23,11 +23,6 @@ public:
 
     void setPoints(ChartPoints points);
 
-    // The chart cannot be laid out smaller than its title, legend and axes need, and a view
-    // smaller than that would cut it off at its frame; the controls placed on the view (the
-    // measure toggles) must fit too.
-    QSize minimumSizeHint() const override;
-
     // Shows a measure's two lines while its toggle is down and hides them while it is up;
     // the caption takes the measure's colour when down and black when up.
     void followMeasureToggle(Measure measure, QToolButton& toggle);

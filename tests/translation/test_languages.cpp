@@ -467,10 +467,6 @@ private Q_SLOTS:
         QTest::newRow("duplicate add")
             << tolvi::duplicateReadingMessage(QDate(2024, 3, 5), tolvi::TimeOfDay::Evening)
             << u"An evening reading of 2024/03/05 is already registered."_s;
-        QTest::newRow("a message built from the grid's cell takes the full word")
-            << tolvi::deletionPrompt(u"山田"_s, u"2024/03/05"_s,
-                                     tolvi::timeOfDayColumnText(tolvi::TimeOfDay::Morning))
-            << u"The reading of 山田\nof 2024/03/05 Morning will be deleted."_s;
         QTest::newRow("a large count")
             << tolvi::importedMessage({19916, 0}) << u"19,916 readings imported."_s;
         QTest::newRow("export, one reading")
@@ -495,9 +491,10 @@ private Q_SLOTS:
         QTest::newRow("refused line, evening, far into the file")
             << tolvi::refusedLineMessage(refusal).section(u'\n', 3, 4)
             << u"Morning/evening: Evening\nLine: 73,728"_s;
+        // The grid's short word becomes the full one in a message.
         QTest::newRow("a name holding a placeholder stays as typed")
             << tolvi::deletionPrompt(u"%2 %1"_s, u"2024/03/05"_s, u"AM"_s)
-            << u"The reading of %2 %1\nof 2024/03/05 AM will be deleted."_s;
+            << u"The reading of %2 %1\nof 2024/03/05 Morning will be deleted."_s;
         QTest::newRow("entry check")
             << tolvi::firstEntryProblem({}, u"1"_s, u"1"_s, u"1"_s) << u"Please enter a name."_s;
         QTest::newRow("typing refusal")
@@ -537,7 +534,8 @@ private Q_SLOTS:
         child<QAction>(program.main(), "deleteReadingAction")->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].caption, u"Delete"_s);
-        QCOMPARE(watcher.seen[0].text, u"The reading of 山田\nof 2024/03/05 AM will be deleted."_s);
+        QCOMPARE(watcher.seen[0].text,
+                 u"The reading of 山田\nof 2024/03/05 Morning will be deleted."_s);
         tolvi::MeasurementTable table;
         program.openTable(table);
         QStringList left;

@@ -356,7 +356,7 @@ void TestChartView::referenceLabelsStandClearOfTheData() {
     QVERIFY(chart->plotArea().right() > plot.right());
 }
 
-// However small the window makes the view, it asks for the room the chart needs, and the
+// However small the window makes the view, it keeps the room the chart needs, and the
 // chart laid out at that size keeps its axes and date labels inside the view.
 void TestChartView::viewNeverCutsTheChart() {
     tolvi::TrendChart view;
@@ -365,7 +365,7 @@ void TestChartView::viewNeverCutsTheChart() {
     toggle.setGeometry(130, 0, 60, 22);
     view.setPoints(readings(30, 80));
     view.pressureChart()->setReferenceLinesShown(true);
-    const QSize smallest = view.minimumSizeHint();
+    const QSize smallest = view.minimumSize();
     QVERIFY(smallest.width() >= 190);
     view.resize(smallest);
     view.show();

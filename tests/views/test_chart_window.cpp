@@ -178,16 +178,22 @@ void TestChartWindow::smallestWindowShowsEveryButtonAndTheChart() {
     QVERIFY(mainWindow.width() > 1);
     QCOMPARE(mainWindow.size(), mainWindow.minimumSize());
 
+    // Whole inside each widget that holds it, up to the window.
+    const auto shownWhole = [&mainWindow](const QWidget* widget) {
+        for (const QWidget* part = widget; part != &mainWindow; part = part->parentWidget())
+            if (!part->parentWidget()->rect().contains(part->geometry()))
+                return widget->objectName() + u" is cut off by "_s +
+                       part->parentWidget()->objectName();
+        return QString();
+    };
     const QList<QToolButton*> buttons = mainWindow.findChildren<QToolButton*>();
     QVERIFY(buttons.size() >= 10);
-    for (const QToolButton* button : buttons) {
-        if (!button->isVisibleTo(&mainWindow) || button->objectName().isEmpty())
-            continue;
-        // Whole inside each widget that holds it, up to the window.
-        for (const QWidget* part = button; part != &mainWindow; part = part->parentWidget())
-            QVERIFY2(part->parentWidget()->rect().contains(part->geometry()),
-                     qPrintable(button->objectName() + u" is cut off by "_s +
-                                part->parentWidget()->objectName()));
+    for (const QToolButton* button : buttons)
+        if (button->isVisibleTo(&mainWindow) && !button->objectName().isEmpty())
+            QVERIFY2(shownWhole(button).isEmpty(), qPrintable(shownWhole(button)));
+    for (const char* name : {"chart", "grid", "personList"}) {
+        const auto* widget = child<QWidget>(mainWindow, name);
+        QVERIFY2(shownWhole(widget).isEmpty(), qPrintable(shownWhole(widget)));
     }
 
     auto* view = child<tolvi::TrendChart>(mainWindow, "chart");
@@ -197,6 +203,8 @@ void TestChartWindow::smallestWindowShowsEveryButtonAndTheChart() {
     QVERIFY(chart.plotArea().height() > 20);
     QVERIFY(chart.valueAxis()->isVisible());
     QVERIFY(!chart.labelledPoints().isEmpty());
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_SMALLEST_PNG"))
+        mainWindow.grab().save(qEnvironmentVariable("TOLVI_KEEP_SMALLEST_PNG"));
 }
 
 QTEST_MAIN(TestChartWindow)
