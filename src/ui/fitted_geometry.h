@@ -30,7 +30,7 @@ void widenRowToFit(std::initializer_list<QWidget*> row);
 
 // Controls side by side with room between them, as a pair of buttons under a field: when a
 // caption needs more room, each is widened to fit and the row is laid out again, centred
-// where it stood, with the gaps it had (narrowed down to kSmallestGap when the row would
+// where it stood, with the gaps it had (narrowed to a few pixels when the row would
 // not fit otherwise), and moved to lie within `left` to `right` where it can. A row whose
 // captions fit is left as it is.
 void widenSpacedRowToFit(std::initializer_list<QWidget*> row, int left, int right);

@@ -10,6 +10,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -243,7 +244,8 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     referenceLines_->setZValue(3.5);
     referenceLines_->setVisible(false);
     connect(this, &QChart::plotAreaChanged, this, [this] {
-        if (valueTicks_ != valueTicksFor(plotArea().height()))
+        // A change of the ranges moves the plot area itself; updateRanges() sees to that.
+        if (!updatingRanges_ && valueTicks_ != valueTicksFor(plotArea().height()))
             updateRanges();
         updateDateLabels();
         updateReferenceLines();
@@ -388,15 +390,23 @@ void PressureChart::updateRanges() {
         low = std::min<double>(low, evaluation::kTarget.diastolic);
         high = std::max<double>(high, evaluation::kHomeHypertension.systolic);
     }
-    // Before the first layout the plot has no height yet, and the full count stands in.
-    const double plotHeight = plotArea().height();
-    valueTicks_ = plotHeight > 0 ? valueTicksFor(plotHeight) : kValueTicks;
-    const AxisRange range = roundAxisRange(low, high, valueTicks_);
-    if (range.min != axisY_->min() || range.max != axisY_->max()) {
-        axisY_->setRange(range.min, range.max);
-        denseLines_->update();
+    // Setting the range or the ticks may lay the chart out again at once and move the plot
+    // area; the ticks then follow its new height, a few rounds at most.
+    const QScopedValueRollback updating(updatingRanges_, true);
+    for (int round = 0; round < 3; ++round) {
+        // Before the first layout the plot has no height yet, and the full count stands in.
+        const double plotHeight = plotArea().height();
+        const int ticks = plotHeight > 0 ? valueTicksFor(plotHeight) : kValueTicks;
+        if (round > 0 && ticks == valueTicks_)
+            break;
+        valueTicks_ = ticks;
+        const AxisRange range = roundAxisRange(low, high, valueTicks_);
+        if (range.min != axisY_->min() || range.max != axisY_->max()) {
+            axisY_->setRange(range.min, range.max);
+            denseLines_->update();
+        }
+        axisY_->setTickCount(range.tickCount);
     }
-    axisY_->setTickCount(range.tickCount);
     updateDateLabels();
     updateReferenceLines();
 }

@@ -91,6 +91,7 @@ private:
     int labelStride_ = 1;
     // The number of value ticks the axis was last given room for.
     int valueTicks_ = 0;
+    bool updatingRanges_ = false;
     // Pixel columns the lines were last laid out for; 0 before any.
     int pointColumns_ = 0;
     // Widths of the date labels met so far: a year has few distinct ones.

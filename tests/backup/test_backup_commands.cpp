@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -119,12 +120,12 @@ private Q_SLOTS:
             MainWindow mainWindow(settings);
             QTest::qWait(100);
             mainWindow.table().insert({QStringLiteral("名前0"),
-                                 QDate(2020, 1, 1),
-                                 timeOfDayOfStoredCode(1),
-                                 120,
-                                 80,
-                                 70,
-                                 {}});
+                                       QDate(2020, 1, 1),
+                                       timeOfDayOfStoredCode(1),
+                                       120,
+                                       80,
+                                       70,
+                                       {}});
             mainWindow.close();
         }
         QStringList copies = copiesIn(backups);
@@ -150,12 +151,12 @@ private Q_SLOTS:
             MainWindow mainWindow(settings);
             QTest::qWait(200);
             mainWindow.table().insert({QStringLiteral("名前0"),
-                                 QDate(2020, 1, 1),
-                                 timeOfDayOfStoredCode(1),
-                                 120,
-                                 80,
-                                 70,
-                                 {}});
+                                       QDate(2020, 1, 1),
+                                       timeOfDayOfStoredCode(1),
+                                       120,
+                                       80,
+                                       70,
+                                       {}});
             mainWindow.close();
         }
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/copies")));
@@ -215,7 +216,7 @@ private Q_SLOTS:
         const QString offer = watcher.seen[1].text;
         QVERIFY2(
             offer.contains(QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy/MM/dd"))) &&
-                offer.contains(QStringLiteral("記録3000件、5人")),
+                offer.contains(QStringLiteral("記録%1件、5人").arg(QLocale().toString(3000))),
             qPrintable(offer));
         QVERIFY(!mainWindow.table().isReadOnly());
         QCOMPARE(mainWindow.table().recordCount(), 3000);
