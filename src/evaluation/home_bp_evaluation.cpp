@@ -122,8 +122,11 @@ bool countsAsReading(const Measurement& reading) {
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
     const Period lookBack{today.addDays(1 - kDefaultLookBackDays), today};
     std::set<QDate> days;
+    // A day whose only reading is impossible still ends the period, so that the user is
+    // told of the reading left out rather than shown an older week without a word.
     for (const Measurement& reading : readings)
-        if (countsAsReading(reading) && lookBack.contains(reading.date))
+        if ((countsAsReading(reading) || (isMorningOrEvening(reading) && isImpossible(reading))) &&
+            lookBack.contains(reading.date))
             days.insert(reading.date);
     if (days.empty())
         return {today.addDays(1 - kDefaultPeriodDays), today};

@@ -101,7 +101,8 @@ bool isImpossible(const Measurement& reading);
 // other time-of-day codes (possible through the import) belong to neither series.
 bool countsAsReading(const Measurement& reading);
 
-// The default period: the kDefaultPeriodDays most recent days holding a reading, looking
+// The default period: the kDefaultPeriodDays most recent days holding a reading (an
+// impossible one included, so that it is named as left out), looking
 // back kDefaultLookBackDays days from today (today included). With no such day, the week
 // ending today.
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today);

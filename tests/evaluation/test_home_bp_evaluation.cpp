@@ -253,6 +253,9 @@ void TestHomeBpEvaluation::defaultPeriod_data() {
     QTest::newRow("nothing: the week to today") << QString() << 6 << 0;
     QTest::newRow("days after today are not looked at") << u"-1:m:120/80 3:m:120/80"_s << 3 << 3;
     QTest::newRow("days with no reading counted") << u"0:m:0/0 0:7:120/80 5:e:120/80"_s << 5 << 5;
+    // The period reaches the day of a mistyped reading, so that it is named as left out.
+    QTest::newRow("a day with only an impossible reading ends it")
+        << u"0:m:9999/80 1:m:120/80x10"_s << 6 << 0;
 }
 
 void TestHomeBpEvaluation::defaultPeriod() {
