@@ -6,11 +6,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tolvi developers")
 set(CPACK_PACKAGE_CONTACT "The Tolvi developers <tolvi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep the family's home blood-pressure readings")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tolvi (カルナリオ) keeps home blood-pressure readings for a family: for each person,\n"
-  "day and morning or evening the systolic and diastolic pressure, the pulse and a\n"
-  "comment. It shows them newest first with five-reading moving averages, draws a\n"
-  "printable chart and exchanges readings as CSV in Shift_JIS.")
+# Lines of the long description stay within 72 columns (Debian's limit is 80), a Japanese
+# character taking two.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Tolvi (カルナリオ) keeps home blood-pressure readings for a family:\n"
+  "for each person, day and morning or evening the systolic and\n"
+  "diastolic pressure, the pulse and a comment. It shows them newest\n"
+  "first with five-reading moving averages, draws a printable chart and\n"
+  "exchanges readings as CSV in Shift_JIS.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${TOLVI_AUTHOR_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

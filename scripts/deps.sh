@@ -2,10 +2,11 @@
 # Sourced by scripts/run and scripts/test.
 TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n qt6-l10n-tools qt6-tools-dev"
 # The test packages include the validators of the desktop entry and the AppStream metadata,
-# what the package test needs (dpkg-shlibdeps for CPack's dependencies) and Python, whose
+# what the package test needs (dpkg-shlibdeps for CPack's dependencies, lintian for Debian's
+# checks of the package) and Python, whose
 # csv module reads the spreadsheet export in a test.
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream python3 $TOLVI_PACKAGE_PACKAGES"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"

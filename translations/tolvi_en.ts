@@ -220,11 +220,11 @@
     </message>
     <message>
         <source>朝 %1</source>
-        <translation>AM %1</translation>
+        <translation>Morning %1</translation>
     </message>
     <message>
         <source>夜 %1</source>
-        <translation>PM %1</translation>
+        <translation>Evening %1</translation>
     </message>
     <message>
         <source>最高 %1</source>
@@ -270,10 +270,6 @@
         <translation>&quot;%1&quot; is not a date.</translation>
     </message>
     <message>
-        <source>%1 %2 のデータは既に登録されています。</source>
-        <translation>The %2 reading of %1 is already registered.</translation>
-    </message>
-    <message>
         <source>氏名を入力して下さい。</source>
         <translation>Please enter a name.</translation>
     </message>
@@ -304,6 +300,18 @@
         <translation>The reading of %1
 of %2 %3 will be deleted.</translation>
     </message>
+    <message>
+        <source>%1 朝 のデータは既に登録されています。</source>
+        <translation>A morning reading of %1 is already registered.</translation>
+    </message>
+    <message>
+        <source>%1 夜 のデータは既に登録されています。</source>
+        <translation>An evening reading of %1 is already registered.</translation>
+    </message>
+    <message>
+        <source>%1 のデータは既に登録されています。</source>
+        <translation>A reading of %1 is already registered.</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationTexts</name>
@@ -325,7 +333,7 @@ of %2 %3 will be deleted.</translation>
     </message>
     <message>
         <source>%1: %2、(孤立性)収縮期高血圧</source>
-        <translation>%1: %2, (isolated) systolic hypertension</translation>
+        <translation>%1: %2; isolated systolic hypertension</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -563,6 +571,10 @@ of %2 %3 will be deleted.</translation>
         <source>%1には測定値がないため、測定値のある最後の%2日(%3)で評価しています。</source>
         <translation>%1 holds no readings; the last %2 days with readings (%3) are evaluated instead.</translation>
     </message>
+    <message>
+        <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
+        <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
+    </message>
 </context>
 <context>
     <name>Exchange</name>
@@ -635,32 +647,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>データベースに書き込めないため、インポートを中断しました。</source>
         <translation>The import stopped because the database cannot be written.</translation>
-    </message>
-    <message>
-        <source>以下のデータを追加できません。
-名前:%1
-年月日:%2
-回数:%3
-行番号:%4
-理由:%5</source>
-        <translation>The following reading cannot be added.
-Name: %1
-Date: %2
-Time of day: %3
-Line: %4
-Reason: %5</translation>
-    </message>
-    <message>
-        <source>以下のデータを追加できません。
-名前:%1
-年月日:%2
-回数:%3
-理由:%4</source>
-        <translation>The following reading cannot be added.
-Name: %1
-Date: %2
-Time of day: %3
-Reason: %4</translation>
     </message>
     <message numerus="yes">
         <source>%1件のデータを読み込みました。</source>
@@ -794,6 +780,32 @@ Reason: %4</translation>
     <message>
         <source>Shift_JIS で読めない文字があります</source>
         <translation>There are characters that cannot be read as Shift_JIS</translation>
+    </message>
+    <message>
+        <source>以下のデータを追加できません。
+名前:%1
+年月日:%2
+朝/夜:%3
+行番号:%4
+理由:%5</source>
+        <translation>The following reading cannot be added.
+Name: %1
+Date: %2
+Morning/evening: %3
+Line: %4
+Reason: %5</translation>
+    </message>
+    <message>
+        <source>以下のデータを追加できません。
+名前:%1
+年月日:%2
+朝/夜:%3
+理由:%4</source>
+        <translation>The following reading cannot be added.
+Name: %1
+Date: %2
+Morning/evening: %3
+Reason: %4</translation>
     </message>
 </context>
 <context>
@@ -1218,10 +1230,24 @@ Pulse</translation>
     <name>TimeOfDay</name>
     <message>
         <source>朝</source>
+        <extracomment>Glossary: the time of day is &quot;Morning&quot; and &quot;Evening&quot; wherever there is room (buttons, captions, messages, the report); &quot;AM&quot; and &quot;PM&quot; only in the grid&apos;s narrow column.</extracomment>
+        <translation>Morning</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <extracomment>Glossary: &quot;Morning&quot; and &quot;Evening&quot; wherever there is room; &quot;AM&quot; and &quot;PM&quot; only in the grid&apos;s narrow column.</extracomment>
+        <translation>Evening</translation>
+    </message>
+    <message>
+        <source>朝</source>
+        <comment>the grid&apos;s narrow column</comment>
+        <extracomment>Glossary: the one place for the short word (&quot;AM&quot;); everywhere else it is &quot;Morning&quot;.</extracomment>
         <translation>AM</translation>
     </message>
     <message>
         <source>夜</source>
+        <comment>the grid&apos;s narrow column</comment>
+        <extracomment>Glossary: the one place for the short word (&quot;PM&quot;); everywhere else it is &quot;Evening&quot;.</extracomment>
         <translation>PM</translation>
     </message>
 </context>
@@ -1270,8 +1296,10 @@ Pulse</translation>
         <translation>Author&apos;s home page</translation>
     </message>
     <message>
-        <source>実行する事が出来ませんでした。</source>
-        <translation>The page could not be opened.</translation>
+        <source>実行する事が出来ませんでした。
+ページ: %1</source>
+        <translation>The page could not be opened:
+%1</translation>
     </message>
 </context>
 <context>

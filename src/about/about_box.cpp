@@ -51,9 +51,11 @@ AboutBox::AboutBox(QWidget* parent)
     programPicture_->setPixmap(programPicture(61, 53));
 
     productName_ = label(panel_, "productName", productName(), {88, 24, 115, 14});
-    // Right-aligned to the label's right edge, so the text stays inside the panel whatever
+    // The version the build gives the program, as --version prints it. Right-aligned to the
+    // label's right edge, so the text stays inside the panel whatever
     // the font's width.
-    version_ = label(panel_, "version", QStringLiteral("Version 1.1.10"), {143, 48, 120, 14});
+    version_ =
+        label(panel_, "version", QStringLiteral("Version " TOLVI_VERSION), {143, 48, 120, 14});
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     notice_ =
         label(panel_, "notice", tr("家庭の血圧を記録するプログラムです。"), {47, 80, 200, 14});
@@ -75,7 +77,9 @@ void AboutBox::setUrlOpener(UrlOpener opener) {
 
 void AboutBox::openHomePage() {
     if (!openUrl_(authorUrl_))
-        showMessageBox(this, productName(), tr("実行する事が出来ませんでした。"));
+        showMessageBox(
+            this, productName(),
+            tr("実行する事が出来ませんでした。\nページ: %1").arg(authorUrl_.toDisplayString()));
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -141,6 +141,7 @@ void MainWindow::buildToolBar() {
         toolButton(toolBar_, "deleteReadingButton", tr("データ削除"), 490, 2, 80);
     widenRowToFit({morningOnlyButton_, eveningOnlyButton_, bothTimesButton_, addPersonButton_,
                    addReadingButton_, correctReadingButton_, deleteReadingButton_});
+    keepControlsWhole(*toolBar_);
 }
 
 void MainWindow::buildBands() {

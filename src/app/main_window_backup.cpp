@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -137,7 +138,7 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
                           "復元前のテーブルは「%2」に保存しました。")
-                           .arg(restored.readings)
+                           .arg(QLocale().toString(restored.readings))
                            .arg(QDir::toNativeSeparators(restored.safetyCopy)));
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));

@@ -10,6 +10,7 @@
 #include "undo/table_history.h"
 
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -89,7 +90,8 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
         WorkProgress progress(
             parent, caption,
             [](qint64 done, qint64 total) {
-                return MainWindow::tr("%1件のうち%2件を書き込みました。").arg(total).arg(done);
+                return MainWindow::tr("%1件のうち%2件を書き込みました。")
+                    .arg(QLocale().toString(total), QLocale().toString(done));
             },
             true);
         count = write(table, chosenFile(dialog), progress.handler());
@@ -133,7 +135,8 @@ void MainWindow::importReadings() {
                 WorkProgress progress(
                     this, tr("インポート"),
                     [](qint64 done, qint64 total) {
-                        return tr("約%1行のうち%2行を読み込みました。").arg(total).arg(done);
+                        return tr("約%1行のうち%2行を読み込みました。")
+                            .arg(QLocale().toString(total), QLocale().toString(done));
                     },
                     true);
                 counts = importFile(

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
@@ -143,8 +144,8 @@ CopyCounts writeCheckedCopy(sqlite3* source, const QString& sourcePath, const QS
     if (counts.readings != tableReadings)
         fail(target, BackupTexts::tr("写しの記録の数（%1件）がテーブルの記録の数（%2件）と合わない"
                                      "ため、写しを削除しました。")
-                         .arg(counts.readings)
-                         .arg(tableReadings));
+                         .arg(QLocale().toString(counts.readings))
+                         .arg(QLocale().toString(tableReadings)));
     syncFile(unfinished);
     if (::rename(QFile::encodeName(unfinished).constData(),
                  QFile::encodeName(target).constData()) != 0)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <sqlite3.h>
 
@@ -110,8 +111,8 @@ Restored restoreSoundTable(MeasurementTable& table, const QString& copyPath,
     if (restored.readings != chosen.readings)
         refuse(tablePath, BackupTexts::tr("復元した記録の数（%1件）が写しの記録の数（%2件）と"
                                           "合いません。")
-                              .arg(restored.readings)
-                              .arg(chosen.readings));
+                              .arg(QLocale().toString(restored.readings))
+                              .arg(QLocale().toString(chosen.readings)));
     return restored;
 }
 

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,8 +41,8 @@ QString copyCountsText(const CopyCounts& counts) {
                                ? counts.newestDay.toString(QStringLiteral("yyyy/MM/dd"))
                                : RestoreDialog::tr("なし");
     return RestoreDialog::tr("記録%1件、%2人、最新の記録 %3")
-        .arg(counts.readings)
-        .arg(counts.persons)
+        .arg(QLocale().toString(counts.readings))
+        .arg(QLocale().toString(counts.persons))
         .arg(newest);
 }
 
@@ -111,8 +112,9 @@ void RestoreDialog::addRow(int row, const QString& path, const QString& when) {
     copyList_->setItem(row, FileName, cell(QFileInfo(path).fileName()));
     try {
         const CopyCounts counts = readCopy(path, false);
-        copyList_->setItem(row, Readings, cell(QString::number(counts.readings), Qt::AlignRight));
-        copyList_->setItem(row, Persons, cell(QString::number(counts.persons), Qt::AlignRight));
+        copyList_->setItem(row, Readings,
+                           cell(QLocale().toString(counts.readings), Qt::AlignRight));
+        copyList_->setItem(row, Persons, cell(QLocale().toString(counts.persons), Qt::AlignRight));
         copyList_->setItem(row, NewestDay,
                            cell(counts.newestDay.isValid()
                                     ? counts.newestDay.toString(QStringLiteral("yyyy/MM/dd"))

@@ -48,6 +48,9 @@ EntryDialog::EntryDialog(QWidget* parent)
     for (QLabel* caption :
          {nameLabel_, dateLabel_, systolicLabel_, diastolicLabel_, pulseLabel_, commentLabel_})
         widenToFit(*caption);
+    // A longer word for the time of day widens its buttons, which stay under the fields.
+    widenSpacedRowToFit({morningButton_, eveningButton_}, nameLabel_->x(),
+                        dateEdit_->geometry().right());
     setTabOrderOfFields();
     connect(okButton_, &QPushButton::clicked, this, &EntryDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);

@@ -12,11 +12,25 @@ class EntryTexts {
     Q_DECLARE_TR_FUNCTIONS(EntryTexts)
 };
 
+// The grid's time-of-day cell in the word a message uses: the column may hold a shorter word
+// than a sentence has room for.
+QString messageWordOfCell(const QString& timeCell) {
+    for (const TimeOfDay timeOfDay : {TimeOfDay::Morning, TimeOfDay::Evening})
+        if (timeCell == timeOfDayColumnText(timeOfDay))
+            return timeOfDayText(timeOfDay);
+    return timeCell;
+}
+
 } // namespace
 
 QString duplicateReadingMessage(const QDate& day, TimeOfDay timeOfDay) {
-    return EntryTexts::tr("%1 %2 のデータは既に登録されています。")
-        .arg(day.toString(kDateFormat), timeOfDayText(timeOfDay));
+    // One sentence for each time of day, so that a language can word each as it reads best.
+    const QString date = day.toString(kDateFormat);
+    if (timeOfDay == TimeOfDay::Morning)
+        return EntryTexts::tr("%1 朝 のデータは既に登録されています。").arg(date);
+    if (timeOfDay == TimeOfDay::Evening)
+        return EntryTexts::tr("%1 夜 のデータは既に登録されています。").arg(date);
+    return EntryTexts::tr("%1 のデータは既に登録されています。").arg(date);
 }
 
 QString firstEntryProblem(const QString& name, const QString& systolic, const QString& diastolic,
@@ -36,16 +50,17 @@ QString firstEntryProblem(const QString& name, const QString& systolic, const QS
 // stays as it was typed.
 QString correctionCaption(const QString& dateCell, const QString& timeCell) {
     //: The entry dialog's caption while a reading is corrected: its day, then 朝 or 夜.
-    return EntryTexts::tr("%1 %2 の修正").arg(dateCell, timeCell);
+    return EntryTexts::tr("%1 %2 の修正").arg(dateCell, messageWordOfCell(timeCell));
 }
 
 QString vanishedReadingMessage(const QString& dateCell, const QString& timeCell) {
     return EntryTexts::tr("%1 %2 のデータは既に削除されていて、修正できませんでした。")
-        .arg(dateCell, timeCell);
+        .arg(dateCell, messageWordOfCell(timeCell));
 }
 
 QString deletionPrompt(const QString& name, const QString& dateCell, const QString& timeCell) {
-    return EntryTexts::tr("%1 さんの\n%2 %3 のデータを削除します。").arg(name, dateCell, timeCell);
+    return EntryTexts::tr("%1 さんの\n%2 %3 のデータを削除します。")
+        .arg(name, dateCell, messageWordOfCell(timeCell));
 }
 
 } // namespace tolvi

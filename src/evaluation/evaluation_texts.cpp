@@ -1,6 +1,7 @@
 #include "evaluation_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace tolvi::evaluation {
 
@@ -285,7 +286,18 @@ QStringList periodNotes(const Evaluation& evaluation, const ReadingDates& dates)
                                     : EvaluationTexts::tr("測定値はまだありません。"));
     if (dates.afterToday > 0)
         notes << EvaluationTexts::tr("未来の日付の測定値が%1件あり、評価に含めていません。")
-                     .arg(dates.afterToday);
+                     .arg(QLocale().toString(dates.afterToday));
+    if (evaluation.impossibleLeftOut > 0)
+        notes << EvaluationTexts::tr(
+                     "範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、"
+                     "脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。")
+                     .arg(QLocale().toString(evaluation.impossibleLeftOut))
+                     .arg(kPlausibleSystolic.low)
+                     .arg(kPlausibleSystolic.high)
+                     .arg(kPlausibleDiastolic.low)
+                     .arg(kPlausibleDiastolic.high)
+                     .arg(kPlausiblePulse.low)
+                     .arg(kPlausiblePulse.high);
     return notes;
 }
 

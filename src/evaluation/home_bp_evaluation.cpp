@@ -91,18 +91,42 @@ Period latestDays(const std::set<QDate>& days) {
     return {*first, *days.rbegin()};
 }
 
+bool isMorningOrEvening(const Measurement& reading) {
+    return reading.timeOfDay == TimeOfDay::Morning || reading.timeOfDay == TimeOfDay::Evening;
+}
+
+int impossibleReadingsIn(const std::vector<Measurement>& readings, const Period& period) {
+    return static_cast<int>(std::count_if(readings.begin(), readings.end(), [&](const auto& r) {
+        return isMorningOrEvening(r) && period.contains(r.date) && isImpossible(r);
+    }));
+}
+
 } // namespace
 
+bool isImpossible(const Measurement& reading) {
+    const auto outside = [](int value, const PlausibleRange& range) {
+        return value != 0 && !range.holds(value);
+    };
+    return outside(reading.systolic, kPlausibleSystolic) ||
+           outside(reading.diastolic, kPlausibleDiastolic) ||
+           outside(reading.pulse, kPlausiblePulse) ||
+           (reading.systolic != 0 && reading.diastolic != 0 &&
+            reading.systolic <= reading.diastolic);
+}
+
 bool countsAsReading(const Measurement& reading) {
-    return (reading.timeOfDay == TimeOfDay::Morning || reading.timeOfDay == TimeOfDay::Evening) &&
-           reading.systolic > 0 && reading.diastolic > 0;
+    return isMorningOrEvening(reading) && reading.systolic > 0 && reading.diastolic > 0 &&
+           !isImpossible(reading);
 }
 
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
     const Period lookBack{today.addDays(1 - kDefaultLookBackDays), today};
     std::set<QDate> days;
+    // A day whose only reading is impossible still ends the period, so that the user is
+    // told of the reading left out rather than shown an older week without a word.
     for (const Measurement& reading : readings)
-        if (countsAsReading(reading) && lookBack.contains(reading.date))
+        if ((countsAsReading(reading) || (isMorningOrEvening(reading) && isImpossible(reading))) &&
+            lookBack.contains(reading.date))
             days.insert(reading.date);
     if (days.empty())
         return {today.addDays(1 - kDefaultPeriodDays), today};
@@ -183,6 +207,7 @@ Evaluation evaluate(const std::vector<Measurement>& readings, const Period& peri
     Evaluation result;
     result.period = period;
     result.method = method;
+    result.impossibleLeftOut = impossibleReadingsIn(readings, period);
     result.morning = seriesFigures(readingsIn(readings, period, TimeOfDay::Morning));
     result.evening = seriesFigures(readingsIn(readings, period, TimeOfDay::Evening));
     if (result.morning.systolic.hasValues() && result.evening.systolic.hasValues())

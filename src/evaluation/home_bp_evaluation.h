@@ -84,16 +84,25 @@ struct Evaluation {
     bool largeMorningEveningDifference = false;
     // Only for the European method.
     std::optional<EuropeanResult> european;
+    // Morning and evening readings of the period left out as impossible (see isImpossible).
+    int impossibleLeftOut = 0;
 
     bool isEmpty() const { return morning.readings == 0 && evening.readings == 0; }
 };
 
+// Whether a reading holds a value no person can have: a measured (non-zero) systolic, diastolic
+// or pulse outside its plausible range, or a systolic pressure not above the diastolic one.
+// Such a reading is left out of the evaluation as a whole, its other values included, since a
+// mistyped value puts the others in doubt too. 0 is a value not measured, never impossible.
+bool isImpossible(const Measurement& reading);
+
 // Whether a reading takes part in the evaluation: a morning or an evening reading with both
-// pressures above 0. A 0 is how a value that was not measured is kept; other time-of-day
-// codes (possible through the import) belong to neither series.
+// pressures above 0 that is not impossible. A 0 is how a value that was not measured is kept;
+// other time-of-day codes (possible through the import) belong to neither series.
 bool countsAsReading(const Measurement& reading);
 
-// The default period: the kDefaultPeriodDays most recent days holding a reading, looking
+// The default period: the kDefaultPeriodDays most recent days holding a reading (an
+// impossible one included, so that it is named as left out), looking
 // back kDefaultLookBackDays days from today (today included). With no such day, the week
 // ending today.
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today);

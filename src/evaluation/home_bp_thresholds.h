@@ -55,6 +55,18 @@ inline constexpr int kEuropeanDays = 7;
 inline constexpr int kEuropeanMinimumReadings = 12;
 inline constexpr Pressure kEuropeanHypertension{135, 85};
 
+// The values a reading can really have; one outside them (a slip of the keyboard such as
+// 9999 or -5) would drive every mean it joins. A 0 stays what it always is: not measured.
+struct PlausibleRange {
+    int low;
+    int high;
+
+    constexpr bool holds(int value) const { return value >= low && value <= high; }
+};
+inline constexpr PlausibleRange kPlausibleSystolic{40, 300};
+inline constexpr PlausibleRange kPlausibleDiastolic{20, 200};
+inline constexpr PlausibleRange kPlausiblePulse{20, 250};
+
 // How far back the default period looks for days with readings, and how many it takes.
 inline constexpr int kDefaultLookBackDays = 28;
 inline constexpr int kDefaultPeriodDays = 7;

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -320,7 +321,7 @@ qint64 exportTableForSpreadsheets(MeasurementTable& table, const QString& path,
 
 QString exportedMessage(qint64 count) {
     return ExchangeTexts::tr("%1件のデータを書き込みました。", nullptr, pluralCount(count))
-        .arg(count);
+        .arg(QLocale().toString(count));
 }
 
 } // namespace tolvi

@@ -5,12 +5,14 @@
 #include "store/measurement_table.h"
 #include "store/store_error.h"
 #include "store/table_files.h"
+#include "store/time_of_day.h"
 #include "text_line_reader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -130,7 +132,7 @@ QIODevice& rereadable(QFile& file, QBuffer& copy, const QString& path) {
 QString storedUntilStopped(qint64 count) {
     return ExchangeTexts::tr("中断するまでに%1件のデータを読み込みました。", nullptr,
                              pluralCount(count))
-        .arg(count);
+        .arg(QLocale().toString(count));
 }
 
 // A piece of a refused line longer than this is shortened in its message.
@@ -233,6 +235,16 @@ ImportCounts importFile(MeasurementTable& table, const QString& path,
 
 namespace {
 
+// The time-of-day field as the grid's header names it: the word for the morning's and the
+// evening's code, any other text as the file holds it.
+QString timeOfDayOfCode(const QString& codeText) {
+    if (codeText == QString::number(storedCode(TimeOfDay::Morning)))
+        return timeOfDayText(TimeOfDay::Morning);
+    if (codeText == QString::number(storedCode(TimeOfDay::Evening)))
+        return timeOfDayText(TimeOfDay::Evening);
+    return codeText;
+}
+
 QString measureText(const std::optional<int>& measure) {
     return measure ? QString::number(*measure) : ExchangeTexts::tr("(空)");
 }
@@ -247,15 +259,16 @@ QString valuesLine(const QString& whose, const NullableMeasurement& m) {
 } // namespace
 
 QString refusedLineMessage(const CsvRefusal& refusal) {
+    const QString timeOfDay = timeOfDayOfCode(refusal.codeText);
     QString text =
         refusal.lineNumber > 0
-            ? ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n"
+            ? ExchangeTexts::tr("以下のデータを追加できません。\n名前:%1\n年月日:%2\n朝/夜:%3\n"
                                 "行番号:%4\n理由:%5")
-                  .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
-                       QString::number(refusal.lineNumber), refusal.reasonText())
+                  .arg(shown(refusal.name), shown(refusal.dateText), shown(timeOfDay),
+                       QLocale().toString(refusal.lineNumber), refusal.reasonText())
             : ExchangeTexts::tr(
-                  "以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n理由:%4")
-                  .arg(shown(refusal.name), shown(refusal.dateText), shown(refusal.codeText),
+                  "以下のデータを追加できません。\n名前:%1\n年月日:%2\n朝/夜:%3\n理由:%4")
+                  .arg(shown(refusal.name), shown(refusal.dateText), shown(timeOfDay),
                        refusal.reasonText());
     if (refusal.stored && refusal.fromFile)
         text += u'\n' + valuesLine(ExchangeTexts::tr("登録済み"), *refusal.stored) + u'\n' +
@@ -267,15 +280,15 @@ QString importedMessage(const ImportCounts& counts) {
     QString text =
         counts.cancelled ? ExchangeTexts::tr("インポートを中止しました。") + u'\n' : QString();
     text += ExchangeTexts::tr("%1件のデータを読み込みました。", nullptr, pluralCount(counts.stored))
-                .arg(counts.stored);
+                .arg(QLocale().toString(counts.stored));
     if (counts.refused > 0)
         text += u'\n' + ExchangeTexts::tr("%1行のデータを追加できませんでした。", nullptr,
                                           pluralCount(counts.refused))
-                            .arg(counts.refused);
+                            .arg(QLocale().toString(counts.refused));
     if (counts.alreadyStored > 0)
         text += u'\n' + ExchangeTexts::tr("そのうち%1行は、同じ値で既に登録されていました。",
                                           nullptr, pluralCount(counts.alreadyStored))
-                            .arg(counts.alreadyStored);
+                            .arg(QLocale().toString(counts.alreadyStored));
     if (counts.encoding == FileEncoding::Utf8)
         text += u'\n' + ExchangeTexts::tr("ファイルを UTF-8 として読みました。");
     return text;

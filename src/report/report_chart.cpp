@@ -308,7 +308,10 @@ ReportChart reportChart(const std::vector<Measurement>& readings, const evaluati
         QList<QPointF>& points = chart.lines[lineIndex(line)];
         for (const Measurement& reading : readings) {
             const int value = valueOf(reading, line);
-            if (reading.timeOfDay == timeOfDay && value > 0 && span.contains(reading.date))
+            // An impossible reading, left out of the evaluation, would also squeeze the
+            // value axis around itself.
+            if (reading.timeOfDay == timeOfDay && value > 0 && span.contains(reading.date) &&
+                !evaluation::isImpossible(reading))
                 points << QPointF(static_cast<double>(span.first.daysTo(reading.date)), value);
         }
         std::sort(points.begin(), points.end(),
@@ -380,8 +383,10 @@ void drawReportChart(QPainter& painter, const QRectF& box, const ReportChart& ch
     ChartGeometry at;
     at.chart = &chart;
     const double left = metrics.height() * 4.3;
-    const double right = metrics.horizontalAdvance(ReportChartTexts::tr("夜 %1").arg(u"000.0")) +
-                         metrics.height() * 0.8;
+    const double right =
+        std::max(metrics.horizontalAdvance(ReportChartTexts::tr("朝 %1").arg(u"000.0")),
+                 metrics.horizontalAdvance(ReportChartTexts::tr("夜 %1").arg(u"000.0"))) +
+        metrics.height() * 0.8;
     at.plot =
         QRectF(box.left() + left, box.top() + legendHeight + metrics.height() * 2.0,
                box.width() - left - right, box.height() - legendHeight - metrics.height() * 3.6);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -99,7 +100,7 @@ void MeasurementTable::use() {
             StoreTexts::tr("ファイルが壊れています。このファイルには何も"
                            "書き込んでいません。読める%1件の記録だけを表示します。"
                            "変更は保存できません。")
-                .arg(d->readableCount()));
+                .arg(QLocale().toString(d->readableCount())));
     }
     try {
         first();

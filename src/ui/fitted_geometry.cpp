@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QWidget>
 #include <algorithm>
 
 namespace tolvi {
@@ -56,6 +57,43 @@ void widenRowToFit(std::initializer_list<QWidget*> row) {
     int shift = 0;
     for (QWidget* control : row)
         shift += placeFitted(*control, shift);
+}
+
+void widenSpacedRowToFit(std::initializer_list<QWidget*> row, int left, int right) {
+    constexpr int kSmallestGap = 6;
+    if (row.size() == 0)
+        return;
+    bool widened = false;
+    int controlsWidth = 0;
+    for (QWidget* control : row) {
+        const int width = std::max(control->width(), captionWidth(*control));
+        widened = widened || width > control->width();
+        controlsWidth += width;
+    }
+    if (!widened)
+        return;
+    const QRect first = (*row.begin())->geometry();
+    const QRect last = (*(row.end() - 1))->geometry();
+    const int gaps = static_cast<int>(row.size()) - 1;
+    int gap = 0;
+    for (auto it = row.begin(); it + 1 != row.end(); ++it)
+        gap = std::max(gap, (*(it + 1))->x() - (*it)->geometry().right() - 1);
+    if (gaps > 0 && controlsWidth + gaps * gap > right - left)
+        gap = std::max(kSmallestGap, (right - left - controlsWidth) / gaps);
+    const int total = controlsWidth + gaps * gap;
+    const int centre = (first.left() + last.right() + 1) / 2;
+    int x = std::clamp(centre - total / 2, left, std::max(left, right - total));
+    for (QWidget* control : row) {
+        const int width = std::max(control->width(), captionWidth(*control));
+        control->setGeometry(x, control->y(), width, control->height());
+        x += width + gap;
+    }
+}
+
+void keepControlsWhole(QWidget& container) {
+    const QRect controls = container.childrenRect();
+    if (controls.isValid())
+        container.setMinimumWidth(controls.right() + 1 + std::max(0, controls.left()));
 }
 
 } // namespace tolvi

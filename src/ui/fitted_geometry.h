@@ -28,4 +28,16 @@ void widenToFit(QWidget& control);
 // of a widened one moves along by as much, so that the gaps between them stay as they were.
 void widenRowToFit(std::initializer_list<QWidget*> row);
 
+// Controls side by side with room between them, as a pair of buttons under a field: when a
+// caption needs more room, each is widened to fit and the row is laid out again, centred
+// where it stood, with the gaps it had (narrowed to a few pixels when the row would
+// not fit otherwise), and moved to lie within `left` to `right` where it can. A row whose
+// captions fit is left as it is.
+void widenSpacedRowToFit(std::initializer_list<QWidget*> row, int left, int right);
+
+// A container whose controls sit at fixed positions, not in a layout, asks for at least the
+// width that shows each of them whole, with as much room after the last as before the first:
+// a layout holding it then never cuts one off.
+void keepControlsWhole(QWidget& container);
+
 } // namespace tolvi

@@ -1,9 +1,11 @@
 #include "work_progress.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <algorithm>
 
 namespace tolvi {
 namespace {
@@ -21,6 +23,15 @@ void setCommandsEnabled(QWidget* window, bool enabled) {
         if (main->centralWidget() != nullptr)
             main->centralWidget()->setEnabled(enabled);
     }
+}
+
+// The widest count the dialog is sized for: one digit more than the total (an estimate the
+// work may pass), every digit an 8, among the widest digits of most fonts.
+qint64 widestCount(qint64 total) {
+    qint64 widest = 8;
+    for (qint64 rest = total; rest > 0; rest /= 10)
+        widest = widest * 10 + 8;
+    return widest;
 }
 
 } // namespace
@@ -71,12 +82,29 @@ void WorkProgress::create() {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumDuration(0);
+    labelWidget_ = new QLabel(dialog_);
+    labelWidget_->setObjectName(QStringLiteral("workProgressLabel"));
+    labelWidget_->setAlignment(Qt::AlignCenter);
+    dialog_->setLabel(labelWidget_);
     if (!canCancel_)
         dialog_->setCancelButton(nullptr);
     else
         dialog_->setCancelButtonText(
             QCoreApplication::translate("tolvi::WorkProgress", "キャンセル"));
     setCommandsEnabled(window_, false);
+}
+
+// The dialog takes the width of the widest text the work can show at once, so that it keeps
+// its width as the numbers grow; it may grow again when the total changes, never shrink.
+void WorkProgress::keepWidthFor(qint64 done, qint64 total) {
+    sizedForTotal_ = total;
+    const qint64 widest = widestCount(std::max(done, total));
+    const QString text = label_(widest, total > 0 ? widest : 0);
+    int width = 0;
+    for (const QString& line : text.split(u'\n'))
+        width = std::max(width, labelWidget_->fontMetrics().horizontalAdvance(line));
+    labelWidget_->setMinimumWidth(std::max(labelWidget_->minimumWidth(), width));
+    dialog_->resize(dialog_->sizeHint().expandedTo(dialog_->size()));
 }
 
 bool WorkProgress::report(qint64 done, qint64 total) {
@@ -90,6 +118,8 @@ bool WorkProgress::report(qint64 done, qint64 total) {
         return true;
     }
     sinceUpdate_.start();
+    if (!sizedForTotal_ || *sizedForTotal_ != total)
+        keepWidthFor(done, total);
     dialog_->setLabelText(label_(done, total));
     if (total > 0) {
         dialog_->setRange(0, kBarSteps);

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
+class QLabel;
 class QProgressDialog;
 class QWidget;
 
@@ -40,6 +42,7 @@ public:
 private:
     bool report(qint64 done, qint64 total);
     void create();
+    void keepWidthFor(qint64 done, qint64 total);
 
     QWidget* window_;
     QString title_;
@@ -48,6 +51,9 @@ private:
     QElapsedTimer running_;
     QElapsedTimer sinceUpdate_;
     QPointer<QProgressDialog> dialog_;
+    QLabel* labelWidget_ = nullptr; // owned by the dialog
+    // The total the dialog's width was last fitted to.
+    std::optional<qint64> sizedForTotal_;
     bool cancelled_ = false;
 };
 

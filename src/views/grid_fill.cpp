@@ -66,8 +66,8 @@ public:
 private:
     GridCellStore& cells_;
     TimeOfDayFilter filter_;
-    const QString morning_ = timeOfDayText(TimeOfDay::Morning);
-    const QString evening_ = timeOfDayText(TimeOfDay::Evening);
+    const QString morning_ = timeOfDayColumnText(TimeOfDay::Morning);
+    const QString evening_ = timeOfDayColumnText(TimeOfDay::Evening);
     int rows_ = 0;
 };
 

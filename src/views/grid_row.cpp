@@ -81,7 +81,7 @@ QDate GridRow::day() const {
 TimeOfDay GridRow::timeOfDay() const {
     if (shownTimeOfDay)
         return *shownTimeOfDay;
-    return timeOfDayOfText(timeOfDayText);
+    return timeOfDayOfColumnText(timeOfDayText);
 }
 
 Measurement GridRow::measurement(const QString& name) const {
@@ -132,7 +132,7 @@ std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, i
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading) {
-    writeGridRow(cells, row, reading, timeOfDayText(reading.timeOfDay));
+    writeGridRow(cells, row, reading, timeOfDayColumnText(reading.timeOfDay));
 }
 
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,

@@ -73,7 +73,7 @@ std::array<std::optional<int>, 3> readGridAverages(const GridCellStore& cells, i
 
 // Writes a reading into row `row`, numbered `row` in column 0, its averages left as they are.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading);
-// The same with the time of day's word given (timeOfDayText(reading.timeOfDay)), for a caller
+// The same with the time of day's word given (timeOfDayColumnText(reading.timeOfDay)), for a caller
 // writing many rows.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
                   const QString& timeOfDay);

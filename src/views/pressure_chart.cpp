@@ -10,10 +10,12 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace tolvi {
 
@@ -34,8 +36,19 @@ constexpr std::array<SeriesLook, kSeriesCount> kSeriesLooks{{
     {QT_TRANSLATE_NOOP("Chart", "脈拍数(移動平均)"), Measure::Pulse, 2},
 }};
 
-// About this many ticks on the value axis; the round step decides the exact number.
+// About this many ticks on the value axis where the plot is tall enough; the round step
+// decides the exact number.
 constexpr int kValueTicks = 10;
+
+// As many value ticks as the plot's height leaves room for, each label a line and a half
+// apart from the next: a label that cannot stand clear of its neighbours is cut to "...".
+int valueTicksFor(double plotHeight) {
+    const double spacing = 1.5 * QFontMetricsF(PressureChart::labelFont()).height();
+    return std::clamp(static_cast<int>(plotHeight / spacing) + 1, 2, kValueTicks);
+}
+
+// Diameter of the dot that shows a series' only point, before the series' line width.
+constexpr double kLoneMarkerSize = 5.0;
 
 // Room between the plot area's bottom edge and the date labels, for the axis ticks.
 constexpr double kLabelTop = 6.0;
@@ -78,8 +91,9 @@ private:
     double labelWidth_ = 0.0;
 };
 
-// The reference lines across the plot area. Drawn by the chart itself, not as series, so
-// they stay out of the legend and span the plot whatever the points.
+// The reference lines across the plot area, each with its value in the chart's right margin,
+// beside the plot where no line of readings passes. Drawn by the chart itself, not as series,
+// so they stay out of the legend and span the plot whatever the points.
 class ReferenceLines final : public QGraphicsItem {
 public:
     struct Line {
@@ -90,34 +104,71 @@ public:
 
     using QGraphicsItem::QGraphicsItem;
 
+    static QFont labelFont() {
+        QFont font = PressureChart::labelFont();
+        font.setPixelSize(10);
+        return font;
+    }
+
+    // Room the labels need right of the plot.
+    static double labelRoom() {
+        return kLabelGap + QFontMetricsF(labelFont()).horizontalAdvance(QStringLiteral("000")) + 2;
+    }
+
     void setLines(QList<Line> lines, const QRectF& plot) {
         prepareGeometryChange();
         lines_ = std::move(lines);
         plot_ = plot;
+        placeLabels();
         update();
     }
 
-    QRectF boundingRect() const override { return plot_.adjusted(-1, -1, 1, 1); }
+    const QList<QRectF>& labelRects() const { return labelRects_; }
+
+    QRectF boundingRect() const override {
+        QRectF bounds = plot_.adjusted(-1, -1, 1, 1);
+        for (const QRectF& label : labelRects_)
+            bounds |= label;
+        return bounds;
+    }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        QFont font = PressureChart::labelFont();
-        font.setPixelSize(10);
-        painter->setFont(font);
-        const QFontMetricsF metrics(font);
-        for (const Line& line : lines_) {
+        painter->setFont(labelFont());
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
             painter->setPen(line.pen);
             painter->drawLine(QPointF(plot_.left(), line.y), QPointF(plot_.right(), line.y));
             painter->setPen(line.pen.color());
-            const QString text = QString::number(line.value);
-            painter->drawText(QPointF(plot_.right() - metrics.horizontalAdvance(text) - 2,
-                                      line.y - metrics.descent() - 1),
-                              text);
+            painter->drawText(labelRects_[i], Qt::AlignLeft | Qt::AlignVCenter,
+                              QString::number(line.value));
         }
     }
 
 private:
+    static constexpr double kLabelGap = 3.0;
+
+    // Each label is centred on its line where it can be; labels closer than their height
+    // are pushed apart, the lower one downwards, so that none covers another.
+    void placeLabels() {
+        const QFontMetricsF metrics(labelFont());
+        const double height = metrics.height();
+        QList<qsizetype> order(lines_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [this](qsizetype a, qsizetype b) { return lines_[a].y < lines_[b].y; });
+        labelRects_ = QList<QRectF>(lines_.size());
+        double nextTop = std::numeric_limits<double>::lowest();
+        for (const qsizetype i : order) {
+            const double top = std::max(lines_[i].y - height / 2, nextTop);
+            const double width = metrics.horizontalAdvance(QString::number(lines_[i].value));
+            labelRects_[i] = QRectF(plot_.right() + kLabelGap, top, width + 1, height);
+            nextTop = top + height;
+        }
+    }
+
     QList<Line> lines_;
     QRectF plot_;
+    QList<QRectF> labelRects_;
 };
 
 QColor measureColour(Measure measure) {
@@ -171,6 +222,7 @@ PressureChart::PressureChart(QGraphicsItem* parent)
         line->setName(QCoreApplication::translate("Chart", look.title));
         line->setPen(QPen(measureColour(look.measure), look.width));
         line->setPointLabelsVisible(false);
+        line->setMarkerSize(kLoneMarkerSize + look.width);
         addSeries(line);
         line->attachAxis(axisX_);
         line->attachAxis(axisY_);
@@ -181,6 +233,7 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     QMargins room = margins();
     room.setBottom(room.bottom() + static_cast<int>(kLabelTop + metrics.height()));
     setMargins(room);
+    plainMargins_ = room;
 
     dateLabels_ = new DateAxisLabels(this);
     denseLines_ = new DenseLines(this);
@@ -191,6 +244,9 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     referenceLines_->setZValue(3.5);
     referenceLines_->setVisible(false);
     connect(this, &QChart::plotAreaChanged, this, [this] {
+        // A change of the ranges moves the plot area itself; updateRanges() sees to that.
+        if (!updatingRanges_ && valueTicks_ != valueTicksFor(plotArea().height()))
+            updateRanges();
         updateDateLabels();
         updateReferenceLines();
         denseLines_->setPlot(plotArea());
@@ -256,6 +312,8 @@ void PressureChart::updateSeriesPoints() {
             series(i)->clear();
         else
             series(i)->replace(pointsForColumns(points, columns));
+        // A line needs two points; a lone reading is shown as a dot of its series' colour.
+        series(i)->setPointsVisible(points.size() == 1);
     }
     denseLines_->setBanded(banded);
 }
@@ -284,7 +342,15 @@ bool PressureChart::isMeasureShown(Measure measure) const {
 void PressureChart::setReferenceLinesShown(bool shown) {
     referenceLinesShown_ = shown;
     referenceLines_->setVisible(shown);
+    QMargins room = plainMargins_;
+    if (shown)
+        room.setRight(room.right() + static_cast<int>(std::ceil(ReferenceLines::labelRoom())));
+    setMargins(room);
     updateRanges();
+}
+
+QList<QRectF> PressureChart::referenceLabelRects() const {
+    return referenceLinesShown_ ? referenceLines_->labelRects() : QList<QRectF>();
 }
 
 QList<int> PressureChart::labelledPoints() const {
@@ -324,12 +390,23 @@ void PressureChart::updateRanges() {
         low = std::min<double>(low, evaluation::kTarget.diastolic);
         high = std::max<double>(high, evaluation::kHomeHypertension.systolic);
     }
-    const AxisRange range = roundAxisRange(low, high, kValueTicks);
-    if (range.min != axisY_->min() || range.max != axisY_->max()) {
-        axisY_->setRange(range.min, range.max);
-        denseLines_->update();
+    // Setting the range or the ticks may lay the chart out again at once and move the plot
+    // area; the ticks then follow its new height, a few rounds at most.
+    const QScopedValueRollback updating(updatingRanges_, true);
+    for (int round = 0; round < 3; ++round) {
+        // Before the first layout the plot has no height yet, and the full count stands in.
+        const double plotHeight = plotArea().height();
+        const int ticks = plotHeight > 0 ? valueTicksFor(plotHeight) : kValueTicks;
+        if (round > 0 && ticks == valueTicks_)
+            break;
+        valueTicks_ = ticks;
+        const AxisRange range = roundAxisRange(low, high, valueTicks_);
+        if (range.min != axisY_->min() || range.max != axisY_->max()) {
+            axisY_->setRange(range.min, range.max);
+            denseLines_->update();
+        }
+        axisY_->setTickCount(range.tickCount);
     }
-    axisY_->setTickCount(range.tickCount);
     updateDateLabels();
     updateReferenceLines();
 }

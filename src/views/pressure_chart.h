@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMargins>
+#include <QRectF>
 #include <array>
 
 class QLineSeries;
@@ -55,6 +57,9 @@ public:
     // value axis reaches far enough to show all four.
     void setReferenceLinesShown(bool shown);
     bool referenceLinesShown() const { return referenceLinesShown_; }
+    // Where the reference lines' values are written: right of the plot area, one per line in
+    // the order threshold systolic, diastolic, target systolic, diastolic. Empty while off.
+    QList<QRectF> referenceLabelRects() const;
 
     QValueAxis* indexAxis() const { return axisX_; }
     QValueAxis* valueAxis() const { return axisY_; }
@@ -79,9 +84,14 @@ private:
     DenseLines* denseLines_ = nullptr;
     ReferenceLines* referenceLines_ = nullptr;
     bool referenceLinesShown_ = false;
+    // The margins without the room the reference lines' values take on the right.
+    QMargins plainMargins_;
     bool crowdedAsBands_ = true;
     double labelWidth_ = 0.0;
     int labelStride_ = 1;
+    // The number of value ticks the axis was last given room for.
+    int valueTicks_ = 0;
+    bool updatingRanges_ = false;
     // Pixel columns the lines were last laid out for; 0 before any.
     int pointColumns_ = 0;
     // Widths of the date labels met so far: a year has few distinct ones.

@@ -19,7 +19,7 @@ private Q_SLOTS:
         QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(box.size(), QSize(298, 244));
         QCOMPARE(child<QLabel>(box, "productName")->text(), QStringLiteral("カルナリオ"));
-        QCOMPARE(child<QLabel>(box, "version")->text(), QStringLiteral("Version 1.1.10"));
+        QCOMPARE(child<QLabel>(box, "version")->text(), QStringLiteral("Version 1.1.10.1"));
         QCOMPARE(child<QPushButton>(box, "homePageButton")->text(),
                  QStringLiteral("作者ホームページ"));
         QVERIFY(!child<QLabel>(box, "programPicture")->pixmap().isNull());
@@ -54,7 +54,9 @@ private Q_SLOTS:
         child<QPushButton>(box, "homePageButton")->click();
         child<QPushButton>(box, "homePageButton")->click();
         QCOMPARE(watcher.seen.size(), 2);
-        QCOMPARE(watcher.seen[0].text, QStringLiteral("実行する事が出来ませんでした。"));
+        // The message names the page it could not open.
+        QCOMPARE(watcher.seen[0].text, QStringLiteral("実行する事が出来ませんでした。\nページ: ") +
+                                           box.authorUrl().toDisplayString());
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         const QString offer = watcher.seen[1].text;
         QVERIFY2(
             offer.contains(QFileInfo(copy).lastModified().toString(QStringLiteral("yyyy/MM/dd"))) &&
-                offer.contains(QStringLiteral("記録3000件、5人")),
+                offer.contains(QStringLiteral("記録%1件、5人").arg(QLocale().toString(3000))),
             qPrintable(offer));
         QVERIFY(!mainWindow.table().isReadOnly());
         QCOMPARE(mainWindow.table().recordCount(), 3000);

@@ -12,6 +12,7 @@
 #include "table_faults_support.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -87,7 +88,9 @@ private Q_SLOTS:
         watcher.queue(chooseFile(sound));
         child<QPushButton>(dialog, "chooseFileButton")->click();
         QCOMPARE(list->rowCount(), 1);
-        QCOMPARE(row(list, 0), strings({"選んだファイル", "3000", "5", "2008/03/18"}));
+        QCOMPARE(row(list, 0),
+                 QStringList({QStringLiteral("選んだファイル"), QLocale().toString(3000),
+                              QStringLiteral("5"), QStringLiteral("2008/03/18")}));
         QCOMPARE(dialog.chosenCopy(), sound);
         QVERIFY(child<QPushButton>(dialog, "restoreButton")->isEnabled());
     }

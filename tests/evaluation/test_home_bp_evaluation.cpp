@@ -71,6 +71,9 @@ private Q_SLOTS:
     void wordsForTheUser();
     void periodWithoutReadings_data();
     void periodWithoutReadings();
+    void impossibleReadingsLeftOut_data();
+    void impossibleReadingsLeftOut();
+    void mistypedReadingNoLongerDrivesTheCategory();
 };
 
 // Five or more mornings of the given readings; the category of their mean.
@@ -250,6 +253,9 @@ void TestHomeBpEvaluation::defaultPeriod_data() {
     QTest::newRow("nothing: the week to today") << QString() << 6 << 0;
     QTest::newRow("days after today are not looked at") << u"-1:m:120/80 3:m:120/80"_s << 3 << 3;
     QTest::newRow("days with no reading counted") << u"0:m:0/0 0:7:120/80 5:e:120/80"_s << 5 << 5;
+    // The period reaches the day of a mistyped reading, so that it is named as left out.
+    QTest::newRow("a day with only an impossible reading ends it")
+        << u"0:m:9999/80 1:m:120/80x10"_s << 6 << 0;
 }
 
 void TestHomeBpEvaluation::defaultPeriod() {
@@ -424,6 +430,75 @@ void TestHomeBpEvaluation::periodWithoutReadings() {
     if (latest)
         QCOMPARE(*latest,
                  (Period{kToday.addDays(-latestFirstBack), kToday.addDays(-latestLastBack)}));
+}
+
+// Five mornings of 130/80 and one more reading: inside every range it joins the mornings,
+// outside one (or not above its diastolic value) it is left out whole and counted.
+void TestHomeBpEvaluation::impossibleReadingsLeftOut_data() {
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<int>("leftOut");
+
+    QTest::newRow("systolic at its lowest") << u"40/30/70"_s << 0;
+    QTest::newRow("systolic below its range") << u"39/30/70"_s << 1;
+    QTest::newRow("systolic at its highest") << u"300/90/70"_s << 0;
+    QTest::newRow("systolic above its range") << u"301/90/70"_s << 1;
+    QTest::newRow("diastolic at its lowest") << u"120/20/70"_s << 0;
+    QTest::newRow("diastolic below its range") << u"120/19/70"_s << 1;
+    QTest::newRow("diastolic at its highest") << u"250/200/70"_s << 0;
+    QTest::newRow("diastolic above its range") << u"250/201/70"_s << 1;
+    QTest::newRow("pulse at its lowest") << u"130/80/20"_s << 0;
+    QTest::newRow("pulse below its range") << u"130/80/19"_s << 1;
+    QTest::newRow("pulse at its highest") << u"130/80/250"_s << 0;
+    QTest::newRow("pulse above its range") << u"130/80/251"_s << 1;
+    QTest::newRow("pulse not measured") << u"130/80/0"_s << 0;
+    QTest::newRow("systolic just above diastolic") << u"81/80/70"_s << 0;
+    QTest::newRow("systolic equal to diastolic") << u"80/80/70"_s << 1;
+    QTest::newRow("systolic below diastolic") << u"80/90/70"_s << 1;
+    QTest::newRow("negative typed value") << u"-5/80/70"_s << 1;
+    QTest::newRow("9999 typed") << u"9999/80/70"_s << 1;
+}
+
+void TestHomeBpEvaluation::impossibleReadingsLeftOut() {
+    QFETCH(QString, reading);
+    QFETCH(int, leftOut);
+    const std::vector<Measurement> all = readings(u"0:m:130/80/70x5 5:m:"_s + reading);
+    const Period period{kToday.addDays(-6), kToday};
+
+    const Evaluation result = evaluate(all, period, Method::Japanese);
+
+    QCOMPARE(result.impossibleLeftOut, leftOut);
+    QCOMPARE(result.morning.readings, 6 - leftOut);
+    QCOMPARE(result.morning.days, 6 - leftOut);
+    if (leftOut > 0) {
+        QCOMPARE(result.morning.systolic.meanTenths, 1300);
+        QCOMPARE(result.morning.pulse.max, 70);
+    }
+    QCOMPARE(tolvi::evaluation::isImpossible(all.back()), leftOut > 0);
+    const bool noted = periodNotes(result, readingDates(all, kToday))
+                           .join(u'\n')
+                           .contains(u"範囲外の 1 件を除きました"_s);
+    QCOMPARE(noted, leftOut > 0);
+
+    const Evaluation european = evaluate(all, period, Method::European);
+    QCOMPARE(european.impossibleLeftOut, leftOut);
+    QCOMPARE(european.european->figures.readings, 5 - leftOut);
+}
+
+// A slip of the keyboard among a week of normal mornings and evenings: without the rule the
+// evaluation said "Grade III hypertension" with a mean of four figures.
+void TestHomeBpEvaluation::mistypedReadingNoLongerDrivesTheCategory() {
+    const std::vector<Measurement> all =
+        readings(u"0:m:110/70/70x6 0:e:108/68/68x6 6:e:9999/68/70 6:m:-5/70/60"_s);
+    const Period period{kToday.addDays(-6), kToday};
+
+    const Evaluation result = evaluate(all, period, Method::Japanese);
+
+    QCOMPARE(result.impossibleLeftOut, 2);
+    QCOMPARE(result.morningAssessment.category, std::optional(Category::Normal));
+    QCOMPARE(result.eveningAssessment.category, std::optional(Category::Normal));
+    QCOMPARE(result.evening.systolic.max, 108);
+    QCOMPARE(result.evening.systolic.meanTenths, 1080);
+    QCOMPARE(periodNotes(result, readingDates(all, kToday)).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHomeBpEvaluation)

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void everyLineCanBeScrolledToAtTheSmallestSize();
     void longNameIsCutNotWidened();
     void periodWithoutReadingsOffersTheLatestDays();
+    void impossibleReadingIsLeftOutAndSaidSo();
 };
 
 void TestEvaluationWindow::initTestCase() {
@@ -370,6 +371,34 @@ void TestEvaluationWindow::periodWithoutReadingsOffersTheLatestDays() {
              u"未来の日付の測定値が1件あり、評価に含めていません。"_s);
     // No period reaches past today.
     QCOMPARE(child<QDateEdit>(window, "lastDayEdit")->maximumDate(), kToday);
+}
+
+// A 9999 typed for 136 among a week of mornings: the window evaluates the other six and says
+// that one was left out, where it once showed Grade III hypertension with a mean of four
+// figures.
+void TestEvaluationWindow::impossibleReadingIsLeftOutAndSaidSo() {
+    Fixture data;
+    QStringList readings;
+    for (int i = 0; i < kMorningSystolic.size(); ++i)
+        readings << u"祖父|%1|1|%2|82|70|"_s
+                        .arg(QDate(2025, 3, 25 + i).toString(tolvi::kDateFormat))
+                        .arg(i == 3 ? 9999 : kMorningSystolic[i]);
+    tolvi::test::addReadings(data.table, readings);
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"祖父"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QList<int> kept = kMorningSystolic;
+    kept.removeAt(3);
+    QCOMPARE(cell(window, 0, 1), u"6"_s);
+    QCOMPARE(cell(window, 0, 3), meanOf(kept));
+    QCOMPARE(cell(window, 0, 4), u"131〜139"_s);
+    QVERIFY(child<QLabel>(window, "assessmentLabel")->text().startsWith(u"朝の平均: Ⅰ度高血圧"_s));
+    QVERIFY2(
+        child<QLabel>(window, "periodNoteLabel")->text().startsWith(u"範囲外の 1 件を除きました"_s),
+        qPrintable(child<QLabel>(window, "periodNoteLabel")->text()));
+    QVERIFY(child<QLabel>(window, "periodNoteLabel")->isVisible());
+    checkEveryLineCanBeSeen(window);
 }
 
 QTEST_MAIN(TestEvaluationWindow)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -450,7 +451,7 @@ void TestCsvFiles::cancelledImportKeepsWhatItStored() {
     QCOMPARE(counts.stored, 8'190);
     QCOMPARE(t.table.recordCount(), counts.stored);
     QCOMPARE(heard, (QList<qint64>{4'096, 8'192}));
-    QVERIFY(tolvi::importedMessage(counts).contains(u"8190件"_qs));
+    QVERIFY(tolvi::importedMessage(counts).contains(QLocale().toString(8190) + u"件"_qs));
     // What was stored is committed: a second copy of the table sees it.
     tolvi::MeasurementTable other;
     other.setDatabaseName(t.table.databaseName());

@@ -542,7 +542,7 @@ void TestCsvFormat::duplicateBoxShowsStoredAndFileValues() {
     refusal.fromFile = stored;
     refusal.fromFile->pulse = 72;
     const QString head =
-        u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:1\n行番号:3\n"_qs;
+        u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n朝/夜:朝\n行番号:3\n"_qs;
     QCOMPARE(tolvi::refusedLineMessage(refusal),
              head + u"理由:既に登録されています\n"
                     u"登録済み:最高血圧 130、最低血圧 80、脈拍 (空)、コメント「散歩」\n"
@@ -599,14 +599,14 @@ void TestCsvFormat::refusedLineMessageNamesTheLine() {
     refusal.lineNumber = 12;
     refusal.reason = CsvRefusal::BadCode;
     QCOMPARE(tolvi::refusedLineMessage(refusal),
-             u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n回数:9\n"
+             u"以下のデータを追加できません。\n名前:山田\n年月日:2008/01/30\n朝/夜:夜\n"
              u"行番号:12\n理由:朝/夜は 1 か 9 です"_qs);
     // A refused line of a megabyte shows the start of its pieces, not a megabyte of text.
     refusal.name = QString(300, u'x');
     refusal.reason = CsvRefusal::DuplicateKey;
     QCOMPARE(tolvi::refusedLineMessage(refusal),
              u"以下のデータを追加できません。\n名前:"_qs + QString(200, u'x') +
-                 u"…\n年月日:2008/01/30\n回数:9\n行番号:12\n理由:既に登録されています"_qs);
+                 u"…\n年月日:2008/01/30\n朝/夜:夜\n行番号:12\n理由:既に登録されています"_qs);
 }
 
 void TestCsvFormat::readsLinesInTextMode_data() {

@@ -15,13 +15,16 @@
 #include <QRegularExpression>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -106,6 +109,13 @@ ModalWatcher::Answer cancelTheWork(QMainWindow& window, bool* commandsWereEnable
     };
 }
 
+// Numbers written as the program writes them in Japanese, for as long as the object lives.
+struct JapaneseNumbers {
+    JapaneseNumbers() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
+    ~JapaneseNumbers() { QLocale::setDefault(previous); }
+    const QLocale previous;
+};
+
 // Long work shows its progress at once in these tests, not after half a second, and meets
 // the test's answer at every step however fast the machine runs it.
 struct ProgressAtOnce {
@@ -121,10 +131,12 @@ struct ProgressAtOnce {
     const int kInterval = tolvi::WorkProgress::updateInterval();
 };
 
+// The refusal box of a line "name|date|code": the code shown as the grid's header words it.
 QString refusalText(const QString& pieces, int line, const QString& reason) {
     const QStringList p = pieces.split(u'|');
-    return u"エラー: 以下のデータを追加できません。\n名前:%1\n年月日:%2\n回数:%3\n行番号:%4\n理由:%5"_qs
-        .arg(p[0], p[1], p[2])
+    const QString timeOfDay = p[2] == u"1"_qs ? u"朝"_qs : p[2] == u"9"_qs ? u"夜"_qs : p[2];
+    return u"エラー: 以下のデータを追加できません。\n名前:%1\n年月日:%2\n朝/夜:%3\n行番号:%4\n理由:%5"_qs
+        .arg(p[0], p[1], timeOfDay)
         .arg(line)
         .arg(reason);
 }
@@ -152,15 +164,16 @@ private Q_SLOTS:
     void cancellingALongImportKeepsWhatWasStored_data();
     void cancellingALongImportKeepsWhatWasStored();
     void cancellingALongExportKeepsTheOldFile();
+    void progressKeepsItsWidthAsTheCountsGrow();
 };
 
 void TestExchangeCommands::exportWritesTheFileAndReportsTheCount() {
     DataFolder folder;
     MainWindow mainWindow(folder.writeSettings());
     tolvi::test::addReadings(mainWindow.table(), {
-                                               u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
-                                               u"A|2008/01/30|1|130|80|72|"_qs,
-                                           });
+                                                     u"B|2007/12/31|1|-5|0|2147483647|年末～"_qs,
+                                                     u"A|2008/01/30|1|130|80|72|"_qs,
+                                                 });
     ModalWatcher watcher;
     watcher.queue(chooseFile(folder.file(u"out"_qs)));
     watcher.pressOk();
@@ -326,7 +339,8 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
                                                  u"C|2008/01/01|9|1|2|3|"_qs});
     }
     MainWindow mainWindow(settings);
-    child<QListWidget>(mainWindow, "personList")->setCurrentRow(0); // the user picks B, the first person
+    child<QListWidget>(mainWindow, "personList")
+        ->setCurrentRow(0); // the user picks B, the first person
     QCOMPARE(mainWindow.currentName(), u"B"_qs);
 
     const QString path = folder.file(u"in.csv"_qs);
@@ -342,11 +356,11 @@ void TestExchangeCommands::importStoresReportsAndKeepsThePersonSelected() {
     QCOMPARE(modalsSeen(watcher),
              QStringList({
                  u"(file dialog)"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n回数:1\n"
+                 u"エラー: 以下のデータを追加できません。\n名前:B\n年月日:2007/12/31\n朝/夜:朝\n"
                  u"行番号:6\n理由:同じ値で既に登録されています\n"
                  u"登録済み:最高血圧 -5、最低血圧 0、脈拍 2147483647、コメント「年末～」\n"
                  u"ファイル:最高血圧 -5、最低血圧 0、脈拍 2147483647、コメント「年末～」"_qs,
-                 u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n回数:5\n"
+                 u"エラー: 以下のデータを追加できません。\n名前:Y\n年月日:2008/01/30\n朝/夜:5\n"
                  u"行番号:9\n理由:朝/夜は 1 か 9 です"_qs,
                  u"インポート: 5件のデータを読み込みました。\n2行のデータを追加できませんでした。\n"
                  u"そのうち1行は、同じ値で既に登録されていました。"_qs,
@@ -429,7 +443,8 @@ void TestExchangeCommands::refusalBoxesCanBeSkippedAndAreCounted() {
         }));
     buttons.sort();
     QCOMPARE(buttons, QStringList({u"OK"_qs, u"以降のエラーを表示しない"_qs}));
-    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList({u"A"_qs, u"D"_qs}));
+    QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")),
+             QStringList({u"A"_qs, u"D"_qs}));
 }
 
 void TestExchangeCommands::anOpenRefusalBoxLeavesTheTableToOthers() {
@@ -503,7 +518,8 @@ void TestExchangeCommands::tableFailureStopsTheImportAndKeepsWhatWasStored() {
                  seen[2].endsWith(u"中断するまでに1件のデータを読み込みました。"_qs),
              qPrintable(seen[2]));
     QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")), QStringList{u"A"_qs});
-    QCOMPARE(tolvi::test::allReadings(mainWindow.table()), QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
+    QCOMPARE(tolvi::test::allReadings(mainWindow.table()),
+             QStringList{u"A|2008/01/30|1|130|80|72|"_qs});
 }
 
 // A cancelled import keeps what it stored unless the closing box is asked to take it back,
@@ -531,14 +547,24 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     tolvi::test::writeFile(path, bytes);
 
     ProgressAtOnce atOnce;
+    const JapaneseNumbers japanese;
     bool commandsWereEnabled = true;
+    QString progressText;
     ModalWatcher watcher;
     watcher.queue(chooseFile(path));
-    watcher.queueForProgress(cancelTheWork(mainWindow, &commandsWereEnabled));
+    watcher.queueForProgress([&](QWidget* w) {
+        if (const auto* label = w->findChild<QLabel*>())
+            progressText = label->text();
+        cancelTheWork(mainWindow, &commandsWereEnabled)(w);
+    });
     watcher.pressButton(answer);
     child<QAction>(mainWindow, "importAction")->trigger();
 
     QVERIFY(!commandsWereEnabled);
+    // The counts are grouped by thousands: "約30,0xx行のうち4,094行を読み込みました。"
+    static const QRegularExpression grouped(
+        u"^約\\d{2},\\d{3}行のうち\\d{1,3}(,\\d{3})*行を読み込みました。$"_qs);
+    QVERIFY2(grouped.match(progressText).hasMatch(), qPrintable(progressText));
     const QStringList seen = modalsSeen(watcher);
     QVERIFY2(seen.size() == 3, qPrintable(seen.join(u" || "_qs)));
     QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
@@ -549,6 +575,7 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     QVERIFY2(said.hasMatch(), qPrintable(seen[2]));
     const qint64 stored = said.captured(1).remove(u',').toLongLong();
     QVERIFY2(stored > 0 && stored < 30'000 && (stored + 2) % 4'096 == 0, qPrintable(seen[2]));
+    QCOMPARE(said.captured(1), QLocale().toString(stored));
     QCOMPARE(mainWindow.table().recordCount(), kept ? stored : 0);
     QVERIFY(mainWindow.menuWidget()->isEnabled());
     QVERIFY(child<QWidget>(mainWindow, "toolBar")->isEnabled());
@@ -589,6 +616,38 @@ void TestExchangeCommands::cancellingALongExportKeepsTheOldFile() {
     QCOMPARE(tolvi::test::fileBytes(path), QByteArray("keep me"));
     QCOMPARE(QDir(folder.path()).entryList({u"old*"_qs}, QDir::Files), QStringList{u"old.csv"_qs});
     QVERIFY(mainWindow.menuWidget()->isEnabled());
+}
+
+// The progress dialog is as wide from its first count as at its last, so that it does not
+// change its width under the user's eyes while the numbers grow.
+void TestExchangeCommands::progressKeepsItsWidthAsTheCountsGrow() {
+    ProgressAtOnce atOnce;
+    const JapaneseNumbers japanese;
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    tolvi::WorkProgress progress(
+        &window, u"インポート"_qs,
+        [](qint64 done, qint64 total) {
+            return u"約%1行のうち%2行を読み込みました。"_qs.arg(QLocale().toString(total),
+                                                                QLocale().toString(done));
+        },
+        true);
+    const tolvi::ProgressHandler report = progress.handler();
+    QList<int> widths;
+    QString text;
+    for (const qint64 done : {0, 8, 4'096, 73'728, 301'205, 310'000}) {
+        QVERIFY(report(done, 301'205));
+        const auto* dialog = window.findChild<QProgressDialog*>();
+        QVERIFY(dialog != nullptr);
+        const auto* label = dialog->findChild<QLabel*>();
+        widths << dialog->width();
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        if (done == 73'728)
+            text = label->text();
+    }
+    QCOMPARE(text, u"約301,205行のうち73,728行を読み込みました。"_qs);
+    QCOMPARE(widths, QList<int>(widths.size(), widths.first()));
 }
 
 QTEST_MAIN(TestExchangeCommands)

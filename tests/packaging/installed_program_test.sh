@@ -2,7 +2,8 @@
 # Installs the built program into a temporary root, as `cmake --install` or the Debian
 # package does, and starts it from there with an empty home folder: it must find its
 # templates in <prefix>/share/tolvi, make its settings and an empty table in that home's
-# folders, write nothing beside itself, and answer --version.
+# folders, write nothing beside itself, and answer --version. The Debian package must also pass
+# lintian without an error or a warning.
 #
 #   installed_program_test.sh install|package BUILD_DIR VERSION
 set -euo pipefail
@@ -34,6 +35,13 @@ case $mode in
       [[ $depends == *"$library"* ]] || fail "the package does not depend on $library"
     done
     dpkg-deb -x "$deb" "$work/root"
+    # Debian's own checks of a package: not one error or warning. The tags shown as info
+    # are listed for the reader and fail nothing.
+    lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
+      fail "lintian finds errors or warnings in $(basename "$deb")"
+    for doc in copyright changelog.gz; do
+      [ -f "$work/root/usr/share/doc/tolvi/$doc" ] || fail "usr/share/doc/tolvi/$doc is missing"
+    done
     ;;
   *) fail "unknown mode $mode" ;;
 esac

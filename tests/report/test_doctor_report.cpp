@@ -103,6 +103,7 @@ private Q_SLOTS:
     void labelsAreSpreadClearOfEachOther();
     void dayTableMarksTheEvaluatedDays();
     void periodWithoutReadingsUsesTheLatestDays();
+    void impossibleReadingsAreLeftOutAndNamed();
     void fileThatCannotBeWrittenIsAnError();
     void printingUsesA4PortraitAndRestoresThePrinter();
     void noDefaultPrinterIsAnError();
@@ -324,6 +325,40 @@ void TestDoctorReport::periodWithoutReadingsUsesTheLatestDays() {
     for (const QString& part : {u"測定値のある最後の7日"_s, u"未来の日付の測定値が1件"_s,
                                 u"評価期間: 2025/02/14〜2025/02/20"_s})
         QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
+}
+
+// A week of mornings with a typed 9999 and a -5 among them: the evaluation, its chart and its
+// axis go without them, the note says how many were left out, and the day table still
+// shows what is stored.
+void TestDoctorReport::impossibleReadingsAreLeftOutAndNamed() {
+    std::vector<tolvi::Measurement> readings;
+    for (int back = 0; back < 7; ++back)
+        readings.push_back(
+            {u"母"_s, kLastDay.addDays(-back), tolvi::TimeOfDay::Morning, 132, 82, 70, QString()});
+    readings.push_back({u"母"_s, kLastDay, tolvi::TimeOfDay::Evening, 9999, 80, 70, QString()});
+    readings.push_back(
+        {u"母"_s, kLastDay.addDays(-1), tolvi::TimeOfDay::Evening, -5, 80, 70, QString()});
+    const tolvi::evaluation::Period period{kLastDay.addDays(-6), kLastDay};
+
+    const tolvi::report::DoctorReport report =
+        tolvi::report::makeDoctorReport(readings, u"母"_s, period, Method::Japanese, kPrintedOn);
+
+    QCOMPARE(report.evaluation.impossibleLeftOut, 2);
+    QCOMPARE(report.evaluation.evening.readings, 0);
+    QCOMPARE(report.evaluation.morning.systolic.meanTenths, 1320);
+    using tolvi::report::ChartLine;
+    QVERIFY(report.chart.lines[tolvi::report::lineIndex(ChartLine::EveningSystolic)].isEmpty());
+    QVERIFY(report.chart.axis.max <= 200);
+    const QStringList notes = tolvi::report::reportNotes(report);
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes[0].startsWith(u"範囲外の 2 件を除きました"_s), qPrintable(notes[0]));
+    const tolvi::report::ReportTable table = tolvi::report::dayTable(report);
+    QCOMPARE(table.rows.last().mid(4, 1), QStringList{u"9999"_s});
+
+    tolvi::test::DataFolder folder;
+    const QString pdf = folder.file(u"impossible.pdf"_s);
+    tolvi::report::saveDoctorReportPdf(report, pdf);
+    QVERIFY(tolvi::test::pdfText(pdf).remove(u'\n').contains(u"範囲外の 2 件を除きました"_s));
 }
 
 void TestDoctorReport::fileThatCannotBeWrittenIsAnError() {

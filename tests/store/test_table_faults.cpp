@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -236,7 +237,7 @@ private Q_SLOTS:
         const qint64 readable = table.recordCount();
         QVERIFY2(readable > 19000 && readable < 20000, qPrintable(QString::number(readable)));
         QCOMPARE(table.openNotices().size(), 1);
-        QVERIFY2(table.openNotices().first().contains(QString::number(readable)),
+        QVERIFY2(table.openNotices().first().contains(QLocale().toString(readable)),
                  qPrintable(table.openNotices().first()));
 
         const QStringList names = table.distinctNames();

@@ -255,8 +255,8 @@ private Q_SLOTS:
                            u"バージョン情報(&A)..."_s};
         QTest::newRow("entry dialog, English")
             << Language::English << u"entry dialog"_s << kEntryDialogControls
-            << QStringList{u"Reading"_s, u"Name"_s,     u"Date"_s,      u"AM"_s,
-                           u"PM"_s,      u"Systolic"_s, u"Diastolic"_s, u"Pulse"_s,
+            << QStringList{u"Reading"_s, u"Name"_s,     u"Date"_s,      u"Morning"_s,
+                           u"Evening"_s, u"Systolic"_s, u"Diastolic"_s, u"Pulse"_s,
                            u"Comment"_s, u"Save"_s,     u"Cancel"_s};
         QTest::newRow("entry dialog, Japanese")
             << Language::Japanese << u"entry dialog"_s << kEntryDialogControls
@@ -266,12 +266,12 @@ private Q_SLOTS:
         QTest::newRow("About box, English")
             << Language::English << u"About box"_s << kAboutBoxControls
             << QStringList{u"About Tolvi"_s,        u"Tolvi"_s,
-                           u"Version 1.1.10"_s,     u"Keeps home blood-pressure readings."_s,
+                           u"Version 1.1.10.1"_s,   u"Keeps home blood-pressure readings."_s,
                            u"Author's home page"_s, u"OK"_s};
         QTest::newRow("About box, Japanese")
             << Language::Japanese << u"About box"_s << kAboutBoxControls
             << QStringList{u"バージョン情報"_s,   u"カルナリオ"_s,
-                           u"Version 1.1.10"_s,   u"家庭の血圧を記録するプログラムです。"_s,
+                           u"Version 1.1.10.1"_s, u"家庭の血圧を記録するプログラムです。"_s,
                            u"作者ホームページ"_s, u"OK"_s};
     }
     void captions() {
@@ -456,9 +456,19 @@ private Q_SLOTS:
         const tolvi::ProgramTranslations english(Language::English);
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("english");
+        // The full words wherever there is room; the short ones only in the grid's column.
         QTest::newRow("time of day") << tolvi::timeOfDayText(tolvi::TimeOfDay::Morning) + u'/' +
                                             tolvi::timeOfDayText(tolvi::TimeOfDay::Evening)
-                                     << u"AM/PM"_s;
+                                     << u"Morning/Evening"_s;
+        QTest::newRow("time of day in the grid's column")
+            << tolvi::timeOfDayColumnText(tolvi::TimeOfDay::Morning) + u'/' +
+                   tolvi::timeOfDayColumnText(tolvi::TimeOfDay::Evening)
+            << u"AM/PM"_s;
+        QTest::newRow("duplicate add")
+            << tolvi::duplicateReadingMessage(QDate(2024, 3, 5), tolvi::TimeOfDay::Evening)
+            << u"An evening reading of 2024/03/05 is already registered."_s;
+        QTest::newRow("a large count")
+            << tolvi::importedMessage({19916, 0}) << u"19,916 readings imported."_s;
         QTest::newRow("export, one reading")
             << tolvi::exportedMessage(1) << u"1 reading written."_s;
         QTest::newRow("import with refused lines")
@@ -473,11 +483,18 @@ private Q_SLOTS:
         QTest::newRow("refused line")
             << tolvi::refusedLineMessage(refusal)
             << u"The following reading cannot be added.\nName: 山田\nDate: 2024/03/05\n"
-               u"Time of day: 2\nLine: 7\nReason: The time of day must be 1 (morning) or 9 "
+               u"Morning/evening: 2\nLine: 7\nReason: The time of day must be 1 (morning) or 9 "
                u"(evening)"_s;
+        refusal.codeText = u"9"_s;
+        refusal.lineNumber = 73728;
+        refusal.reason = tolvi::CsvRefusal::DuplicateKey;
+        QTest::newRow("refused line, evening, far into the file")
+            << tolvi::refusedLineMessage(refusal).section(u'\n', 3, 4)
+            << u"Morning/evening: Evening\nLine: 73,728"_s;
+        // The grid's short word becomes the full one in a message.
         QTest::newRow("a name holding a placeholder stays as typed")
             << tolvi::deletionPrompt(u"%2 %1"_s, u"2024/03/05"_s, u"AM"_s)
-            << u"The reading of %2 %1\nof 2024/03/05 AM will be deleted."_s;
+            << u"The reading of %2 %1\nof 2024/03/05 Morning will be deleted."_s;
         QTest::newRow("entry check")
             << tolvi::firstEntryProblem({}, u"1"_s, u"1"_s, u"1"_s) << u"Please enter a name."_s;
         QTest::newRow("typing refusal")
@@ -517,7 +534,8 @@ private Q_SLOTS:
         child<QAction>(program.main(), "deleteReadingAction")->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].caption, u"Delete"_s);
-        QCOMPARE(watcher.seen[0].text, u"The reading of 山田\nof 2024/03/05 AM will be deleted."_s);
+        QCOMPARE(watcher.seen[0].text,
+                 u"The reading of 山田\nof 2024/03/05 Morning will be deleted."_s);
         tolvi::MeasurementTable table;
         program.openTable(table);
         QStringList left;

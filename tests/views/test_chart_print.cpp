@@ -85,6 +85,7 @@ private Q_SLOTS:
     void referenceLinesOnlyWhenSwitchedOn_data();
     void referenceLinesOnlyWhenSwitchedOn();
     void noDefaultPrinterIsAnError();
+    void loneReadingIsPrintedAsADot();
 };
 
 void TestChartPrint::initTestCase() {
@@ -220,6 +221,29 @@ void TestChartPrint::referenceLinesOnlyWhenSwitchedOn() {
     QCOMPARE(longLinesOf(page, Qt::blue) >= 2, shown);
     if (shown && qEnvironmentVariableIsSet("TOLVI_KEEP_CHART_PNG"))
         page.save(qEnvironmentVariable("TOLVI_KEEP_CHART_PNG"));
+}
+
+// One reading has no line to draw: the printed chart shows it as a dot of each shown
+// measure's colour, beside the legend's own marks that an empty chart has too.
+void TestChartPrint::loneReadingIsPrintedAsADot() {
+    const auto printed = [](const tolvi::ChartPoints& points) {
+        tolvi::PressureChart chart;
+        chart.setPoints(points);
+        QImage page(1100, 780, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        tolvi::drawChart(chart, page);
+        return page;
+    };
+    tolvi::ChartPoints one = weekOfReadings();
+    for (QList<QPointF>& series : one.series)
+        series.resize(1);
+    one.labels.resize(1);
+
+    const QImage empty = printed({});
+    const QImage lone = printed(one);
+
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)})
+        QVERIFY2(pixelsOf(lone, colour) >= pixelsOf(empty, colour) + 12, qPrintable(colour.name()));
 }
 
 void TestChartPrint::noDefaultPrinterIsAnError() {

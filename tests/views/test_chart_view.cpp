@@ -6,6 +6,7 @@
 #include "views/trend_chart.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTest>
@@ -39,6 +40,31 @@ tolvi::ChartPoints readings(int count, int base) {
     return points;
 }
 
+// The texts the chart shows (title, axis labels), in no particular order.
+QStringList visibleTexts(const QGraphicsItem& chart) {
+    QStringList texts;
+    QList<QGraphicsItem*> items = chart.childItems();
+    while (!items.isEmpty()) {
+        const QGraphicsItem* item = items.takeFirst();
+        items << item->childItems();
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text != nullptr && text->isVisible() && !text->toPlainText().isEmpty())
+            texts << text->toPlainText();
+    }
+    return texts;
+}
+
+// Pixels of the colour in the plot area of the view as it is on screen.
+int pixelsInPlot(tolvi::TrendChart& view, const QColor& colour) {
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect plot = view.pressureChart()->plotArea().toRect().adjusted(1, 1, -1, -1);
+    int count = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestChartView : public QObject {
@@ -53,6 +79,11 @@ private Q_SLOTS:
     void valueAxisFitsTheShownMeasures();
     void manyPointsGetLegibleDateLabels_data();
     void manyPointsGetLegibleDateLabels();
+    void lonePointShowsAsAMarker_data();
+    void lonePointShowsAsAMarker();
+    void referenceLabelsStandClearOfTheData_data();
+    void referenceLabelsStandClearOfTheData();
+    void viewNeverCutsTheChart();
 };
 
 void TestChartView::initTestCase() {
@@ -230,6 +261,133 @@ void TestChartView::manyPointsGetLegibleDateLabels() {
         QVERIFY2((shown[i] - shown[i - 1]) * spacing > labelWidth, "date labels overlap");
     // Legible is also not too sparse: at least a label for every five label widths.
     QVERIFY(shown.size() >= std::min(count, int(plot.width() / (5 * labelWidth))));
+}
+
+void TestChartView::lonePointShowsAsAMarker_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("markers");
+
+    QTest::newRow("one reading") << 1 << true;
+    QTest::newRow("two readings") << 2 << false;
+    QTest::newRow("no reading") << 0 << false;
+}
+
+// A line needs two points: a person's only reading is drawn as a dot in each shown measure's
+// colour, and the dots go once a second reading gives the lines something to join.
+void TestChartView::lonePointShowsAsAMarker() {
+    QFETCH(int, count);
+    QFETCH(bool, markers);
+
+    tolvi::TrendChart view;
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setPoints(readings(count, 80));
+    view.pressureChart()->setMeasureShown(Measure::Pulse, false);
+    QCoreApplication::processEvents();
+
+    const tolvi::PressureChart* chart = view.pressureChart();
+    for (int i = 0; i < tolvi::kSeriesCount; ++i)
+        QCOMPARE(chart->series(i)->pointsVisible(), markers);
+    // The hidden pulse draws nothing, its dot included.
+    QCOMPARE(pixelsInPlot(view, QColor(0, 128, 0)), 0);
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 0, 255)}) {
+        const int drawn = pixelsInPlot(view, colour);
+        if (count == 0)
+            QCOMPARE(drawn, 0);
+        else
+            QVERIFY2(drawn >= 9, qPrintable(u"%1 pixels of %2"_s.arg(drawn).arg(colour.name())));
+    }
+}
+
+void TestChartView::referenceLabelsStandClearOfTheData_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("base");
+
+    QTest::newRow("readings across the lines") << QSize(700, 320) << 80;
+    QTest::newRow("small chart, labels crowd") << QSize(300, 290) << 80;
+    QTest::newRow("readings far above the lines") << QSize(700, 320) << 200;
+}
+
+// The values of the reference lines are written right of the plot area, where no line of
+// readings passes, each whole inside the chart and none over another.
+void TestChartView::referenceLabelsStandClearOfTheData() {
+    QFETCH(QSize, size);
+    QFETCH(int, base);
+
+    tolvi::TrendChart view;
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    tolvi::PressureChart* chart = view.pressureChart();
+    QVERIFY(chart->referenceLabelRects().isEmpty());
+    chart->setReferenceLinesShown(true);
+    view.setPoints(readings(40, base));
+    QCoreApplication::processEvents();
+
+    const QRectF plot = chart->plotArea();
+    const QList<QRectF> labels = chart->referenceLabelRects();
+    QCOMPARE(labels.size(), 4);
+    // Where the lines of readings pass: between their outermost points, inside the plot.
+    QPolygonF linePoints;
+    for (int i = 0; i < tolvi::kSeriesCount; ++i)
+        for (const QPointF& point : chart->series(i)->points())
+            linePoints << chart->mapToPosition(point, chart->series(i));
+    const QRectF seriesBounds = linePoints.boundingRect();
+    QVERIFY(plot.adjusted(-1, -1, 1, 1).contains(seriesBounds));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QRectF& label = labels[i];
+        QVERIFY2(label.left() >= plot.right(), "a value is written over the plot");
+        QVERIFY(!label.intersects(seriesBounds));
+        QVERIFY2(chart->rect().contains(label), "a value is cut off at the chart's edge");
+        QVERIFY(label.width() >= QFontMetricsF(chart->font()).averageCharWidth());
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!label.intersects(labels[j]), "two values cover each other");
+    }
+    // Each value stays level with its line where there is room: 135 above 125 above 85 above
+    // 75, the dashed threshold first.
+    QVERIFY(labels[0].center().y() < labels[2].center().y());
+    QVERIFY(labels[2].center().y() < labels[1].center().y());
+    QVERIFY(labels[1].center().y() < labels[3].center().y());
+
+    chart->setReferenceLinesShown(false);
+    QCoreApplication::processEvents();
+    QVERIFY(chart->referenceLabelRects().isEmpty());
+    QVERIFY(chart->plotArea().right() > plot.right());
+}
+
+// However small the window makes the view, it keeps the room the chart needs, and the
+// chart laid out at that size keeps its axes and date labels inside the view.
+void TestChartView::viewNeverCutsTheChart() {
+    tolvi::TrendChart view;
+    QToolButton toggle(&view);
+    toggle.setText(u"脈拍数"_s);
+    toggle.setGeometry(130, 0, 60, 22);
+    view.setPoints(readings(30, 80));
+    view.pressureChart()->setReferenceLinesShown(true);
+    const QSize smallest = view.minimumSize();
+    QVERIFY(smallest.width() >= 190);
+    view.resize(smallest);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+
+    const tolvi::PressureChart* chart = view.pressureChart();
+    const QRectF inView = QRectF(view.viewport()->rect());
+    QVERIFY2(inView.contains(chart->geometry()), "the chart spills past the view");
+    QVERIFY(inView.contains(chart->plotArea()));
+    QVERIFY(chart->plotArea().width() >= 100);
+    QVERIFY(chart->plotArea().height() >= 60);
+    for (const QRectF& label : chart->referenceLabelRects())
+        QVERIFY(inView.contains(label));
+    // The value axis keeps readable labels: fewer of them, none cut to "...".
+    const QStringList texts = visibleTexts(*chart);
+    QVERIFY2(!texts.contains(u"..."_s), qPrintable(texts.join(u' ')));
+    int numbers = 0;
+    for (const QString& text : texts)
+        numbers += text.toInt() > 0 ? 1 : 0;
+    QVERIFY2(numbers >= 2, qPrintable(texts.join(u' ')));
+    QVERIFY(!chart->labelledPoints().isEmpty());
 }
 
 QTEST_MAIN(TestChartView)

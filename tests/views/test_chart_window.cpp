@@ -4,6 +4,7 @@
 #include "children.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
+#include "translation/language.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
@@ -13,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 using tolvi::MainWindow;
 using tolvi::test::child;
@@ -61,6 +63,8 @@ struct Window {
 
 } // namespace
 
+Q_DECLARE_METATYPE(tolvi::Language)
+
 class TestChartWindow : public QObject {
     Q_OBJECT
 
@@ -69,6 +73,8 @@ private Q_SLOTS:
     void chartFollowsTheFilter();
     void hiddenMeasureStaysHiddenForAnotherPerson();
     void printingWithoutAPrinterReachesTheExceptionBox();
+    void smallestWindowShowsEveryButtonAndTheChart_data();
+    void smallestWindowShowsEveryButtonAndTheChart();
 };
 
 void TestChartWindow::chartFollowsTheFilter_data() {
@@ -118,8 +124,9 @@ void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     QVERIFY(!thin->isVisible());
     QVERIFY(!thick->isVisible());
     QVERIFY(w.chart().series(1)->isVisible());
-    QCOMPARE(child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
-             QColor(0, 0, 0));
+    QCOMPARE(
+        child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
+        QColor(0, 0, 0));
 
     // The user chooses 阿部 in the list.
     child<QListWidget>(mainWindow, "personList")
@@ -135,8 +142,9 @@ void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     QVERIFY(thin->isVisible());
     QVERIFY(thick->isVisible());
     QCOMPARE(yValues(thin), u"150 152"_s);
-    QCOMPARE(child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
-             QColor(255, 0, 0));
+    QCOMPARE(
+        child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
+        QColor(255, 0, 0));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
@@ -148,6 +156,55 @@ void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {
     child<QAction>(*w.mainWindow, "printChartAction")->trigger();
     QCOMPARE(w.watcher.seen.size(), 1);
     QVERIFY(w.watcher.seen.first().text.contains(u"プリンタ"_s));
+}
+
+void TestChartWindow::smallestWindowShowsEveryButtonAndTheChart_data() {
+    QTest::addColumn<tolvi::Language>("language");
+    QTest::newRow("Japanese") << tolvi::Language::Japanese;
+    QTest::newRow("English, longer captions") << tolvi::Language::English;
+}
+
+// The user drags the window as small as it goes: every tool button still shows whole, and the
+// chart keeps its axes inside its frame.
+void TestChartWindow::smallestWindowShowsEveryButtonAndTheChart() {
+    QFETCH(tolvi::Language, language);
+    const tolvi::ProgramTranslations translations(language);
+    Window w;
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    mainWindow.resize(1, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(mainWindow.width() > 1);
+    QCOMPARE(mainWindow.size(), mainWindow.minimumSize());
+
+    // Whole inside each widget that holds it, up to the window.
+    const auto shownWhole = [&mainWindow](const QWidget* widget) {
+        for (const QWidget* part = widget; part != &mainWindow; part = part->parentWidget())
+            if (!part->parentWidget()->rect().contains(part->geometry()))
+                return widget->objectName() + u" is cut off by "_s +
+                       part->parentWidget()->objectName();
+        return QString();
+    };
+    const QList<QToolButton*> buttons = mainWindow.findChildren<QToolButton*>();
+    QVERIFY(buttons.size() >= 10);
+    for (const QToolButton* button : buttons)
+        if (button->isVisibleTo(&mainWindow) && !button->objectName().isEmpty())
+            QVERIFY2(shownWhole(button).isEmpty(), qPrintable(shownWhole(button)));
+    for (const char* name : {"chart", "grid", "personList"}) {
+        const auto* widget = child<QWidget>(mainWindow, name);
+        QVERIFY2(shownWhole(widget).isEmpty(), qPrintable(shownWhole(widget)));
+    }
+
+    auto* view = child<tolvi::TrendChart>(mainWindow, "chart");
+    const tolvi::PressureChart& chart = w.chart();
+    QVERIFY2(QRectF(view->viewport()->rect()).contains(chart.geometry()),
+             "the chart spills past its frame");
+    QVERIFY(chart.plotArea().height() > 20);
+    QVERIFY(chart.valueAxis()->isVisible());
+    QVERIFY(!chart.labelledPoints().isEmpty());
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_SMALLEST_PNG"))
+        mainWindow.grab().save(qEnvironmentVariable("TOLVI_KEEP_SMALLEST_PNG"));
 }
 
 QTEST_MAIN(TestChartWindow)
