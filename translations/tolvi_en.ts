@@ -69,6 +69,33 @@
     </message>
 </context>
 <context>
+    <name>BloodPressureMonitor</name>
+    <message>
+        <source>ユーザーID</source>
+        <translation>user ID</translation>
+    </message>
+    <message>
+        <source>測定日時</source>
+        <translation>time stamp</translation>
+    </message>
+    <message>
+        <source>測定状態</source>
+        <translation>measurement status</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>pulse rate</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた値は %1 バイトしかなく、血圧の値を含んでいません。</source>
+        <translation>The value from the monitor is only %1 bytes long and holds no blood pressure.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた値は %1 バイトで、フラグが示す%2を含んでいません。</source>
+        <translation>The value from the monitor is %1 bytes long and lacks the %2 its flags announce.</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>カルナリオ</source>
