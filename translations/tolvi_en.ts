@@ -71,12 +71,48 @@
 <context>
     <name>BloodPressureMonitor</name>
     <message>
+        <source>%1回目 %2</source>
+        <translation>reading %1: %2</translation>
+    </message>
+    <message>
+        <source>2回平均 %1・%2</source>
+        <translation>mean of 2: %1, %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>カフのゆるみ</source>
+        <translation>cuff too loose</translation>
+    </message>
+    <message>
         <source>ユーザーID</source>
         <translation>user ID</translation>
     </message>
     <message>
+        <source>不規則脈波</source>
+        <translation>irregular pulse</translation>
+    </message>
+    <message>
+        <source>体動</source>
+        <translation>body movement</translation>
+    </message>
+    <message>
+        <source>受信時刻</source>
+        <translation>time received</translation>
+    </message>
+    <message>
+        <source>測定姿勢の不良</source>
+        <translation>improper posture</translation>
+    </message>
+    <message>
         <source>測定日時</source>
         <translation>time stamp</translation>
+    </message>
+    <message>
+        <source>測定日時がわかりません。</source>
+        <translation>The time of the measurement is unknown.</translation>
     </message>
     <message>
         <source>測定状態</source>
@@ -87,12 +123,20 @@
         <translation>pulse rate</translation>
     </message>
     <message>
+        <source>血圧計から届いた値 %1 は、記録できる %2 から %3 の範囲を外れています。</source>
+        <translation>The value %1 from the monitor is outside the range %2 to %3 that can be recorded.</translation>
+    </message>
+    <message>
         <source>血圧計から届いた値は %1 バイトしかなく、血圧の値を含んでいません。</source>
         <translation>The value from the monitor is only %1 bytes long and holds no blood pressure.</translation>
     </message>
     <message>
         <source>血圧計から届いた値は %1 バイトで、フラグが示す%2を含んでいません。</source>
         <translation>The value from the monitor is %1 bytes long and lacks the %2 its flags announce.</translation>
+    </message>
+    <message>
+        <source>血圧計から血圧の値が届いていません。</source>
+        <translation>The monitor sent no blood pressure value.</translation>
     </message>
 </context>
 <context>
