@@ -14,10 +14,6 @@ const QBluetoothUuid
     kMeasurementCharacteristic(QBluetoothUuid::CharacteristicType::BloodPressureMeasurement);
 const int kDefaultScanDuration = 15000;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("MonitorLink", text);
-}
-
 bool offersBloodPressure(const QBluetoothDeviceInfo& info) {
     return info.serviceUuids().contains(kBloodPressureService);
 }
@@ -93,7 +89,7 @@ void MonitorLink::deviceDiscovered(const QBluetoothDeviceInfo& info) {
         }
     }
     found_.append(info);
-    emit monitorFound({info.name(), info.address().toString()});
+    Q_EMIT monitorFound({info.name(), info.address().toString()});
 }
 
 void MonitorLink::scanError(QBluetoothDeviceDiscoveryAgent::Error error) {
@@ -108,8 +104,8 @@ void MonitorLink::scanError(QBluetoothDeviceDiscoveryAgent::Error error) {
         fail(LinkFailure::NoPermission);
         return;
     default:
-        emit failed(LinkFailure::ScanFailed,
-                    failureMessage(LinkFailure::ScanFailed) + u'\n' + agent_->errorString());
+        Q_EMIT failed(LinkFailure::ScanFailed,
+                      failureMessage(LinkFailure::ScanFailed) + u'\n' + agent_->errorString());
     }
 }
 
@@ -127,14 +123,14 @@ void MonitorLink::connectToMonitor(const QString& address) {
     received_ = 0;
     controller_ = QLowEnergyController::createCentral(*chosen, this);
     connect(controller_, &QLowEnergyController::connected, this, [this] {
-        emit progress(tr("接続しました。測定値の記録を探しています..."));
+        Q_EMIT progress(tr("接続しました。測定値の記録を探しています..."));
         controller_->discoverServices();
     });
     connect(controller_, &QLowEnergyController::discoveryFinished, this,
             &MonitorLink::servicesDiscovered);
     connect(controller_, &QLowEnergyController::errorOccurred, this, &MonitorLink::controllerError);
     connect(controller_, &QLowEnergyController::disconnected, this, &MonitorLink::disconnected);
-    emit progress(tr("%1に接続しています...").arg(chosen->name()));
+    Q_EMIT progress(tr("%1に接続しています...").arg(chosen->name()));
     controller_->connectToDevice();
 }
 
@@ -167,7 +163,7 @@ void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
     }
     subscribed_ = true;
     service_->writeDescriptor(configuration, subscription(measurement));
-    emit progress(tr("測定値を受け取っています..."));
+    Q_EMIT progress(tr("測定値を受け取っています..."));
 }
 
 void MonitorLink::characteristicChanged(const QLowEnergyCharacteristic& characteristic,
@@ -175,7 +171,7 @@ void MonitorLink::characteristicChanged(const QLowEnergyCharacteristic& characte
     if (ended_ || characteristic.uuid() != kMeasurementCharacteristic)
         return;
     ++received_;
-    emit valueReceived(value, QDateTime::currentDateTime());
+    Q_EMIT valueReceived(value, QDateTime::currentDateTime());
 }
 
 void MonitorLink::controllerError(QLowEnergyController::Error error) {
@@ -232,15 +228,15 @@ int MonitorLink::receivedCount() const {
 void MonitorLink::endTransfer() {
     ended_ = true;
     if (received_ == 0) {
-        emit failed(LinkFailure::NothingReceived, failureMessage(LinkFailure::NothingReceived));
+        Q_EMIT failed(LinkFailure::NothingReceived, failureMessage(LinkFailure::NothingReceived));
         return;
     }
-    emit transferEnded();
+    Q_EMIT transferEnded();
 }
 
 void MonitorLink::fail(LinkFailure failure) {
     ended_ = true;
-    emit failed(failure, failureMessage(failure));
+    Q_EMIT failed(failure, failureMessage(failure));
 }
 
 void MonitorLink::dropController() {

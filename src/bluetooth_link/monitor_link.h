@@ -60,7 +60,7 @@ public:
     // The sentence the user reads for a failure.
     static QString failureMessage(LinkFailure failure);
 
-signals:
+Q_SIGNALS:
     void monitorFound(const tolvi::bluetooth::FoundMonitor& monitor);
     void scanFinished();
     // A step of the connection, told in words for the dialog's progress line.

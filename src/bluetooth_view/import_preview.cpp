@@ -58,7 +58,8 @@ QStringList readingFlagWords(const PlacedReading& reading) {
 }
 
 ImportPreview::ImportPreview(StoredLookup storedReading, QObject* parent)
-    : QAbstractTableModel(parent), storedReading_(std::move(storedReading)) {}
+    : QAbstractTableModel(parent)
+    , storedReading_(std::move(storedReading)) {}
 
 void ImportPreview::setReadings(const std::vector<PlacedReading>& readings,
                                 const std::vector<RefusedValue>& refused) {
@@ -93,7 +94,7 @@ void ImportPreview::setPerson(int user, const QString& person) {
         row.ticked = storable(row) && !row.stored;
     }
     if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(readingCount() - 1, ColumnCount - 1));
+        Q_EMIT dataChanged(index(0, 0), index(readingCount() - 1, ColumnCount - 1));
 }
 
 QString ImportPreview::person(int user) const {
@@ -115,9 +116,9 @@ bool ImportPreview::storable(const Row& row) const {
 
 void ImportPreview::refreshStored(Row& row) {
     const QString name = person(userNumber(row.reading.received));
-    row.stored = name.isEmpty() ? std::nullopt
-                                : storedReading_({name, row.reading.slot.day,
-                                                  row.reading.slot.timeOfDay});
+    row.stored = name.isEmpty()
+                     ? std::nullopt
+                     : storedReading_({name, row.reading.slot.day, row.reading.slot.timeOfDay});
 }
 
 std::vector<Measurement> ImportPreview::occasions() const {
@@ -191,8 +192,8 @@ QVariant ImportPreview::readingText(const Row& row, int column) const {
         if (!row.stored)
             return QString();
         return tr("%1 脈拍%2 (%3と入れ替え)")
-            .arg(pressures(row.stored->systolic, row.stored->diastolic),
-                 number(row.stored->pulse), pressures(reading.systolic, reading.diastolic));
+            .arg(pressures(row.stored->systolic, row.stored->diastolic), number(row.stored->pulse),
+                 pressures(reading.systolic, reading.diastolic));
     default:
         return {};
     }
@@ -248,7 +249,7 @@ bool ImportPreview::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
     rows_[index.row()].ticked = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
 

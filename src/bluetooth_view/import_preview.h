@@ -28,8 +28,16 @@ class ImportPreview final : public QAbstractTableModel {
     Q_DISABLE_COPY_MOVE(ImportPreview)
 
 public:
-    enum Column { TimeColumn, ValuesColumn, PulseColumn, FlagsColumn, UserColumn, SlotColumn,
-                  StoredColumn, ColumnCount };
+    enum Column {
+        TimeColumn,
+        ValuesColumn,
+        PulseColumn,
+        FlagsColumn,
+        UserColumn,
+        SlotColumn,
+        StoredColumn,
+        ColumnCount
+    };
 
     // `storedReading` answers what the table holds for a key (nullopt: nothing).
     using StoredLookup = std::function<std::optional<NullableMeasurement>(const ReadingKey&)>;

@@ -21,24 +21,27 @@ namespace {
 constexpr int kAddressRole = Qt::UserRole;
 
 QString monitorText(const FoundMonitor& monitor) {
-    const QString name = monitor.name.isEmpty() ? MonitorImportDialog::tr("(名前なし)") : monitor.name;
+    const QString name =
+        monitor.name.isEmpty() ? MonitorImportDialog::tr("(名前なし)") : monitor.name;
     return name + QStringLiteral("  (") + monitor.address + u')';
 }
 
 } // namespace
 
 MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
-    : QDialog(parent), setup_(std::move(setup)), link_(new MonitorLink(this)),
-      preview_(new ImportPreview(setup_.storedReading, this)) {
+    : QDialog(parent)
+    , setup_(std::move(setup))
+    , link_(new MonitorLink(this))
+    , preview_(new ImportPreview(setup_.storedReading, this)) {
     setWindowTitle(tr("血圧計から取り込む"));
     link_->setScanDuration(setup_.scanDuration);
 
     auto* scanPage = new QWidget;
     auto* scanLayout = new QVBoxLayout(scanPage);
     scanLayout->setContentsMargins(0, 0, 0, 0);
-    scanLayout->addWidget(new QLabel(
-        tr("血圧計を送信の状態にしてください。見つかった血圧計を選んで「接続」を押すと、"
-           "血圧計に記録されている測定値を受け取ります。")));
+    scanLayout->addWidget(
+        new QLabel(tr("血圧計を送信の状態にしてください。見つかった血圧計を選んで「接続」を押すと、"
+                      "血圧計に記録されている測定値を受け取ります。")));
     scanLayout->itemAt(0)->widget()->setProperty("wordWrap", true);
     monitorList_ = named(new QListWidget, "monitorList");
     scanLayout->addWidget(monitorList_);
@@ -85,15 +88,13 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
 
     connect(scanButton_, &QPushButton::clicked, this, &MonitorImportDialog::startScan);
     connect(connectButton_, &QPushButton::clicked, this, &MonitorImportDialog::connectToChosen);
-    connect(monitorList_, &QListWidget::itemActivated, this,
-            &MonitorImportDialog::connectToChosen);
+    connect(monitorList_, &QListWidget::itemActivated, this, &MonitorImportDialog::connectToChosen);
     connect(monitorList_, &QListWidget::currentRowChanged, this,
             &MonitorImportDialog::updateButtons);
     connect(finishButton_, &QPushButton::clicked, link_, &MonitorLink::finish);
     connect(importButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(preview_, &QAbstractItemModel::dataChanged, this,
-            &MonitorImportDialog::updateButtons);
+    connect(preview_, &QAbstractItemModel::dataChanged, this, &MonitorImportDialog::updateButtons);
 
     connect(link_, &MonitorLink::monitorFound, this, &MonitorImportDialog::addMonitor);
     connect(link_, &MonitorLink::scanFinished, this, [this] {
@@ -141,10 +142,9 @@ void MonitorImportDialog::connectToChosen() {
 
 void MonitorImportDialog::received(const QByteArray& value, const QDateTime& arrivedAt) {
     transfer_.add(value, arrivedAt);
-    progressLabel_->setText(
-        tr("測定値を%1件受け取りました。血圧計が送り終えると自動で進みます"
-           "(終わらないときは「完了」を押してください)。")
-            .arg(link_->receivedCount()));
+    progressLabel_->setText(tr("測定値を%1件受け取りました。血圧計が送り終えると自動で進みます"
+                               "(終わらないときは「完了」を押してください)。")
+                                .arg(link_->receivedCount()));
 }
 
 void MonitorImportDialog::linkFailed(LinkFailure, const QString& message) {
@@ -188,8 +188,8 @@ void MonitorImportDialog::addPersonChooser(int user) {
         setup_.rememberedPerson ? setup_.rememberedPerson(chosenAddress_, user) : QString();
     chooser->setCurrentText(remembered);
     personChoosers_.insert(user, chooser);
-    const QString label = user == kUnknownUser ? tr("記録する人:")
-                                               : tr("利用者%1を記録する人:").arg(user);
+    const QString label =
+        user == kUnknownUser ? tr("記録する人:") : tr("利用者%1を記録する人:").arg(user);
     personForm_->addRow(label, chooser);
     const auto choose = [this, user](const QString& text) {
         // A name the table could not keep in its exchange file is not offered for storing.

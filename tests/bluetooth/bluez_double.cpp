@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 namespace tolvi::test {
 namespace {
@@ -13,9 +15,15 @@ void require(bool condition, const QString& what) {
         throw std::runtime_error(what.toStdString());
 }
 
+// The bus and the double end with the test, even when it is killed or aborts.
+void endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 } // namespace
 
 PrivateSystemBus::PrivateSystemBus() {
+    endWithTheTest(daemon_);
     daemon_.start(QStringLiteral(TOLVI_DBUS_DAEMON),
                   {QStringLiteral("--config-file=" TOLVI_BLUETOOTH_TESTS "/private_bus.conf"),
                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
@@ -35,10 +43,11 @@ PrivateSystemBus::~PrivateSystemBus() {
 BluezDouble::BluezDouble(const QJsonObject& scenario) {
     const QString path = dir_.filePath(QStringLiteral("scenario.json"));
     QFile file(path);
-    require(file.open(QIODevice::WriteOnly) &&
-                file.write(QJsonDocument(scenario).toJson()) > 0 && file.flush(),
+    require(file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(scenario).toJson()) > 0 &&
+                file.flush(),
             QStringLiteral("cannot write the scenario"));
     file.close();
+    endWithTheTest(process_);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(TOLVI_DEBIAN_PYTHON),
                    {QStringLiteral(TOLVI_BLUETOOTH_TESTS "/bluez_double.py"), path});

@@ -43,7 +43,8 @@ private:
 
 // A monitor as the scenarios describe one, sending `values` (hexadecimal) and then doing
 // `after` ("disconnect", "vanish" or "stay").
-QJsonObject monitorScript(const QStringList& values, const QString& after = QStringLiteral("disconnect"));
+QJsonObject monitorScript(const QStringList& values,
+                          const QString& after = QStringLiteral("disconnect"));
 // A scenario with one adapter, powered, and the given monitors.
 QJsonObject scenarioWith(const QJsonArray& monitors);
 

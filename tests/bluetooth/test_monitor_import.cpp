@@ -40,33 +40,25 @@ namespace {
 const QString kMonitor = QStringLiteral("C0:11:22:33:44:55");
 
 // A reading as a monitor sends it, whole mmHg unless `kilopascal` (then the numbers are kPa).
-struct Sent {
-    double systolic = 120;
-    double diastolic = 80;
-    std::optional<QDateTime> time;
-    std::optional<int> pulse;
-    std::optional<int> user;
-    bool kilopascal = false;
-    bool irregularPulse = false;
-};
-
-QString valueOf(const Sent& sent) {
+QString valueOf(double systolic, double diastolic, std::optional<QDateTime> time = std::nullopt,
+                std::optional<int> pulse = std::nullopt, std::optional<int> user = std::nullopt,
+                bool kilopascal = false, bool irregularPulse = false) {
     BloodPressureMeasurement m;
-    m.unitsKilopascal = sent.kilopascal;
-    m.systolic = sent.systolic;
-    m.diastolic = sent.diastolic;
-    m.meanArterialPressure = (sent.systolic + 2 * sent.diastolic) / 3;
-    if (sent.time) {
-        const QDate d = sent.time->date();
-        const QTime t = sent.time->time();
+    m.unitsKilopascal = kilopascal;
+    m.systolic = systolic;
+    m.diastolic = diastolic;
+    m.meanArterialPressure = (systolic + 2 * diastolic) / 3;
+    if (time) {
+        const QDate d = time->date();
+        const QTime t = time->time();
         m.timeStamp = DeviceTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
     }
-    if (sent.pulse) {
+    if (pulse) {
         m.hasPulseRate = true;
-        m.pulseRate = *sent.pulse;
+        m.pulseRate = *pulse;
     }
-    m.userId = sent.user;
-    if (sent.irregularPulse) {
+    m.userId = user;
+    if (irregularPulse) {
         m.status = MeasurementStatus{};
         m.status->irregularPulse = true;
     }
@@ -87,14 +79,14 @@ template <typename Widget> Widget* child(QWidget* parent, const QString& name) {
 // The dialog over a stand-in for the table that holds `stored`.
 class Run {
 public:
-    explicit Run(std::vector<NullableMeasurement> stored = {},
-                 QMap<int, QString> remembered = {}) {
+    explicit Run(std::vector<NullableMeasurement> stored = {}, QMap<int, QString> remembered = {}) {
         MonitorImportDialog::Setup setup;
         setup.persons = {QStringLiteral("山田 花子"), QStringLiteral("山田 太郎")};
         setup.rememberedPerson = [remembered](const QString& address, int user) {
             return address == kMonitor ? remembered.value(user) : QString();
         };
-        setup.storedReading = [stored](const ReadingKey& key) -> std::optional<NullableMeasurement> {
+        setup.storedReading =
+            [stored](const ReadingKey& key) -> std::optional<NullableMeasurement> {
             for (const NullableMeasurement& m : stored) {
                 if (m.name == key.name && m.date == key.day && m.timeOfDay == key.timeOfDay)
                     return m;
@@ -134,8 +126,11 @@ public:
     }
     void choosePerson(int user, const QString& person) {
         auto* chooser = child<QComboBox>(dialog.get(), QStringLiteral("personChooser%1").arg(user));
-        chooser->lineEdit()->selectAll();
-        QTest::keyClicks(chooser->lineEdit(), person);
+        chooser->lineEdit()->setFocus();
+        QTest::keyClick(chooser->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        // One key event carrying the whole name, as an input method delivers Japanese text.
+        QTest::sendKeyEvent(QTest::Click, chooser->lineEdit(), Qt::Key_unknown, person,
+                            Qt::NoModifier);
     }
 
     std::unique_ptr<MonitorImportDialog> dialog;
@@ -158,18 +153,18 @@ class TestMonitorImport : public QObject {
 
     std::unique_ptr<tolvi::test::PrivateSystemBus> bus_;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { bus_ = std::make_unique<tolvi::test::PrivateSystemBus>(); }
 
     // The scripted monitor of the description: five stored readings, two of them in one
     // morning, one in kPa, one without a time stamp, one with an irregular pulse.
     void fiveStoredReadingsLandAsTheRulesSay() {
         const QStringList values = {
-            valueOf({128, 82, at(u"2026/12/10 07:00"_s), 70, 1}),
-            valueOf({124, 80, at(u"2026/12/10 07:01"_s), 68, 1}),
-            valueOf({17.3, 10.7, at(u"2026/12/10 21:30"_s), 66, 1, true}),
-            valueOf({118, 76, std::nullopt, 64, 1}),
-            valueOf({140, 90, at(u"2026/12/11 01:15"_s), 88, 1, false, true}),
+            valueOf(128, 82, at(u"2026/12/10 07:00"_s), 70, 1),
+            valueOf(124, 80, at(u"2026/12/10 07:01"_s), 68, 1),
+            valueOf(17.3, 10.7, at(u"2026/12/10 21:30"_s), 66, 1, true),
+            valueOf(118, 76, std::nullopt, 64, 1),
+            valueOf(140, 90, at(u"2026/12/11 01:15"_s), 88, 1, false, true),
         };
         BluezDouble double_(scenarioWith({monitorScript(values)}));
         Run run({}, {{1, u"山田 花子"_s}});
@@ -209,28 +204,28 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString morning = u"2026/12/10 07:00"_s;
         QTest::newRow("several stored readings in one connection")
-            << QStringList{valueOf({120, 80, at(morning), 60}),
-                           valueOf({130, 85, at(u"2026/12/09 20:00"_s), 61}),
-                           valueOf({125, 82, at(u"2026/12/08 06:30"_s), 62})}
+            << QStringList{valueOf(120, 80, at(morning), 60),
+                           valueOf(130, 85, at(u"2026/12/09 20:00"_s), 61),
+                           valueOf(125, 82, at(u"2026/12/08 06:30"_s), 62)}
             << u"disconnect"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s, u"130/85|61||2026/12/09 夜"_s,
                            u"125/82|62||2026/12/08 朝"_s};
         QTest::newRow("kPa converted and flagged")
-            << QStringList{valueOf({16, 10.7, at(morning), 60, std::nullopt, true})}
+            << QStringList{valueOf(16, 10.7, at(morning), 60, std::nullopt, true)}
             << u"disconnect"_s << QStringList{u"120/80|60|kPaから換算|2026/12/10 朝"_s};
         QTest::newRow("a user ID is shown")
-            << QStringList{valueOf({120, 80, at(morning), 60, 2})} << u"disconnect"_s
+            << QStringList{valueOf(120, 80, at(morning), 60, 2)} << u"disconnect"_s
             << QStringList{u"120/80|60||2026/12/10 朝|2"_s};
         QTest::newRow("two readings a minute apart go to one slot")
-            << QStringList{valueOf({128, 82, at(morning), 70}),
-                           valueOf({124, 80, at(u"2026/12/10 07:01"_s), 68})}
+            << QStringList{valueOf(128, 82, at(morning), 70),
+                           valueOf(124, 80, at(u"2026/12/10 07:01"_s), 68)}
             << u"disconnect"_s
             << QStringList{u"128/82|70||2026/12/10 朝"_s, u"124/80|68||2026/12/10 朝"_s};
         QTest::newRow("a malformed value is refused with its reason")
-            << QStringList{valueOf({120, 80, at(morning), 60}), u"1e80"_s} << u"disconnect"_s
+            << QStringList{valueOf(120, 80, at(morning), 60), u"1e80"_s} << u"disconnect"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s, u"読めない値|||"_s};
         QTest::newRow("the monitor stays connected until 完了")
-            << QStringList{valueOf({120, 80, at(morning), 60})} << u"stay"_s
+            << QStringList{valueOf(120, 80, at(morning), 60)} << u"stay"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s};
     }
     void transferShowsInThePreview() {
@@ -268,11 +263,10 @@ private slots:
 
     // A monitor that vanishes part way: what came before it is offered, and the loss is told.
     void monitorVanishingMidTransferKeepsWhatCame() {
-        QJsonObject monitor = monitorScript(
-            {valueOf({120, 80, at(u"2026/12/10 07:00"_s), 60}),
-             valueOf({121, 81, at(u"2026/12/10 20:00"_s), 61}),
-             valueOf({122, 82, at(u"2026/12/11 07:00"_s), 62})},
-            u"vanish"_s);
+        QJsonObject monitor = monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60),
+                                             valueOf(121, 81, at(u"2026/12/10 20:00"_s), 61),
+                                             valueOf(122, 82, at(u"2026/12/11 07:00"_s), 62)},
+                                            u"vanish"_s);
         monitor[u"vanishAfter"_s] = 2;
         BluezDouble double_(scenarioWith({monitor}));
         Run run;
@@ -288,17 +282,17 @@ private slots:
         QTest::addColumn<QJsonObject>("scenario");
         QTest::addColumn<int>("failure");
         QTest::addColumn<bool>("connect");
-        QTest::newRow("no adapter") << QJsonObject{{u"adapter"_s, false}}
-                                    << int(LinkFailure::NoAdapter) << false;
+        QTest::newRow("no adapter")
+            << QJsonObject{{u"adapter"_s, false}} << int(LinkFailure::NoAdapter) << false;
         QJsonObject off = scenarioWith({monitorScript({})});
         off[u"powered"_s] = false;
         QTest::newRow("Bluetooth off") << off << int(LinkFailure::BluetoothOff) << false;
-        QTest::newRow("nothing received") << scenarioWith({monitorScript({})})
-                                          << int(LinkFailure::NothingReceived) << true;
-        QJsonObject heartRate = monitorScript({valueOf({120, 80})});
+        QTest::newRow("nothing received")
+            << scenarioWith({monitorScript({})}) << int(LinkFailure::NothingReceived) << true;
+        QJsonObject heartRate = monitorScript({valueOf(120, 80)});
         heartRate[u"service"_s] = u"0000180d-0000-1000-8000-00805f9b34fb"_s;
-        QTest::newRow("service missing") << scenarioWith({heartRate})
-                                         << int(LinkFailure::ServiceMissing) << true;
+        QTest::newRow("service missing")
+            << scenarioWith({heartRate}) << int(LinkFailure::ServiceMissing) << true;
     }
     void failuresAreTold() {
         QFETCH(QJsonObject, scenario);
@@ -316,7 +310,7 @@ private slots:
 
     // A monitor that only notifies is asked for notifications, and its values come through.
     void notifyingMonitorIsHeardToo() {
-        QJsonObject monitor = monitorScript({valueOf({120, 80, at(u"2026/12/10 07:00"_s), 60})});
+        QJsonObject monitor = monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60)});
         monitor[u"notifyOnly"_s] = true;
         BluezDouble double_(scenarioWith({monitor}));
         Run run;
@@ -329,11 +323,11 @@ private slots:
     // A slot that already holds a reading is shown with its values and starts unticked; the
     // remembered person is chosen, and choosing another person checks again.
     void conflictingSlotStartsUnticked() {
-        const NullableMeasurement stored{u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Morning,
-                                         135, 88, 72, QString()};
-        BluezDouble double_(scenarioWith({monitorScript(
-            {valueOf({120, 80, at(u"2026/12/10 07:00"_s), 60, 1}),
-             valueOf({121, 81, at(u"2026/12/10 20:00"_s), 61, 1})})}));
+        const NullableMeasurement stored{
+            u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Morning, 135, 88, 72, QString()};
+        BluezDouble double_(
+            scenarioWith({monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60, 1),
+                                         valueOf(121, 81, at(u"2026/12/10 20:00"_s), 61, 1)})}));
         Run run({stored}, {{1, u"山田 花子"_s}});
         QVERIFY(run.connectToMonitor());
         QVERIFY2(run.waitForPreview(), qPrintable(run.progress()));
@@ -359,8 +353,8 @@ private slots:
 
     // Without a person nothing can be stored.
     void nothingIsStoredWithoutAPerson() {
-        BluezDouble double_(scenarioWith(
-            {monitorScript({valueOf({120, 80, at(u"2026/12/10 07:00"_s), 60})})}));
+        BluezDouble double_(
+            scenarioWith({monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60)})}));
         Run run;
         QVERIFY(run.connectToMonitor());
         QVERIFY2(run.waitForPreview(), qPrintable(run.progress()));
