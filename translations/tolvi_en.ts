@@ -71,6 +71,10 @@
 <context>
     <name>BloodPressureMonitor</name>
     <message>
+        <source>%1 の %2 %3 に取り込む記録が二つあります。一つの時間帯には一つの記録しか保存できません。</source>
+        <translation>Two readings to import fall on %1's %3 of %2. A time of day holds only one reading.</translation>
+    </message>
+    <message>
         <source>%1回目 %2</source>
         <translation>reading %1: %2</translation>
     </message>

@@ -20,7 +20,7 @@ struct ReceivedReading {
 // Where a reading's time puts it: from morningStarts up to eveningStarts the morning of
 // that day; from eveningStarts up to the next morningStarts the evening of the day that
 // began at morningStarts (a reading at 01:00 belongs to the evening before). Both are
-// settings; by default 04:00 and 12:00.
+// settings; by default 04:00 and 12:00. Equal boundaries leave no morning.
 struct SlotBoundaries {
     QTime morningStarts{4, 0};
     QTime eveningStarts{12, 0};

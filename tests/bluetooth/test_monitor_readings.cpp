@@ -116,6 +116,8 @@ private Q_SLOTS:
             << "2024-05-01 11:00" << QTime(5, 0) << QTime(11, 0) << "2024-05-01 夜";
         QTest::newRow("custom: evening from 18:00, 17:00 morning")
             << "2024-05-01 17:00" << four << QTime(18, 0) << "2024-05-01 朝";
+        QTest::newRow("equal boundaries: no morning")
+            << "2024-05-01 07:00" << four << four << "2024-05-01 夜";
     }
     void slotOfTime() {
         QFETCH(QString, time);
