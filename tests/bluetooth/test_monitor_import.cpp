@@ -1,16 +1,23 @@
 // The monitor import through the real dialog, the real Qt Bluetooth and the BlueZ double on a
 // private bus: what a scripted monitor sends lands in the preview as the rules say, and every
 // failure is told.
+#include "app/main_window.h"
+#include "app/settings.h"
 #include "bluetooth/blood_pressure_measurement.h"
 #include "bluetooth_link/monitor_link.h"
 #include "bluetooth_view/monitor_import_dialog.h"
 #include "bluez_double.h"
+#include "data_folder.h"
+#include "modal_watcher.h"
+#include "readings.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -94,17 +101,24 @@ public:
             return std::nullopt;
         };
         setup.scanDuration = 3000;
-        dialog = std::make_unique<MonitorImportDialog>(setup);
+        owned_ = std::make_unique<MonitorImportDialog>(setup);
+        dialog = owned_.get();
         dialog->show();
     }
+    // Drives the dialog the main window opened.
+    explicit Run(QWidget* opened)
+        : dialog(qobject_cast<MonitorImportDialog*>(opened)) {
+        if (!dialog)
+            qFatal("not the monitor import dialog");
+    }
 
-    QString progress() const { return child<QLabel>(dialog.get(), u"progressLabel"_s)->text(); }
-    QString notice() const { return child<QLabel>(dialog.get(), u"previewNotice"_s)->text(); }
+    QString progress() const { return child<QLabel>(dialog, u"progressLabel"_s)->text(); }
+    QString notice() const { return child<QLabel>(dialog, u"previewNotice"_s)->text(); }
     bool previewing() const {
-        return child<QStackedWidget>(dialog.get(), u"pages"_s)->currentIndex() == 1;
+        return child<QStackedWidget>(dialog, u"pages"_s)->currentIndex() == 1;
     }
     QPushButton* button(const char* name) const {
-        return child<QPushButton>(dialog.get(), QString::fromLatin1(name));
+        return child<QPushButton>(dialog, QString::fromLatin1(name));
     }
     const ImportPreview& preview() const { return dialog->preview(); }
     QString cell(int row, int column) const {
@@ -113,7 +127,7 @@ public:
 
     // Chooses the first monitor found, as the user does, and presses 「接続」.
     bool connectToMonitor() {
-        auto* list = child<QListWidget>(dialog.get(), u"monitorList"_s);
+        auto* list = child<QListWidget>(dialog, u"monitorList"_s);
         if (!QTest::qWaitFor([list] { return list->count() > 0; }, 10000))
             return false;
         const QRect first = list->visualItemRect(list->item(0));
@@ -125,7 +139,7 @@ public:
         return QTest::qWaitFor([this] { return previewing(); }, 10000);
     }
     void choosePerson(int user, const QString& person) {
-        auto* chooser = child<QComboBox>(dialog.get(), QStringLiteral("personChooser%1").arg(user));
+        auto* chooser = child<QComboBox>(dialog, QStringLiteral("personChooser%1").arg(user));
         chooser->lineEdit()->setFocus();
         QTest::keyClick(chooser->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         // One key event carrying the whole name, as an input method delivers Japanese text.
@@ -133,7 +147,10 @@ public:
                             Qt::NoModifier);
     }
 
-    std::unique_ptr<MonitorImportDialog> dialog;
+    MonitorImportDialog* dialog = nullptr;
+
+private:
+    std::unique_ptr<MonitorImportDialog> owned_;
 };
 
 QString pressures(const Measurement& m) {
@@ -338,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(run.dialog->occasions().size(), std::size_t{1});
 
         // The user ticks the conflicting reading: it replaces the stored one.
-        auto* table = child<QTableView>(run.dialog.get(), u"previewTable"_s);
+        auto* table = child<QTableView>(run.dialog, u"previewTable"_s);
         const QRect cell = table->visualRect(run.preview().index(0, ImportPreview::TimeColumn));
         const QPoint box(cell.left() + 10, cell.center().y());
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box);
@@ -361,6 +378,47 @@ private Q_SLOTS:
         QVERIFY(!run.button("importButton")->isEnabled());
         run.choosePerson(tolvi::bluetooth::kUnknownUser, u"山田 花子"_s);
         QVERIFY(run.button("importButton")->isEnabled());
+    }
+    // The command: what the user ticks is stored, the person list and the grid follow, the
+    // person is remembered for the monitor's user, and a slot left unticked keeps its reading.
+    void commandStoresTheTickedReadingsAndRemembersThePerson() {
+        tolvi::test::DataFolder folder;
+        const QString settings = folder.writeSettings();
+        tolvi::MainWindow mainWindow(settings);
+        tolvi::test::addReadings(mainWindow.table(), {u"山田 花子|2026/12/10|1|135|88|72|"_s});
+        auto* command = mainWindow.findChild<QAction*>(u"monitorImportAction"_s);
+        QVERIFY(command);
+        QTRY_VERIFY(command->isEnabled());
+
+        BluezDouble double_(
+            scenarioWith({monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60, 3),
+                                         valueOf(121, 81, at(u"2026/12/10 20:00"_s), 61, 3)})}));
+        tolvi::test::ModalWatcher watcher;
+        bool previewed = false;
+        watcher.queue([&](QWidget* window) {
+            Run run(window);
+            if (!run.connectToMonitor() || !run.waitForPreview())
+                return;
+            run.choosePerson(3, u"山田 花子"_s);
+            previewed = !run.preview().isTicked(0) && run.preview().isTicked(1);
+            QTest::mouseClick(run.button("importButton"), Qt::LeftButton);
+        });
+        watcher.pressOk();
+        command->trigger();
+        QVERIFY(previewed);
+        QCOMPARE(watcher.seen.size(), 2);
+        QCOMPARE(watcher.seen[1].text, u"血圧計の測定値を1回分記録しました。"_s);
+
+        const auto morning = mainWindow.table().storedReading(
+            {u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Morning});
+        QVERIFY(morning);
+        QCOMPARE(morning->systolic, 135);
+        const auto evening = mainWindow.table().storedReading(
+            {u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Evening});
+        QVERIFY(evening);
+        QCOMPARE(evening->systolic, 121);
+        QCOMPARE(evening->diastolic, 81);
+        QCOMPARE(tolvi::readMonitorPerson(settings, kMonitor, 3), u"山田 花子"_s);
     }
 };
 
