@@ -1,14 +1,9 @@
 #include "import_preview.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace tolvi::bluetooth {
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("ImportPreview", text);
-}
 
 QString number(std::optional<int> value) {
     return value ? QString::number(*value) : QStringLiteral("-");
@@ -20,7 +15,8 @@ QString pressures(std::optional<int> systolic, std::optional<int> diastolic) {
 
 QString slotText(const Slot& slot) {
     return slot.day.toString(kDateFormat) + u' ' +
-           (slot.timeOfDay == TimeOfDay::Morning ? tr("朝") : tr("夜"));
+           (slot.timeOfDay == TimeOfDay::Morning ? ImportPreview::tr("朝")
+                                                 : ImportPreview::tr("夜"));
 }
 
 } // namespace
@@ -34,26 +30,26 @@ QStringList readingFlagWords(const PlacedReading& reading) {
     const BloodPressureMeasurement& measured = reading.received.measurement;
     if (measured.status) {
         if (measured.status->irregularPulse)
-            words << tr("不規則脈波");
+            words << ImportPreview::tr("不規則脈波");
         if (measured.status->bodyMovement)
-            words << tr("体動");
+            words << ImportPreview::tr("体動");
         if (measured.status->cuffTooLoose)
-            words << tr("カフのゆるみ");
+            words << ImportPreview::tr("カフのゆるみ");
         if (measured.status->pulseRateRange == 1)
-            words << tr("脈拍が範囲より高い");
+            words << ImportPreview::tr("脈拍が範囲より高い");
         if (measured.status->pulseRateRange == 2)
-            words << tr("脈拍が範囲より低い");
+            words << ImportPreview::tr("脈拍が範囲より低い");
         if (measured.status->improperPosition)
-            words << tr("測定姿勢");
+            words << ImportPreview::tr("測定姿勢");
     }
     if (measured.unitsKilopascal)
-        words << tr("kPaから換算");
+        words << ImportPreview::tr("kPaから換算");
     if (reading.timeIsArrival)
-        words << tr("時刻は受信時刻");
+        words << ImportPreview::tr("時刻は受信時刻");
     if (reading.clockSuspect)
-        words << tr("血圧計の時計を確認");
+        words << ImportPreview::tr("血圧計の時計を確認");
     if (!reading.systolic || !reading.diastolic)
-        words << tr("血圧の値なし");
+        words << ImportPreview::tr("血圧の値なし");
     return words;
 }
 
@@ -191,9 +187,8 @@ QVariant ImportPreview::readingText(const Row& row, int column) const {
     case StoredColumn:
         if (!row.stored)
             return QString();
-        return tr("%1 脈拍%2 (%3と入れ替え)")
-            .arg(pressures(row.stored->systolic, row.stored->diastolic), number(row.stored->pulse),
-                 pressures(reading.systolic, reading.diastolic));
+        return tr("%1 脈拍%2")
+            .arg(pressures(row.stored->systolic, row.stored->diastolic), number(row.stored->pulse));
     default:
         return {};
     }
