@@ -1700,10 +1700,6 @@ Otherwise the table opens for reading only.</translation>
         <translation>check the monitor&apos;s clock</translation>
     </message>
     <message>
-        <source>血圧の値なし</source>
-        <translation>no blood pressure</translation>
-    </message>
-    <message>
         <source>読めない値</source>
         <translation>unreadable value</translation>
     </message>

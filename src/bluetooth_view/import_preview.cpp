@@ -48,8 +48,8 @@ QStringList readingFlagWords(const PlacedReading& reading) {
         words << ImportPreview::tr("時刻は受信時刻");
     if (reading.clockSuspect)
         words << ImportPreview::tr("血圧計の時計を確認");
-    if (!reading.systolic || !reading.diastolic)
-        words << ImportPreview::tr("血圧の値なし");
+    if (!reading.isUsable())
+        words << reading.unusableReason;
     return words;
 }
 
@@ -106,8 +106,7 @@ bool ImportPreview::conflicts(int row) const {
 }
 
 bool ImportPreview::storable(const Row& row) const {
-    return row.reading.systolic && row.reading.diastolic &&
-           !person(userNumber(row.reading.received)).isEmpty();
+    return row.reading.isUsable() && !person(userNumber(row.reading.received)).isEmpty();
 }
 
 void ImportPreview::refreshStored(Row& row) {
@@ -131,8 +130,8 @@ std::vector<Measurement> ImportPreview::occasions() const {
             if (row.ticked && storable(row) && person(userNumber(row.reading.received)) == name)
                 ticked.push_back(row.reading);
         }
-        for (const std::vector<PlacedReading>& occasion : occasionsBySlot(ticked))
-            result.push_back(occasionReading(name, occasion));
+        for (Measurement& occasion : occasionReadings(name, ticked))
+            result.push_back(std::move(occasion));
     }
     return result;
 }

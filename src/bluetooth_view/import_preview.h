@@ -22,7 +22,8 @@ int userNumber(const ReceivedReading& reading);
 // row per reading received (its time, values, flags, user, the slot it goes to and what that
 // slot already holds), then one row per value that could not be read, with its reason. Each
 // reading has a tick box; a reading whose slot already holds a reading starts unticked, as
-// does one without pressures. The ticked readings of one person and slot become one occasion.
+// does one that cannot be stored (its reason is among its flags). The ticked readings of one person
+// and slot become one occasion.
 class ImportPreview final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImportPreview)

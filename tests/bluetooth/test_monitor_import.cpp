@@ -153,6 +153,14 @@ private:
     std::unique_ptr<MonitorImportDialog> owned_;
 };
 
+// The slot a reading without a time stamp goes to: the one it arrives in, now.
+QString arrivalSlot() {
+    const tolvi::bluetooth::Slot slot =
+        tolvi::bluetooth::slotOf(QDateTime::currentDateTime(), tolvi::bluetooth::SlotBoundaries{});
+    return slot.day.toString(tolvi::kDateFormat) +
+           (slot.timeOfDay == TimeOfDay::Morning ? u" 朝"_s : u" 夜"_s);
+}
+
 QString pressures(const Measurement& m) {
     return QStringLiteral("%1 %2 %3/%4 %5 %6")
         .arg(m.date.toString(tolvi::kDateFormat),
@@ -241,6 +249,12 @@ private Q_SLOTS:
         QTest::newRow("a malformed value is refused with its reason")
             << QStringList{valueOf(120, 80, at(morning), 60), u"1e80"_s} << u"disconnect"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s, u"読めない値|||"_s};
+        QTest::newRow("a clock set before 2000 is flagged")
+            << QStringList{valueOf(120, 80, at(u"1999/01/01 07:00"_s), 60)} << u"disconnect"_s
+            << QStringList{u"120/80|60|血圧計の時計を確認|1999/01/01 朝"_s};
+        QTest::newRow("no time stamp takes the time of arrival")
+            << QStringList{valueOf(120, 80, std::nullopt, 60)} << u"disconnect"_s
+            << QStringList{u"120/80|60|時刻は受信時刻|"_s + arrivalSlot()};
         QTest::newRow("the monitor stays connected until 完了")
             << QStringList{valueOf(120, 80, at(morning), 60)} << u"stay"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s};
