@@ -152,7 +152,7 @@ QVariant ImportPreview::data(const QModelIndex& index, int role) const {
         const Row& reading = rows_[row];
         if (role == Qt::CheckStateRole && index.column() == TimeColumn)
             return reading.ticked ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == FlagsColumn))
             return readingText(reading, index.column());
         return {};
     }
@@ -160,7 +160,7 @@ QVariant ImportPreview::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole)
         return refusedText(refused, index.column());
     if (role == Qt::ToolTipRole)
-        return QString::fromLatin1(refused.value.toHex(' '));
+        return refused.reason + u'\n' + QString::fromLatin1(refused.value.toHex(' '));
     return {};
 }
 

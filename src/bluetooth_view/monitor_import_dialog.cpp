@@ -84,7 +84,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(buttons);
-    resize(760, 440);
+    resize(900, 480);
 
     connect(scanButton_, &QPushButton::clicked, this, &MonitorImportDialog::startScan);
     connect(connectButton_, &QPushButton::clicked, this, &MonitorImportDialog::connectToChosen);
@@ -111,6 +111,13 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
 
     updateButtons();
     QTimer::singleShot(0, this, &MonitorImportDialog::startScan);
+}
+
+// The link stops its scan and its connection as it goes, after this dialog's own part is
+// gone: what it tells then must not reach the dialog.
+MonitorImportDialog::~MonitorImportDialog() {
+    link_->disconnect(this);
+    delete link_;
 }
 
 void MonitorImportDialog::startScan() {
@@ -174,6 +181,10 @@ void MonitorImportDialog::showPreview(const QString& notice) {
                   "すでに記録のある欄は、印を付けると入れ替えます。");
     previewNotice_->setText(notice.isEmpty() ? summary : notice + u'\n' + summary);
     previewTable_->resizeColumnsToContents();
+    // A long reason stays in its tooltip rather than pushing the slots out of sight.
+    const int flagsWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18;
+    if (previewTable_->columnWidth(ImportPreview::FlagsColumn) > flagsWidth)
+        previewTable_->setColumnWidth(ImportPreview::FlagsColumn, flagsWidth);
     pages_->setCurrentIndex(1);
     updateButtons();
 }

@@ -49,6 +49,7 @@ public:
     };
 
     explicit MonitorImportDialog(Setup setup, QWidget* parent = nullptr);
+    ~MonitorImportDialog() override;
 
     std::vector<Measurement> occasions() const;
     // The person chosen for each user number of the monitor, to be remembered.

@@ -382,6 +382,26 @@ private Q_SLOTS:
         QCOMPARE(run.dialog->personChoices()[0].person, u"山田 太郎"_s);
     }
 
+    // Closing the dialog while it scans or while a monitor sends stops both quietly.
+    void closingMidwayIsQuiet() {
+        QJsonObject monitor = monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60),
+                                             valueOf(121, 81, at(u"2026/12/10 20:00"_s), 61)},
+                                            u"stay"_s);
+        BluezDouble double_(scenarioWith({monitor}));
+        {
+            Run run;
+            auto* list = child<QListWidget>(run.dialog, u"monitorList"_s);
+            QTRY_VERIFY(list->count() > 0);
+            QVERIFY(run.button("connectButton")->isEnabled());
+        }
+        {
+            Run run;
+            QVERIFY(run.connectToMonitor());
+            QTRY_VERIFY(run.progress().contains(u"1件"_s));
+        }
+        QTRY_VERIFY(double_.log().contains(u"Disconnect"_s));
+    }
+
     // Without a person nothing can be stored.
     void nothingIsStoredWithoutAPerson() {
         BluezDouble double_(
