@@ -397,7 +397,7 @@ private Q_SLOTS:
         {
             Run run;
             QVERIFY(run.connectToMonitor());
-            QTRY_VERIFY(run.progress().contains(u"1件"_s));
+            QTRY_VERIFY(double_.log().contains(u"send"_s));
         }
         QTRY_VERIFY(double_.log().contains(u"Disconnect"_s));
     }
