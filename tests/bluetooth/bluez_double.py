@@ -51,10 +51,6 @@ class Failed(dbus.DBusException):
     _dbus_error_name = "org.bluez.Error.Failed"
 
 
-class NotPermitted(dbus.DBusException):
-    _dbus_error_name = "org.bluez.Error.NotPermitted"
-
-
 class NotAuthorized(dbus.DBusException):
     _dbus_error_name = "org.bluez.Error.NotAuthorized"
 
@@ -177,10 +173,6 @@ class Adapter(Exported):
     def SetDiscoveryFilter(self, properties):
         log("SetDiscoveryFilter", dict(properties))
 
-    @dbus.service.method(ADAPTER, out_signature="as")
-    def GetDiscoveryFilters(self):
-        return ["UUIDs", "RSSI", "Pathloss", "Transport", "DuplicateData"]
-
     @dbus.service.method(ADAPTER, in_signature="o")
     def RemoveDevice(self, path):
         log("RemoveDevice", path)
@@ -260,14 +252,6 @@ class Device(Exported):
         self.drop_services()
         self.set(Connected=dbus.Boolean(False))
 
-    @dbus.service.method(DEVICE)
-    def Pair(self):
-        raise NotPermitted("Not needed for the double")
-
-    @dbus.service.method(DEVICE)
-    def CancelPairing(self):
-        pass
-
     def start_sending(self):
         GLib.timeout_add(self.script.get("interval", 20), self.send_next)
 
@@ -299,14 +283,6 @@ class Characteristic(Exported):
         super().__init__(bus, path, CHARACTERISTIC, properties)
         self.device = device
 
-    @dbus.service.method(CHARACTERISTIC, in_signature="a{sv}", out_signature="ay")
-    def ReadValue(self, options):
-        raise NotPermitted("Read not permitted")
-
-    @dbus.service.method(CHARACTERISTIC, in_signature="aya{sv}")
-    def WriteValue(self, value, options):
-        raise NotPermitted("Write not permitted")
-
     @dbus.service.method(CHARACTERISTIC)
     def StartNotify(self):
         log("StartNotify", self.path)
@@ -322,21 +298,12 @@ class Characteristic(Exported):
 
 
 class ClientConfiguration(Exported):
+    """The measurement's configuration descriptor. Qt forwards value changes only for a
+    characteristic that has one; it subscribes through StartNotify, as BlueZ wants."""
+
     def __init__(self, bus, path, device, properties):
         super().__init__(bus, path, DESCRIPTOR, properties)
         self.device = device
-
-    @dbus.service.method(DESCRIPTOR, in_signature="a{sv}", out_signature="ay")
-    def ReadValue(self, options):
-        notifying = self.device.characteristic.properties["Notifying"]
-        indicate = "indicate" in self.device.characteristic.properties["Flags"]
-        value = [0, 0] if not notifying else ([2, 0] if indicate else [1, 0])
-        return dbus.Array(value, signature="y")
-
-    @dbus.service.method(DESCRIPTOR, in_signature="aya{sv}")
-    def WriteValue(self, value, options):
-        # BlueZ keeps the configuration to itself: clients use StartNotify.
-        raise NotPermitted("Write not permitted")
 
 
 def main():
