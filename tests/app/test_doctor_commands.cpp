@@ -165,7 +165,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     QCOMPARE(menuBarCaptions(*w.mainWindow), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "fileMenu")),
              u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | "
-             u"血圧計から取り込む(&B)... | - | バックアップを保存(&U)... | バックアップから復元(&B)... | - | グラフを印刷(&G) | "
+             u"血圧計から取り込む(&B)... | - | バックアップを保存(&U)... | "
+             u"バックアップから復元(&B)... | - | グラフを印刷(&G) | "
              u"医師用レポートを保存(&R)... | 医師用レポートを印刷 | - | 終了(&X)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | グラフに基準線を表示(&L)"_s);
