@@ -225,6 +225,11 @@ private Q_SLOTS:
         QCOMPARE(p.unusableReason, reason);
     }
 
+    void noTimeAtAllIsUnusable() {
+        const PlacedReading p = placed("128/82", {}, QDateTime());
+        QCOMPARE(p.unusableReason, QStringLiteral("測定日時がわかりません。"));
+    }
+
     void occasion_data() {
         QTest::addColumn<std::vector<PlacedReading>>("readings");
         QTest::addColumn<QString>("stored");
