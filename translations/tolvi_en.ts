@@ -69,6 +69,81 @@
     </message>
 </context>
 <context>
+    <name>BloodPressureMonitor</name>
+    <message>
+        <source>%1 の %2 %3 に取り込む記録が二つあります。一つの時間帯には一つの記録しか保存できません。</source>
+        <translation>Two readings to import fall on %1&apos;s %3 of %2. A time of day holds only one reading.</translation>
+    </message>
+    <message>
+        <source>%1回目 %2</source>
+        <translation>reading %1: %2</translation>
+    </message>
+    <message>
+        <source>2回平均 %1・%2</source>
+        <translation>mean of 2: %1, %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>カフのゆるみ</source>
+        <translation>cuff too loose</translation>
+    </message>
+    <message>
+        <source>ユーザーID</source>
+        <translation>user ID</translation>
+    </message>
+    <message>
+        <source>不規則脈波</source>
+        <translation>irregular pulse</translation>
+    </message>
+    <message>
+        <source>体動</source>
+        <translation>body movement</translation>
+    </message>
+    <message>
+        <source>受信時刻</source>
+        <translation>time received</translation>
+    </message>
+    <message>
+        <source>測定姿勢の不良</source>
+        <translation>improper posture</translation>
+    </message>
+    <message>
+        <source>測定日時</source>
+        <translation>time stamp</translation>
+    </message>
+    <message>
+        <source>測定日時がわかりません。</source>
+        <translation>The time of the measurement is unknown.</translation>
+    </message>
+    <message>
+        <source>測定状態</source>
+        <translation>measurement status</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>pulse rate</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた値 %1 は、記録できる %2 から %3 の範囲を外れています。</source>
+        <translation>The value %1 from the monitor is outside the range %2 to %3 that can be recorded.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた値は %1 バイトしかなく、血圧の値を含んでいません。</source>
+        <translation>The value from the monitor is only %1 bytes long and holds no blood pressure.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた値は %1 バイトで、フラグが示す%2を含んでいません。</source>
+        <translation>The value from the monitor is %1 bytes long and lacks the %2 its flags announce.</translation>
+    </message>
+    <message>
+        <source>血圧計から血圧の値が届いていません。</source>
+        <translation>The monitor sent no blood pressure value.</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>カルナリオ</source>
@@ -1691,6 +1766,22 @@ Otherwise the table opens for reading only.</translation>
         <source>中止</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>血圧計から取り込む(&amp;B)...</source>
+        <translation>Import from &amp;Blood Pressure Monitor...</translation>
+    </message>
+    <message>
+        <source>血圧計の測定値を%1回分記録しました。</source>
+        <translation>Recorded %1 occasions from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>(うち%1回分はすでにあった記録と入れ替えました。)</source>
+        <translation>(%1 of them replaced readings that were already recorded.)</translation>
+    </message>
+    <message>
+        <source>血圧計から取り込む</source>
+        <translation>Import from Blood Pressure Monitor</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::PersonNameDialog</name>
@@ -1787,6 +1878,211 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::bluetooth::ImportPreview</name>
+    <message>
+        <source>朝</source>
+        <translation>morning</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <translation>evening</translation>
+    </message>
+    <message>
+        <source>不規則脈波</source>
+        <translation>irregular pulse</translation>
+    </message>
+    <message>
+        <source>体動</source>
+        <translation>body movement</translation>
+    </message>
+    <message>
+        <source>カフのゆるみ</source>
+        <translation>cuff too loose</translation>
+    </message>
+    <message>
+        <source>脈拍が範囲より高い</source>
+        <translation>pulse above range</translation>
+    </message>
+    <message>
+        <source>脈拍が範囲より低い</source>
+        <translation>pulse below range</translation>
+    </message>
+    <message>
+        <source>測定姿勢</source>
+        <translation>improper position</translation>
+    </message>
+    <message>
+        <source>kPaから換算</source>
+        <translation>converted from kPa</translation>
+    </message>
+    <message>
+        <source>時刻は受信時刻</source>
+        <translation>time of arrival</translation>
+    </message>
+    <message>
+        <source>血圧計の時計を確認</source>
+        <translation>check the monitor&apos;s clock</translation>
+    </message>
+    <message>
+        <source>読めない値</source>
+        <translation>unreadable value</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>最高/最低</source>
+        <translation>Sys/Dia</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>印</source>
+        <translation>Flags</translation>
+    </message>
+    <message>
+        <source>利用者</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>入る欄</source>
+        <translation>Goes to</translation>
+    </message>
+    <message>
+        <source>入っている値</source>
+        <translation>Already recorded</translation>
+    </message>
+    <message>
+        <source>%1 脈拍%2</source>
+        <translation>%1 pulse %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::bluetooth::MonitorImportDialog</name>
+    <message>
+        <source>(名前なし)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>血圧計から取り込む</source>
+        <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>血圧計を送信の状態にしてください。見つかった血圧計を選んで「接続」を押すと、血圧計に記録されている測定値を受け取ります。</source>
+        <translation>Put the blood pressure monitor in its sending mode. Choose the monitor found and press Connect to receive the readings stored in it.</translation>
+    </message>
+    <message>
+        <source>もう一度探す</source>
+        <translation>Search Again</translation>
+    </message>
+    <message>
+        <source>接続</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>取り込む</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>血圧計が見つかりませんでした。</source>
+        <translation>No blood pressure monitor was found.</translation>
+    </message>
+    <message>
+        <source>血圧計を選んで「接続」を押してください。</source>
+        <translation>Choose a blood pressure monitor and press Connect.</translation>
+    </message>
+    <message>
+        <source>血圧計を探しています...</source>
+        <translation>Searching for blood pressure monitors...</translation>
+    </message>
+    <message>
+        <source>測定値を%1件受け取りました。血圧計が送り終えると自動で進みます(終わらないときは「完了」を押してください)。</source>
+        <translation>Received %1 readings. The import goes on by itself when the monitor has sent everything (if it does not, press Done).</translation>
+    </message>
+    <message>
+        <source>それまでに受け取った%1件を表示しています。</source>
+        <translation>The %1 readings received until then are shown.</translation>
+    </message>
+    <message>
+        <source>測定値%1件を受け取りました。</source>
+        <translation>Received %1 readings.</translation>
+    </message>
+    <message>
+        <source>読めない値が%1件ありました。</source>
+        <translation> %1 values could not be read.</translation>
+    </message>
+    <message>
+        <source>記録する人を選び、取り込む測定値に印を付けてください。すでに記録のある欄は、印を付けると入れ替えます。</source>
+        <translation> Choose whose readings these are and tick the readings to import. A ticked reading replaces what its time of day already holds.</translation>
+    </message>
+    <message>
+        <source>記録する人:</source>
+        <translation>Whose readings:</translation>
+    </message>
+    <message>
+        <source>利用者%1を記録する人:</source>
+        <translation>Whose readings are user %1&apos;s:</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::bluetooth::MonitorLink</name>
+    <message>
+        <source>接続しました。測定値の記録を探しています...</source>
+        <translation>Connected. Looking for the stored readings...</translation>
+    </message>
+    <message>
+        <source>%1に接続しています...</source>
+        <translation>Connecting to %1...</translation>
+    </message>
+    <message>
+        <source>測定値を受け取っています...</source>
+        <translation>Receiving readings...</translation>
+    </message>
+    <message>
+        <source>Bluetoothアダプターが見つかりません。アダプターをつないでからもう一度試してください。</source>
+        <translation>No Bluetooth adapter was found. Connect one and try again.</translation>
+    </message>
+    <message>
+        <source>Bluetoothがオフになっています。オンにしてからもう一度試してください。</source>
+        <translation>Bluetooth is off. Turn it on and try again.</translation>
+    </message>
+    <message>
+        <source>Bluetoothを使う権限がありません。</source>
+        <translation>You have no permission to use Bluetooth.</translation>
+    </message>
+    <message>
+        <source>血圧計を探せませんでした。</source>
+        <translation>Could not search for blood pressure monitors.</translation>
+    </message>
+    <message>
+        <source>血圧計に接続できませんでした。血圧計を送信の状態にしてもう一度試してください。</source>
+        <translation>Could not connect to the blood pressure monitor. Put it in its sending mode and try again.</translation>
+    </message>
+    <message>
+        <source>この機器は血圧計の標準の測定値(Blood Pressure Service)を送りません。</source>
+        <translation>This device does not send standard blood pressure readings (Blood Pressure Service).</translation>
+    </message>
+    <message>
+        <source>血圧計との接続が途中で切れました。</source>
+        <translation>The connection to the blood pressure monitor was lost.</translation>
+    </message>
+    <message>
+        <source>血圧計から測定値が届きませんでした。</source>
+        <translation>No readings came from the blood pressure monitor.</translation>
     </message>
 </context>
 </TS>

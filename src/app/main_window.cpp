@@ -197,6 +197,8 @@ void MainWindow::buildMenu() {
     exportAction_->setShortcut(QKeySequence::Save);
     spreadsheetExportAction_ = menuCommand(fileMenu_, "spreadsheetExportAction",
                                            tr("表計算ソフト用にエクスポート(&S)..."));
+    monitorImportAction_ =
+        menuCommand(fileMenu_, "monitorImportAction", tr("血圧計から取り込む(&B)..."));
     fileMenu_->addSeparator();
     saveBackupAction_ = menuCommand(fileMenu_, "saveBackupAction", tr("バックアップを保存(&U)..."));
     restoreAction_ = menuCommand(fileMenu_, "restoreAction", tr("バックアップから復元(&T)..."));
@@ -325,6 +327,8 @@ void MainWindow::connectHandlers() {
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
+    on(monitorImportAction_, &QAction::triggered, [this] { importFromMonitor(); });
+    connect(importAction_, &QAction::enabledChanged, monitorImportAction_, &QAction::setEnabled);
     on(saveBackupAction_, &QAction::triggered, [this] { saveBackup(); });
     on(restoreAction_, &QAction::triggered, [this] { restoreFromBackup(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });

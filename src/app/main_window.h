@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetooth/occasion_store.h"
 #include "store/measurement_table.h"
 #include "views/grid_fill.h"
 #include "views/grid_row.h"
@@ -143,6 +144,8 @@ private:
     void makeStep(TableStepRecord step);
 
     void importReadings();
+    void importFromMonitor();
+    void monitorReadingsStored(const bluetooth::StoredOccasions& stored);
     void exportReadings();
     // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
     void exportForSpreadsheets();
@@ -224,6 +227,7 @@ private:
     QMenu* fileMenu_ = nullptr;
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
+    QAction* monitorImportAction_ = nullptr;
     QAction* spreadsheetExportAction_ = nullptr;
     QAction* saveBackupAction_ = nullptr;
     QAction* restoreAction_ = nullptr;

@@ -16,6 +16,7 @@ namespace {
 // are; the application name ("Tolvi") would give ~/.config/Tolvi.
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
+const QString kBluetoothSection = QStringLiteral("Bluetooth");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
     const QFileInfo program(programFilePath);
@@ -34,6 +35,23 @@ void makeFolder(const QString& path) {
         throw std::runtime_error((path + QStringLiteral(": ") +
                                   QCoreApplication::translate("Settings", "フォルダを作れません。"))
                                      .toStdString());
+}
+
+QTime readTime(const IniFile& ini, const QString& key, QTime fallback) {
+    const QTime time = QTime::fromString(
+        ini.readString(kBluetoothSection, key, QString()).trimmed(), QStringLiteral("H:mm"));
+    return time.isValid() ? time : fallback;
+}
+
+// "Person_C01122334455_1": the address's hexadecimal digits and the user number, so the key
+// holds nothing an INI line could misread.
+QString monitorPersonKey(const QString& address, int userId) {
+    QString digits;
+    for (const QChar c : address) {
+        if (c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
+            digits.append(c.toUpper());
+    }
+    return QStringLiteral("Person_%1_%2").arg(digits).arg(userId);
 }
 
 } // namespace
@@ -121,6 +139,27 @@ BackupSettings readBackupSettings(const QString& settingsPath, const QString& da
     settings.automatic =
         ini.readString(kSettingsSection, QStringLiteral("Backups"), {}).trimmed() != u"0";
     return settings;
+}
+
+MonitorSlotTimes readMonitorSlotTimes(const QString& settingsPath) {
+    const IniFile ini(settingsPath);
+    const MonitorSlotTimes defaults;
+    MonitorSlotTimes times{readTime(ini, QStringLiteral("MorningStarts"), defaults.morningStarts),
+                           readTime(ini, QStringLiteral("EveningStarts"), defaults.eveningStarts)};
+    if (times.morningStarts == times.eveningStarts)
+        return defaults;
+    return times;
+}
+
+QString readMonitorPerson(const QString& settingsPath, const QString& address, int userId) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection, monitorPersonKey(address, userId), QString());
+}
+
+void writeMonitorPerson(const QString& settingsPath, const QString& address, int userId,
+                        const QString& person) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorPersonKey(address, userId), person);
 }
 
 } // namespace tolvi

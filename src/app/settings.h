@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 namespace tolvi {
 
@@ -69,5 +70,22 @@ struct BackupSettings {
 // is taken from `dataFolder`) and Backups (0 turns the automatic copies off; absent or any
 // other value leaves them on). Reading fails as readTableSettings does.
 BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder);
+
+// Where a monitor's readings fall between morning and evening (section [Bluetooth], keys
+// MorningStarts and EveningStarts, "hh:mm"). An absent or unreadable key, or two equal
+// times, gives the defaults 04:00 and 12:00. Reading fails as readTableSettings does.
+struct MonitorSlotTimes {
+    QTime morningStarts{4, 0};
+    QTime eveningStarts{12, 0};
+};
+MonitorSlotTimes readMonitorSlotTimes(const QString& settingsPath);
+
+// The person a monitor's readings went to last, per monitor (its Bluetooth address) and the
+// user number the monitor gives its readings (255 when it gives none); empty when none is
+// remembered. Kept in the section [Bluetooth] under a key made of the address and the number
+// only, so that no name ever becomes part of a key.
+QString readMonitorPerson(const QString& settingsPath, const QString& address, int userId);
+void writeMonitorPerson(const QString& settingsPath, const QString& address, int userId,
+                        const QString& person);
 
 } // namespace tolvi

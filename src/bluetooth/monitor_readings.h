@@ -20,7 +20,7 @@ struct ReceivedReading {
 // Where a reading's time puts it: from morningStarts up to eveningStarts the morning of
 // that day; from eveningStarts up to the next morningStarts the evening of the day that
 // began at morningStarts (a reading at 01:00 belongs to the evening before). Both are
-// settings; by default 04:00 and 12:00.
+// settings; by default 04:00 and 12:00. Equal boundaries leave no morning.
 struct SlotBoundaries {
     QTime morningStarts{4, 0};
     QTime eveningStarts{12, 0};
@@ -46,7 +46,15 @@ struct PlacedReading {
     std::optional<int> systolic;
     std::optional<int> diastolic;
     std::optional<int> pulse;
+    // Why the reading cannot be stored (a pressure without a value, or a value outside what
+    // a reading can hold), as a translated sentence; empty when it can.
+    QString unusableReason;
+
+    bool isUsable() const { return unusableReason.isEmpty(); }
 };
+// A time stamp with year 0 (the monitor does not know the date) gives way to the arrival
+// time. So does one that names no real moment (month 13, 25 o'clock), which also marks the
+// reading's clock suspect.
 PlacedReading placeReading(const ReceivedReading& reading, const SlotBoundaries& boundaries,
                            const QDateTime& now);
 
@@ -54,10 +62,18 @@ PlacedReading placeReading(const ReceivedReading& reading, const SlotBoundaries&
 // of the first two readings (rounded), or the one reading's; the comment records what was
 // measured (「2回平均 128/82・124/80」) and adds the word of an irregular-pulse or
 // body-movement flag (「不規則脈波」, 「体動」), and marks a time that is the arrival time.
-// `readings` are in the order measured.
+// `readings` are in the order measured. Readings that cannot be stored are passed over; a
+// pulse missing from one of the two averaged readings is the other's, from both it is 0 (not
+// measured). Throws std::invalid_argument when no reading can be stored.
 Measurement occasionReading(const QString& person, const std::vector<PlacedReading>& readings);
 
 // The readings grouped by slot, each group in the order measured, the groups by slot.
+// The readings are one person's.
 std::vector<std::vector<PlacedReading>> occasionsBySlot(std::vector<PlacedReading> readings);
+
+// One person's readings as the readings to store: one an occasion, in slot order; an
+// occasion none of whose readings can be stored gives none.
+std::vector<Measurement> occasionReadings(const QString& person,
+                                          std::vector<PlacedReading> readings);
 
 } // namespace tolvi::bluetooth

@@ -164,8 +164,9 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     Window w;
     QCOMPARE(menuBarCaptions(*w.mainWindow), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "fileMenu")),
-             u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | - | "
-             u"バックアップを保存(&U)... | バックアップから復元(&T)... | - | グラフを印刷(&G) | "
+             u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | "
+             u"血圧計から取り込む(&B)... | - | バックアップを保存(&U)... | "
+             u"バックアップから復元(&T)... | - | グラフを印刷(&G) | "
              u"医師用レポートを保存(&R)... | 医師用レポートを印刷(&P) | - | 終了(&X)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | 朝のみ表示(&M) | 夜のみ表示(&N) | 朝、夜表示(&B) | - | "

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <csignal>
 #include <optional>
-#include <sys/resource.h>
 #include <stdexcept>
+#include <sys/resource.h>
 
 using tolvi::IniFile;
 
@@ -238,6 +238,53 @@ private Q_SLOTS:
             writeFile(ini, before);
         tolvi::writeTableSettings(ini, {QStringLiteral("/d"), QStringLiteral("血圧表.db")});
         QCOMPARE(fileBytes(ini), after);
+    }
+
+    void monitorSlotTimesWithDefaults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QTime>("morning");
+        QTest::addColumn<QTime>("evening");
+        QTest::newRow("missing file") << QByteArray("<none>") << QTime(4, 0) << QTime(12, 0);
+        QTest::newRow("both keys")
+            << QByteArray("[Bluetooth]\nMorningStarts=5:30\nEveningStarts=13:00\n") << QTime(5, 30)
+            << QTime(13, 0);
+        QTest::newRow("unreadable time keeps its default")
+            << QByteArray("[Bluetooth]\nMorningStarts=soon\nEveningStarts=18:00\n") << QTime(4, 0)
+            << QTime(18, 0);
+        QTest::newRow("equal times give both defaults")
+            << QByteArray("[Bluetooth]\nMorningStarts=06:00\nEveningStarts=06:00\n") << QTime(4, 0)
+            << QTime(12, 0);
+    }
+    void monitorSlotTimesWithDefaults() {
+        QFETCH(QByteArray, content);
+        QFETCH(QTime, morning);
+        QFETCH(QTime, evening);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        if (content != "<none>")
+            writeFile(ini, content);
+        const tolvi::MonitorSlotTimes times = tolvi::readMonitorSlotTimes(ini);
+        QCOMPARE(times.morningStarts, morning);
+        QCOMPARE(times.eveningStarts, evening);
+    }
+
+    // The person is remembered per monitor and user number; the key holds neither the name
+    // nor the address's colons, and the other lines stay.
+    void monitorPersonIsRememberedPerDeviceAndUser() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        writeFile(ini, "[Config]\nTableName=血圧表.db\n");
+        const QString address = QStringLiteral("c0:11:22:33:44:55");
+        tolvi::writeMonitorPerson(ini, address, 1, QStringLiteral("山田 花子=[1]"));
+        tolvi::writeMonitorPerson(ini, address, 2, QStringLiteral("山田 太郎"));
+        QCOMPARE(tolvi::readMonitorPerson(ini, QStringLiteral("C0:11:22:33:44:55"), 1),
+                 QStringLiteral("山田 花子=[1]"));
+        QCOMPARE(tolvi::readMonitorPerson(ini, address, 2), QStringLiteral("山田 太郎"));
+        QCOMPARE(tolvi::readMonitorPerson(ini, address, 255), QString());
+        QCOMPARE(tolvi::readMonitorPerson(ini, QStringLiteral("C0:11:22:33:44:56"), 1), QString());
+        QCOMPARE(fileBytes(ini), QByteArray("[Config]\nTableName=血圧表.db\n[Bluetooth]\n"
+                                            "Person_C01122334455_1=山田 花子=[1]\n"
+                                            "Person_C01122334455_2=山田 太郎\n"));
     }
 
     // A settings file that is there but cannot be read is neither taken as empty nor

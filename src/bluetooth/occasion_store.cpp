@@ -1,0 +1,45 @@
+#include "occasion_store.h"
+
+#include "monitor_texts.h"
+#include "store/measurement_table.h"
+#include "store/store_error.h"
+#include "store/time_of_day.h"
+
+namespace tolvi::bluetooth {
+namespace {
+
+// Two occasions for one slot would replace each other inside the transaction; refused
+// before the table is touched.
+void refuseSharedSlots(const std::vector<Measurement>& occasions) {
+    for (auto a = occasions.begin(); a != occasions.end(); ++a) {
+        for (auto b = a + 1; b != occasions.end(); ++b) {
+            if (a->key() == b->key())
+                throw RecordRefusedError(
+                    MonitorTexts::tr("%1 の %2 %3 に取り込む記録が二つあります。"
+                                     "一つの時間帯には一つの記録しか保存できません。")
+                        .arg(a->name, a->date.toString(kDateFormat), timeOfDayText(a->timeOfDay))
+                        .toStdString());
+        }
+    }
+}
+
+} // namespace
+
+StoredOccasions storeOccasions(MeasurementTable& table, const std::vector<Measurement>& occasions) {
+    refuseSharedSlots(occasions);
+    StoredOccasions stored;
+    TableTransaction transaction(table);
+    for (const Measurement& occasion : occasions) {
+        if (const auto old = table.storedReading(occasion.key())) {
+            table.update(occasion.key(), occasion);
+            stored.replaced.emplace_back(*old, occasion);
+        } else {
+            table.insert(occasion);
+            stored.added.push_back(occasion);
+        }
+    }
+    transaction.commit();
+    return stored;
+}
+
+} // namespace tolvi::bluetooth

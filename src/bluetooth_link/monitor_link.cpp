@@ -1,0 +1,276 @@
+#include "monitor_link.h"
+
+#include <QBluetoothLocalDevice>
+#include <QBluetoothUuid>
+#include <QCoreApplication>
+#include <QLowEnergyCharacteristic>
+#include <QLowEnergyDescriptor>
+
+namespace tolvi::bluetooth {
+namespace {
+
+const QBluetoothUuid kBloodPressureService(QBluetoothUuid::ServiceClassUuid::BloodPressure);
+const QBluetoothUuid
+    kMeasurementCharacteristic(QBluetoothUuid::CharacteristicType::BloodPressureMeasurement);
+const int kDefaultScanDuration = 15000;
+
+bool offersBloodPressure(const QBluetoothDeviceInfo& info) {
+    return info.serviceUuids().contains(kBloodPressureService);
+}
+
+// Indications are acknowledged by the computer, so a monitor that offers them is asked for
+// them; one that only notifies is asked for notifications.
+QByteArray subscription(const QLowEnergyCharacteristic& characteristic) {
+    if (characteristic.properties().testFlag(QLowEnergyCharacteristic::Indicate))
+        return QByteArray::fromHex("0200");
+    return QByteArray::fromHex("0100");
+}
+
+} // namespace
+
+MonitorLink::MonitorLink(QObject* parent)
+    : QObject(parent)
+    , agent_(new QBluetoothDeviceDiscoveryAgent(this)) {
+    agent_->setLowEnergyDiscoveryTimeout(kDefaultScanDuration);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
+            &MonitorLink::deviceDiscovered);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+            [this](const QBluetoothDeviceInfo& info) { deviceDiscovered(info); });
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::finished, this, &MonitorLink::scanFinished);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::canceled, this, &MonitorLink::scanFinished);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, &MonitorLink::scanError);
+}
+
+MonitorLink::~MonitorLink() {
+    agent_->stop();
+    if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState) {
+        controller_->disconnect(this);
+        controller_->disconnectFromDevice();
+    }
+}
+
+void MonitorLink::setScanDuration(int milliseconds) {
+    agent_->setLowEnergyDiscoveryTimeout(milliseconds);
+}
+
+void MonitorLink::startScan() {
+    found_.clear();
+    const QList<QBluetoothHostInfo> adapters = QBluetoothLocalDevice::allDevices();
+    if (adapters.isEmpty()) {
+        fail(LinkFailure::NoAdapter);
+        return;
+    }
+    agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+}
+
+void MonitorLink::stopScan() {
+    if (agent_->isActive())
+        agent_->stop();
+}
+
+bool MonitorLink::isScanning() const {
+    return agent_->isActive();
+}
+
+QList<FoundMonitor> MonitorLink::foundMonitors() const {
+    QList<FoundMonitor> monitors;
+    for (const QBluetoothDeviceInfo& info : found_)
+        monitors.append({info.name(), info.address().toString()});
+    return monitors;
+}
+
+void MonitorLink::deviceDiscovered(const QBluetoothDeviceInfo& info) {
+    if (!offersBloodPressure(info))
+        return;
+    for (QBluetoothDeviceInfo& known : found_) {
+        if (known.address() == info.address()) {
+            known = info;
+            return;
+        }
+    }
+    found_.append(info);
+    Q_EMIT monitorFound({info.name(), info.address().toString()});
+}
+
+void MonitorLink::scanError(QBluetoothDeviceDiscoveryAgent::Error error) {
+    switch (error) {
+    case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
+        fail(LinkFailure::BluetoothOff);
+        return;
+    case QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError:
+        fail(LinkFailure::NoAdapter);
+        return;
+    case QBluetoothDeviceDiscoveryAgent::MissingPermissionsError:
+        fail(LinkFailure::NoPermission);
+        return;
+    default:
+        Q_EMIT failed(LinkFailure::ScanFailed,
+                      failureMessage(LinkFailure::ScanFailed) + u'\n' + agent_->errorString());
+    }
+}
+
+void MonitorLink::connectToMonitor(const QString& address) {
+    stopScan();
+    const QBluetoothAddress wanted(address);
+    const auto chosen = std::find_if(found_.cbegin(), found_.cend(),
+                                     [&](const auto& info) { return info.address() == wanted; });
+    if (chosen == found_.cend()) {
+        fail(LinkFailure::ConnectionFailed);
+        return;
+    }
+    dropController();
+    subscribed_ = finishing_ = ended_ = false;
+    received_ = 0;
+    controller_ = QLowEnergyController::createCentral(*chosen, this);
+    connect(controller_, &QLowEnergyController::connected, this, [this] {
+        Q_EMIT progress(tr("接続しました。測定値の記録を探しています..."));
+        controller_->discoverServices();
+    });
+    connect(controller_, &QLowEnergyController::discoveryFinished, this,
+            &MonitorLink::servicesDiscovered);
+    connect(controller_, &QLowEnergyController::errorOccurred, this, &MonitorLink::controllerError);
+    connect(controller_, &QLowEnergyController::disconnected, this, &MonitorLink::disconnected);
+    Q_EMIT progress(tr("%1に接続しています...").arg(chosen->name()));
+    controller_->connectToDevice();
+}
+
+void MonitorLink::servicesDiscovered() {
+    if (!controller_->services().contains(kBloodPressureService)) {
+        fail(LinkFailure::ServiceMissing);
+        return;
+    }
+    service_ = controller_->createServiceObject(kBloodPressureService, controller_);
+    if (!service_) {
+        fail(LinkFailure::ServiceMissing);
+        return;
+    }
+    connect(service_, &QLowEnergyService::stateChanged, this, &MonitorLink::serviceStateChanged);
+    connect(service_, &QLowEnergyService::characteristicChanged, this,
+            &MonitorLink::characteristicChanged);
+    service_->discoverDetails(QLowEnergyService::SkipValueDiscovery);
+}
+
+void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
+    if (state != QLowEnergyService::RemoteServiceDiscovered || subscribed_)
+        return;
+    const QLowEnergyCharacteristic measurement =
+        service_->characteristic(kMeasurementCharacteristic);
+    const QLowEnergyDescriptor configuration =
+        measurement.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+    if (!measurement.isValid() || !configuration.isValid()) {
+        fail(LinkFailure::ServiceMissing);
+        return;
+    }
+    subscribed_ = true;
+    service_->writeDescriptor(configuration, subscription(measurement));
+    Q_EMIT progress(tr("測定値を受け取っています..."));
+}
+
+void MonitorLink::characteristicChanged(const QLowEnergyCharacteristic& characteristic,
+                                        const QByteArray& value) {
+    if (ended_ || characteristic.uuid() != kMeasurementCharacteristic)
+        return;
+    ++received_;
+    Q_EMIT valueReceived(value, QDateTime::currentDateTime());
+}
+
+void MonitorLink::controllerError(QLowEnergyController::Error error) {
+    if (ended_)
+        return;
+    switch (error) {
+    case QLowEnergyController::InvalidBluetoothAdapterError:
+        fail(LinkFailure::NoAdapter);
+        return;
+    case QLowEnergyController::MissingPermissionsError:
+    case QLowEnergyController::AuthorizationError:
+        fail(LinkFailure::NoPermission);
+        return;
+    case QLowEnergyController::UnknownRemoteDeviceError:
+    case QLowEnergyController::RemoteHostClosedError:
+        fail(subscribed_ || received_ > 0 ? LinkFailure::DeviceLost
+                                          : LinkFailure::ConnectionFailed);
+        return;
+    default:
+        fail(subscribed_ ? LinkFailure::DeviceLost : LinkFailure::ConnectionFailed);
+    }
+}
+
+void MonitorLink::disconnected() {
+    if (ended_)
+        return;
+    if (received_ > 0 || finishing_) {
+        endTransfer();
+        return;
+    }
+    fail(subscribed_ ? LinkFailure::NothingReceived : LinkFailure::ConnectionFailed);
+}
+
+void MonitorLink::finish() {
+    finishing_ = true;
+    stopScan();
+    if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState &&
+        controller_->state() != QLowEnergyController::ClosingState) {
+        controller_->disconnectFromDevice();
+        return;
+    }
+    if (!ended_)
+        endTransfer();
+}
+
+bool MonitorLink::isConnected() const {
+    return controller_ && controller_->state() != QLowEnergyController::UnconnectedState;
+}
+
+int MonitorLink::receivedCount() const {
+    return received_;
+}
+
+void MonitorLink::endTransfer() {
+    ended_ = true;
+    if (received_ == 0) {
+        Q_EMIT failed(LinkFailure::NothingReceived, failureMessage(LinkFailure::NothingReceived));
+        return;
+    }
+    Q_EMIT transferEnded();
+}
+
+void MonitorLink::fail(LinkFailure failure) {
+    ended_ = true;
+    Q_EMIT failed(failure, failureMessage(failure));
+}
+
+void MonitorLink::dropController() {
+    if (!controller_)
+        return;
+    controller_->disconnect(this);
+    if (controller_->state() != QLowEnergyController::UnconnectedState)
+        controller_->disconnectFromDevice();
+    controller_->deleteLater();
+    controller_ = nullptr;
+    service_ = nullptr;
+}
+
+QString MonitorLink::failureMessage(LinkFailure failure) {
+    switch (failure) {
+    case LinkFailure::NoAdapter:
+        return tr("Bluetoothアダプターが見つかりません。アダプターをつないでからもう一度試してくだ"
+                  "さい。");
+    case LinkFailure::BluetoothOff:
+        return tr("Bluetoothがオフになっています。オンにしてからもう一度試してください。");
+    case LinkFailure::NoPermission:
+        return tr("Bluetoothを使う権限がありません。");
+    case LinkFailure::ScanFailed:
+        return tr("血圧計を探せませんでした。");
+    case LinkFailure::ConnectionFailed:
+        return tr("血圧計に接続できませんでした。血圧計を送信の状態にしてもう一度試してください。");
+    case LinkFailure::ServiceMissing:
+        return tr("この機器は血圧計の標準の測定値(Blood Pressure Service)を送りません。");
+    case LinkFailure::DeviceLost:
+        return tr("血圧計との接続が途中で切れました。");
+    case LinkFailure::NothingReceived:
+        return tr("血圧計から測定値が届きませんでした。");
+    }
+    return {};
+}
+
+} // namespace tolvi::bluetooth

@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""A stand-in for BlueZ on a private message bus, for the monitor import's tests.
+
+It owns the name org.bluez and exports the few objects a Qt program reaches through BlueZ's
+D-Bus API when it scans for a blood pressure monitor, connects to it and subscribes to its
+measurements: an adapter, the monitors a scenario names, each with the Blood Pressure service,
+its measurement characteristic and that characteristic's configuration descriptor. After the
+program starts notifications, the monitor sends the scenario's values one by one and then
+does what the scenario says (disconnects, vanishes, or stays connected).
+
+Usage: bluez_double.py SCENARIO.json   (the bus comes from DBUS_SYSTEM_BUS_ADDRESS)
+
+The scenario:
+  {"adapter": true, "powered": true,
+   "devices": [{"address": "C0:11:22:33:44:55", "name": "BP Monitor",
+                "notifyOnly": false,           # "notify" in place of "indicate"
+                "values": ["1e8000...", ...],  # hex, in the order sent
+                "interval": 20,                # milliseconds between values
+                "after": "disconnect",         # or "vanish" or "stay"
+                "vanishAfter": 2}]}            # "vanish": how many values go out first
+It prints "ready" on stdout once it owns its name, and a line for each call it serves.
+"""
+
+import json
+import sys
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+OBJECT_MANAGER = "org.freedesktop.DBus.ObjectManager"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+ADAPTER = "org.bluez.Adapter1"
+DEVICE = "org.bluez.Device1"
+SERVICE = "org.bluez.GattService1"
+CHARACTERISTIC = "org.bluez.GattCharacteristic1"
+DESCRIPTOR = "org.bluez.GattDescriptor1"
+
+BLOOD_PRESSURE_SERVICE = "00001810-0000-1000-8000-00805f9b34fb"
+MEASUREMENT = "00002a35-0000-1000-8000-00805f9b34fb"
+CLIENT_CONFIGURATION = "00002902-0000-1000-8000-00805f9b34fb"
+ADAPTER_PATH = "/org/bluez/hci0"
+
+
+def log(*words):
+    print(*words, flush=True)
+
+
+class Failed(dbus.DBusException):
+    _dbus_error_name = "org.bluez.Error.Failed"
+
+
+class NotAuthorized(dbus.DBusException):
+    _dbus_error_name = "org.bluez.Error.NotAuthorized"
+
+
+class UnknownProperty(dbus.DBusException):
+    _dbus_error_name = "org.freedesktop.DBus.Error.InvalidArgs"
+
+
+class Exported(dbus.service.Object):
+    """An object with one BlueZ interface and its properties."""
+
+    def __init__(self, bus, path, interface, properties):
+        super().__init__()
+        self.path = path
+        self.interface = interface
+        self.properties = properties
+        self.bus = bus
+        self.exported = False
+
+    def export(self):
+        if not self.exported:
+            self.add_to_connection(self.bus, self.path)
+            self.exported = True
+
+    def unexport(self):
+        if self.exported:
+            self.remove_from_connection()
+            self.exported = False
+
+    def set(self, **changes):
+        self.properties.update(changes)
+        if self.exported:
+            self.PropertiesChanged(self.interface, changes, [])
+
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        if interface != self.interface or name not in self.properties:
+            raise UnknownProperty(name)
+        return self.properties[name]
+
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.properties if interface == self.interface else {}
+
+    @dbus.service.method(PROPERTIES, in_signature="ssv")
+    def Set(self, interface, name, value):
+        if interface != self.interface or name not in self.properties:
+            raise UnknownProperty(name)
+        self.set(**{name: value})
+
+    @dbus.service.signal(PROPERTIES, signature="sa{sv}as")
+    def PropertiesChanged(self, interface, changed, invalidated):
+        pass
+
+
+class Root(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, "/")
+        self.objects = {}
+
+    def add(self, obj):
+        obj.export()
+        self.objects[obj.path] = obj
+        self.InterfacesAdded(dbus.ObjectPath(obj.path), {obj.interface: obj.properties})
+
+    def remove(self, obj):
+        if self.objects.pop(obj.path, None) is None:
+            return
+        obj.unexport()
+        self.InterfacesRemoved(dbus.ObjectPath(obj.path), [obj.interface, PROPERTIES])
+
+    @dbus.service.method(OBJECT_MANAGER, out_signature="a{oa{sa{sv}}}")
+    def GetManagedObjects(self):
+        return {dbus.ObjectPath(path): {obj.interface: obj.properties}
+                for path, obj in self.objects.items()}
+
+    @dbus.service.signal(OBJECT_MANAGER, signature="oa{sa{sv}}")
+    def InterfacesAdded(self, path, interfaces):
+        pass
+
+    @dbus.service.signal(OBJECT_MANAGER, signature="oas")
+    def InterfacesRemoved(self, path, interfaces):
+        pass
+
+
+class Adapter(Exported):
+    def __init__(self, bus, root, powered):
+        super().__init__(bus, ADAPTER_PATH, ADAPTER, {
+            "Address": "00:1A:7D:DA:71:13", "AddressType": "public", "Name": "double",
+            "Alias": "double", "Class": dbus.UInt32(0), "Powered": dbus.Boolean(powered),
+            "Discoverable": dbus.Boolean(False), "Pairable": dbus.Boolean(True),
+            "DiscoverableTimeout": dbus.UInt32(180), "PairableTimeout": dbus.UInt32(0),
+            "Discovering": dbus.Boolean(False),
+            "UUIDs": dbus.Array([], signature="s"), "Modalias": "usb:v1D6Bp0246d0542"})
+        self.root = root
+        self.devices = []
+
+    @dbus.service.method(ADAPTER)
+    def StartDiscovery(self):
+        log("StartDiscovery")
+        if not self.properties["Powered"]:
+            raise NotAuthorized("Not Ready")
+        self.set(Discovering=dbus.Boolean(True))
+        # Monitors come into range a moment after the scan begins, as advertisements do.
+        GLib.timeout_add(50, self.advertise)
+
+    def advertise(self):
+        if self.properties["Discovering"]:
+            for device in self.devices:
+                if device.path not in self.root.objects and not device.gone:
+                    self.root.add(device)
+        return False
+
+    @dbus.service.method(ADAPTER)
+    def StopDiscovery(self):
+        log("StopDiscovery")
+        self.set(Discovering=dbus.Boolean(False))
+
+    @dbus.service.method(ADAPTER, in_signature="a{sv}")
+    def SetDiscoveryFilter(self, properties):
+        log("SetDiscoveryFilter", dict(properties))
+
+    @dbus.service.method(ADAPTER, in_signature="o")
+    def RemoveDevice(self, path):
+        log("RemoveDevice", path)
+        for device in self.devices:
+            if device.path == path:
+                device.drop_services()
+                self.root.remove(device)
+                if self.properties["Discovering"]:
+                    GLib.timeout_add(50, self.advertise)
+
+
+class Device(Exported):
+    def __init__(self, bus, root, script):
+        address = script["address"]
+        path = ADAPTER_PATH + "/dev_" + address.replace(":", "_")
+        super().__init__(bus, path, DEVICE, {
+            "Address": address, "AddressType": "public",
+            "Name": script.get("name", ""), "Alias": script.get("name", address),
+            "Appearance": dbus.UInt16(0x0380), "Paired": dbus.Boolean(False),
+            "Bonded": dbus.Boolean(False), "Trusted": dbus.Boolean(False),
+            "Blocked": dbus.Boolean(False), "LegacyPairing": dbus.Boolean(False),
+            "RSSI": dbus.Int16(-52), "Connected": dbus.Boolean(False),
+            "UUIDs": dbus.Array(script.get("uuids", [BLOOD_PRESSURE_SERVICE]), signature="s"),
+            "Adapter": dbus.ObjectPath(ADAPTER_PATH), "ServicesResolved": dbus.Boolean(False),
+            "ManufacturerData": dbus.Dictionary({}, signature="qv"),
+            "ServiceData": dbus.Dictionary({}, signature="sv")})
+        self.root = root
+        self.script = script
+        self.gone = False
+        self.sent = 0
+        service_path = path + "/service000c"
+        characteristic_path = service_path + "/char000d"
+        self.service = Exported(bus, service_path, SERVICE, {
+            "UUID": script.get("service", BLOOD_PRESSURE_SERVICE),
+            "Device": dbus.ObjectPath(path), "Primary": dbus.Boolean(True),
+            "Includes": dbus.Array([], signature="o")})
+        self.characteristic = Characteristic(bus, characteristic_path, self, {
+            "UUID": MEASUREMENT, "Service": dbus.ObjectPath(service_path),
+            "Value": dbus.Array([], signature="y"), "Notifying": dbus.Boolean(False),
+            "Flags": dbus.Array(["notify" if script.get("notifyOnly") else "indicate"],
+                                signature="s")})
+        self.descriptor = ClientConfiguration(bus, characteristic_path + "/desc000f", self, {
+            "UUID": CLIENT_CONFIGURATION, "Characteristic": dbus.ObjectPath(characteristic_path),
+            "Value": dbus.Array([0, 0], signature="y")})
+
+    def gatt_objects(self):
+        return [self.service, self.characteristic, self.descriptor]
+
+    def drop_services(self):
+        for obj in reversed(self.gatt_objects()):
+            self.root.remove(obj)
+
+    @dbus.service.method(DEVICE)
+    def Connect(self):
+        log("Connect", self.path)
+        if self.gone:
+            raise Failed("Device gone")
+        GLib.timeout_add(20, self.connected)
+
+    def connected(self):
+        self.set(Connected=dbus.Boolean(True))
+        for obj in self.gatt_objects():
+            self.root.add(obj)
+        self.set(ServicesResolved=dbus.Boolean(True))
+        return False
+
+    @dbus.service.method(DEVICE)
+    def Disconnect(self):
+        log("Disconnect", self.path)
+        self.disconnect()
+
+    def disconnect(self):
+        if not self.properties["Connected"]:
+            return
+        self.characteristic.properties["Notifying"] = dbus.Boolean(False)
+        self.set(ServicesResolved=dbus.Boolean(False))
+        self.drop_services()
+        self.set(Connected=dbus.Boolean(False))
+
+    def start_sending(self):
+        GLib.timeout_add(self.script.get("interval", 20), self.send_next)
+
+    def send_next(self):
+        values = self.script.get("values", [])
+        after = self.script.get("after", "disconnect")
+        if not self.properties["Connected"]:
+            return False
+        if after == "vanish" and self.sent >= self.script.get("vanishAfter", 1):
+            log("vanish")
+            self.gone = True
+            self.drop_services()
+            self.root.remove(self)
+            return False
+        if self.sent < len(values):
+            value = bytes.fromhex(values[self.sent])
+            self.sent += 1
+            log("send", value.hex())
+            self.characteristic.set(Value=dbus.Array(value, signature="y"))
+            return True
+        if after == "disconnect":
+            log("disconnect")
+            self.disconnect()
+        return False
+
+
+class Characteristic(Exported):
+    def __init__(self, bus, path, device, properties):
+        super().__init__(bus, path, CHARACTERISTIC, properties)
+        self.device = device
+
+    @dbus.service.method(CHARACTERISTIC)
+    def StartNotify(self):
+        log("StartNotify", self.path)
+        if self.properties["Notifying"]:
+            return
+        self.set(Notifying=dbus.Boolean(True))
+        self.device.start_sending()
+
+    @dbus.service.method(CHARACTERISTIC)
+    def StopNotify(self):
+        log("StopNotify", self.path)
+        self.set(Notifying=dbus.Boolean(False))
+
+
+class ClientConfiguration(Exported):
+    """The measurement's configuration descriptor. Qt forwards value changes only for a
+    characteristic that has one; it subscribes through StartNotify, as BlueZ wants."""
+
+    def __init__(self, bus, path, device, properties):
+        super().__init__(bus, path, DESCRIPTOR, properties)
+        self.device = device
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as file:
+        scenario = json.load(file)
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.SystemBus()
+    root = Root(bus)
+    if scenario.get("adapter", True):
+        adapter = Adapter(bus, root, scenario.get("powered", True))
+        root.add(adapter)
+        adapter.devices = [Device(bus, root, script) for script in scenario.get("devices", [])]
+    name = dbus.service.BusName("org.bluez", bus, do_not_queue=True)
+    log("ready", name.get_name())
+    GLib.MainLoop().run()
+
+
+if __name__ == "__main__":
+    main()
