@@ -7,6 +7,7 @@
 #include "editing_test_support.h"
 #include "modal_watcher.h"
 #include "readings.h"
+#include "sqlite_shell.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 #include "views/measurement_grid.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -91,14 +91,8 @@ public:
     QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
 
     // The table as the sqlite3 shell reads it from its own process.
-    QString
-    shell(const QString& sql = u"SELECT * FROM 血圧表 ORDER BY 氏名, 年月日, 回数"_s) const {
-        QProcess process;
-        process.start(u"sqlite3"_s, {u"-cmd"_s, u".timeout 5000"_s, tablePath, sql});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            qFatal("sqlite3: %s", process.readAllStandardError().constData());
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
+    QString shell() const { return tolvi::test::shellDump(tablePath); }
+    QString shell(const QString& sql) const { return tolvi::test::sqliteShell(tablePath, sql); }
 
     QStringList names() const {
         QStringList items;

@@ -6,13 +6,13 @@
 #include "exchange/csv_import.h"
 #include "files.h"
 #include "readings.h"
+#include "sqlite_shell.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 #include "undo/person_changes.h"
 #include "undo/step_texts.h"
 #include "undo/table_history.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -35,23 +35,6 @@ const QStringList kFamily = {
     u"山田 太郎|2024/03/07|1|145|92|78|"_s,
 };
 
-// The table as the sqlite3 shell prints it, in key order.
-QString shellDump(const QString& path) {
-    QProcess shell;
-    shell.start(u"sqlite3"_s, {u"-cmd"_s, u".timeout 5000"_s, u"-readonly"_s, path,
-                               u"SELECT * FROM 血圧表 ORDER BY 氏名, 年月日, 回数"_s});
-    if (!shell.waitForFinished(30000) || shell.exitCode() != 0)
-        qFatal("sqlite3: %s", shell.readAllStandardError().constData());
-    return QString::fromUtf8(shell.readAllStandardOutput());
-}
-
-void shellWrite(const QString& path, const QString& sql) {
-    QProcess shell;
-    shell.start(u"sqlite3"_s, {u"-cmd"_s, u".timeout 5000"_s, path, sql});
-    if (!shell.waitForFinished(30000) || shell.exitCode() != 0)
-        qFatal("sqlite3: %s", shell.readAllStandardError().constData());
-}
-
 NullableMeasurement reading(const QString& name, int day, tolvi::TimeOfDay timeOfDay,
                             std::optional<int> systolic, const QString& comment = {}) {
     return {name, QDate(2024, 3, day), timeOfDay, systolic, 80, 70, comment};
@@ -68,7 +51,7 @@ struct Table {
         table.open();
         tolvi::test::addReadings(table, kFamily);
     }
-    QString dump() const { return shellDump(table.filePath()); }
+    QString dump() const { return tolvi::test::shellDump(table.filePath()); }
 };
 
 using MakeStep = std::function<TableStepRecord(Table&)>;
@@ -233,7 +216,8 @@ void TestTableHistory::undoOfASlotChangedElsewhereIsRefused() {
         tolvi::readingChange(std::nullopt, reading(u"父"_s, 1, tolvi::TimeOfDay::Morning, 133)));
     tolvi::applyChanges(t.table, changes, ChangeDirection::Forward);
     history.record({u"step"_s, changes, {}, {}});
-    shellWrite(t.table.filePath(), u"UPDATE 血圧表 SET 最高血圧 = 135 WHERE 氏名 = '父'"_s);
+    tolvi::test::sqliteShell(t.table.filePath(),
+                             u"UPDATE 血圧表 SET 最高血圧 = 135 WHERE 氏名 = '父'"_s);
     const QString changedElsewhere = t.dump();
 
     try {
@@ -249,7 +233,8 @@ void TestTableHistory::undoOfASlotChangedElsewhereIsRefused() {
     QVERIFY(history.stack().canUndo());
 
     // Once the other change is taken back, the undo goes through.
-    shellWrite(t.table.filePath(), u"UPDATE 血圧表 SET 最高血圧 = 133 WHERE 氏名 = '父'"_s);
+    tolvi::test::sqliteShell(t.table.filePath(),
+                             u"UPDATE 血圧表 SET 最高血圧 = 133 WHERE 氏名 = '父'"_s);
     history.undo();
     QVERIFY(t.dump().contains(u"母|2024-03-04|1|131|84|70|"_s));
     QVERIFY(!t.dump().contains(u"父"_s));
