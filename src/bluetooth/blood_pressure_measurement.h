@@ -52,7 +52,7 @@ struct BloodPressureMeasurement {
                            const BloodPressureMeasurement&) = default;
 };
 
-// Decodes a value as the Bluetooth GATT Specification Supplement defines the Blood Pressure
+// Decodes a value as Bluetooth's GATT Supplement defines the Blood Pressure
 // Measurement characteristic; never reads past the value's end. Gives the measurement, or
 // the reason the value was refused (too short, truncated, or flags promising fields its
 // bytes do not hold) as a translated sentence.
