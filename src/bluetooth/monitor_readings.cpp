@@ -15,9 +15,9 @@ constexpr int kSmallestValue = 0;
 constexpr int kLargestValue = 500;
 
 // The moment a time stamp names, on the computer's clock; nullopt for an unknown date
-// (year 0) or one that names no real moment.
+// (year 0) or one that names no real moment, or none the table can keep (after 9999).
 std::optional<QDateTime> momentOf(const DeviceTime& stamp) {
-    if (stamp.year == 0)
+    if (stamp.year == 0 || stamp.year > 9999)
         return std::nullopt;
     const QDate date(stamp.year, stamp.month, stamp.day);
     const QTime time(stamp.hours, stamp.minutes, stamp.seconds);

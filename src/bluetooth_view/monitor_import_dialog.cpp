@@ -1,6 +1,10 @@
 #include "monitor_import_dialog.h"
 
 #include "editing/cp932_text.h"
+#include "editing/typed_text.h"
+#include "editing/typing_validator.h"
+#include "ui/captions.h"
+#include "ui/message_box.h"
 #include "ui/named.h"
 
 #include <QComboBox>
@@ -195,6 +199,9 @@ void MonitorImportDialog::addPersonChooser(int user) {
     chooser->setEditable(true);
     chooser->setInsertPolicy(QComboBox::NoInsert);
     chooser->addItems(setup_.persons);
+    // A typed name follows the entry dialog's rules: what the exchange file can carry.
+    connect(limitTyping(chooser->lineEdit(), nameRules()), &TypingValidator::refused, this,
+            [this](const QString& reason) { showMessageBox(this, errorCaption(), reason); });
     const QString remembered =
         setup_.rememberedPerson ? setup_.rememberedPerson(chosenAddress_, user) : QString();
     chooser->setCurrentText(remembered);

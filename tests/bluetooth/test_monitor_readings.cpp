@@ -174,8 +174,8 @@ private Q_SLOTS:
         QVERIFY(p.isUsable());
     }
 
-    // Year 0 is the monitor saying it does not know the date; a date that does not exist
-    // says its clock is wrong. Both take the arrival time.
+    // Year 0 is the monitor saying it does not know the date; a date that does not exist, or
+    // one after 9999, says its clock is wrong. Both take the arrival time.
     void timeStampWithoutARealMoment_data() {
         QTest::addColumn<DeviceTime>("stamp");
         QTest::addColumn<bool>("suspect");
@@ -185,6 +185,8 @@ private Q_SLOTS:
         QTest::newRow("day 0") << DeviceTime{2024, 5, 0, 7, 30, 0} << true;
         QTest::newRow("25 o'clock") << DeviceTime{2024, 5, 1, 25, 0, 0} << true;
         QTest::newRow("60 seconds") << DeviceTime{2024, 5, 1, 7, 30, 60} << true;
+        // A real day, but past the last year the table keeps: storing it would fail.
+        QTest::newRow("year 10000") << DeviceTime{10000, 5, 1, 7, 30, 0} << true;
     }
     void timeStampWithoutARealMoment() {
         QFETCH(DeviceTime, stamp);
