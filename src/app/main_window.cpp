@@ -328,7 +328,6 @@ void MainWindow::connectHandlers() {
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
     on(monitorImportAction_, &QAction::triggered, [this] { importFromMonitor(); });
-    connect(importAction_, &QAction::enabledChanged, monitorImportAction_, &QAction::setEnabled);
     on(saveBackupAction_, &QAction::triggered, [this] { saveBackup(); });
     on(restoreAction_, &QAction::triggered, [this] { restoreFromBackup(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
@@ -492,7 +491,7 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
         command->setEnabled(enabled && canWrite);
-    for (QAction* command : {addPersonAction_, importAction_, restoreAction_})
+    for (QAction* command : {addPersonAction_, importAction_, monitorImportAction_, restoreAction_})
         command->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.

@@ -46,9 +46,7 @@ void MainWindow::monitorReadingsStored(const bluetooth::StoredOccasions& stored)
     for (const auto& [before, after] : stored.replaced)
         changes.push_back(readingChange(before, nullableReading(after)));
     recordStep({monitorImportStepText(qint64(changes.size())), std::move(changes), {}, {}});
-    rebuildPersonList();
-    reselectCurrentPerson(false);
-    refreshGrid();
+    showChangedReadings();
 }
 
 } // namespace tolvi

@@ -147,8 +147,10 @@ void MainWindow::importReadings() {
             recordImport();
             if (!counts.cancelled || counts.stored == 0)
                 showMessageBox(this, tr("インポート"), importedMessage(counts));
-            else if (askUndoCancelledImport(this, counts))
-                undoStep();
+            else if (askUndoCancelledImport(this, counts)) {
+                undoStep(); // which shows the readings afresh
+                return;
+            }
         } catch (const ExchangeError& e) {
             // Lines stored before a failure stay stored, so the views follow below.
             recordImport();

@@ -228,9 +228,8 @@ void EntryDialog::accept() {
 }
 
 void EntryDialog::chooseTimeOfDay(bool morning) {
-    QToolButton* button = morning ? morningButton_ : eveningButton_;
-    if (button->isEnabled())
-        button->setChecked(true);
+    if ((morning ? morningButton_ : eveningButton_)->isEnabled())
+        pressTimeOfDay(morning);
 }
 
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {

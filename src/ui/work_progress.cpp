@@ -1,5 +1,7 @@
 #include "work_progress.h"
 
+#include "fitted_geometry.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -97,12 +99,10 @@ void WorkProgress::create() {
 // The dialog takes the width of the widest text the work can show at once, so that it keeps
 // its width as the numbers grow; it may grow again when the total changes, never shrink.
 void WorkProgress::keepWidthFor(qint64 done, qint64 total) {
-    sizedForTotal_ = total;
     const qint64 widest = widestCount(std::max(done, total));
-    const QString text = label_(widest, total > 0 ? widest : 0);
-    int width = 0;
-    for (const QString& line : text.split(u'\n'))
-        width = std::max(width, labelWidget_->fontMetrics().horizontalAdvance(line));
+    sizedFor_ = total > 0 ? widest : -widest;
+    const int width =
+        widestLine(labelWidget_->fontMetrics(), label_(widest, total > 0 ? widest : 0));
     labelWidget_->setMinimumWidth(std::max(labelWidget_->minimumWidth(), width));
     dialog_->resize(dialog_->sizeHint().expandedTo(dialog_->size()));
 }
@@ -118,7 +118,10 @@ bool WorkProgress::report(qint64 done, qint64 total) {
         return true;
     }
     sinceUpdate_.start();
-    if (!sizedForTotal_ || *sizedForTotal_ != total)
+    // An estimated total changes with nearly every report; the width changes only with its
+    // number of digits.
+    const qint64 widest = widestCount(std::max(done, total));
+    if (sizedFor_ != (total > 0 ? widest : -widest))
         keepWidthFor(done, total);
     dialog_->setLabelText(label_(done, total));
     if (total > 0) {

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QProgressDialog;
@@ -52,8 +51,9 @@ private:
     QElapsedTimer sinceUpdate_;
     QPointer<QProgressDialog> dialog_;
     QLabel* labelWidget_ = nullptr; // owned by the dialog
-    // The total the dialog's width was last fitted to.
-    std::optional<qint64> sizedForTotal_;
+    // The widest count the dialog's width was last fitted to, negative for an unknown
+    // total; 0 before the first fit.
+    qint64 sizedFor_ = 0;
     bool cancelled_ = false;
 };
 

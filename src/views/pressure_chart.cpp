@@ -340,6 +340,9 @@ bool PressureChart::isMeasureShown(Measure measure) const {
 }
 
 void PressureChart::setReferenceLinesShown(bool shown) {
+    // The settings say "hidden" at every start; that is how the chart begins.
+    if (shown == referenceLinesShown_)
+        return;
     referenceLinesShown_ = shown;
     referenceLines_->setVisible(shown);
     QMargins room = plainMargins_;

@@ -37,6 +37,7 @@ case $mode in
     dpkg-deb -x "$deb" "$work/root"
     # Debian's own checks of a package: not one error or warning. The tags shown as info
     # are listed for the reader and fail nothing.
+    command -v lintian >/dev/null || fail "lintian is not installed"
     lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
       fail "lintian finds errors or warnings in $(basename "$deb")"
     for doc in copyright changelog.gz; do
