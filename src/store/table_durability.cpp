@@ -2,6 +2,7 @@
 // stretch of commits at a time, with the log copied into the file under the owner file's
 // record.
 #include "measurement_table_impl.h"
+#include "schema_steps.h"
 
 #include <QtGlobal>
 
@@ -48,6 +49,7 @@ void MeasurementTable::makeWritable(sqlite::Database& db) {
     log_owner::recordSettled(db.handle(), db.path(), 0);
     d->recordedSalts = log_owner::logSalts(db.handle());
     db.setCheckpointOnClose(true);
+    migrateSchema(db);
 }
 
 void MeasurementTable::setBulkWork(bool on) {
