@@ -12,13 +12,17 @@ CommandLine::CommandLine()
                       QStringLiteral("Language of the windows: ja (Japanese) or en (English). "
                                      "Default: the system's language (LANGUAGE, LANG) when the "
                                      "program speaks it, else Japanese."),
-                      QStringLiteral("ja|en")) {
+                      QStringLiteral("ja|en"))
+    , trayOption_(QStringLiteral("tray"),
+                  QStringLiteral("Start in the tray without the window, sending the measurement "
+                                 "week's reminders.")) {
     // Single-dash words are whole options, as Qt's own (-platform, -reverse) are, so that
     // none of them reads as -v or -h.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.setApplicationDescription(
         QStringLiteral("カルナリオ (Tolvi): home blood-pressure readings for a family."));
     parser_.addOption(languageOption_);
+    parser_.addOption(trayOption_);
     parser_.addPositionalArgument(
         QStringLiteral("settings-file"),
         QStringLiteral("Settings file naming the data folder and the table (default: "
@@ -48,6 +52,10 @@ std::optional<Language> CommandLine::language() const {
     if (!parser_.isSet(languageOption_))
         return std::nullopt;
     return languageNamed(parser_.value(languageOption_));
+}
+
+bool CommandLine::startInTray() const {
+    return parser_.isSet(trayOption_);
 }
 
 QStringList CommandLine::settingsArguments() const {

@@ -24,6 +24,10 @@ public:
     // The language asked for with --lang; nothing when the system's language is to be used.
     std::optional<Language> language() const;
 
+    // --tray: start in the tray (or, where the desktop has none, with no window), sending the
+    // measurement week's reminders; the window opens from the tray or a reminder.
+    bool startInTray() const;
+
     // The arguments that are not options; the first names the settings file.
     QStringList settingsArguments() const;
     QString errorText() const;
@@ -38,6 +42,7 @@ private:
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
     QCommandLineOption languageOption_;
+    QCommandLineOption trayOption_;
     QString refusal_;
 };
 

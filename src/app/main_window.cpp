@@ -3,7 +3,9 @@
 #include "about/about_box.h"
 #include "application.h"
 #include "backup/automatic_backups.h"
+#include "editing/clock.h"
 #include "editing/entry_dialog.h"
+#include "main_window_plan.h"
 #include "settings.h"
 #include "store/table_files.h"
 #include "ui/captions.h"
@@ -111,6 +113,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     } catch (const std::exception& e) {
         showExceptionBox(QString::fromUtf8(e.what()));
     }
+    setUpMeasurementWeek();
 }
 
 MainWindow::~MainWindow() = default;
@@ -224,6 +227,7 @@ void MainWindow::buildMenu() {
     addPersonAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     renamePersonAction_ = menuCommand(editMenu_, "renamePersonAction", tr("名前の変更(&M)..."));
     deletePersonAction_ = menuCommand(editMenu_, "deletePersonAction", tr("名前の削除(&L)..."));
+    measurementWeekAction_ = menuCommand(editMenu_, "measurementWeekAction", tr("測定週間(&W)..."));
     editMenu_->addSeparator();
     addReadingAction_ = menuCommand(editMenu_, "addReadingAction", tr("データ追加(&I)..."));
     addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -336,7 +340,8 @@ void MainWindow::connectHandlers() {
     on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
     on(referenceLinesAction_, &QAction::triggered,
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
-    on(quitAction_, &QAction::triggered, [this] { close(); });
+    on(quitAction_, &QAction::triggered, [this] { quitProgram(); });
+    on(measurementWeekAction_, &QAction::triggered, [this] { planMeasurementWeek(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
     on(correctReadingAction_, &QAction::triggered, [this] { correctReading(); });
@@ -497,17 +502,19 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})
         command->setEnabled(enabled);
-    for (QAction* command : {renamePersonAction_, deletePersonAction_})
+    for (QAction* command : {renamePersonAction_, deletePersonAction_, measurementWeekAction_})
         command->setEnabled(enabled && canWrite);
     showHistoryCommands();
 }
 
 void MainWindow::showClock() {
-    clockLabel_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+    clockLabel_->setText(currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
                          QStringLiteral("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (keepRunningInTray(event))
+        return;
     runHandler([this] { backUpAtClose(); });
     runHandler([this] { saveSettings(); });
     event->accept();

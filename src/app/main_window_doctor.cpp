@@ -60,6 +60,7 @@ QString suggestedReportName(const QString& name, const QDate& day) {
 void MainWindow::showEvaluation() {
     if (!evaluationWindow_) {
         evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
+        presetEvaluationPeriod(*evaluationWindow_);
         connect(this, &MainWindow::readingsChanged, evaluationWindow_, [this](const QString& name) {
             runHandler([this, name] { evaluationWindow_->follow(name); });
         });
@@ -80,15 +81,22 @@ void MainWindow::showReferenceLines(bool shown) {
 
 report::DoctorReport MainWindow::currentDoctorReport() const {
     const QDate printedOn = today();
+    report::DoctorReport made;
     if (evaluationWindow_ && evaluationWindow_->isVisible() &&
-        evaluationWindow_->person() == currentName_)
-        return report::makeDoctorReport(evaluationWindow_->readings(), currentName_,
+        evaluationWindow_->person() == currentName_) {
+        made = report::makeDoctorReport(evaluationWindow_->readings(), currentName_,
                                         evaluationWindow_->period(), evaluationWindow_->method(),
                                         printedOn);
-    const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
-    return report::makeDoctorReport(readings, currentName_,
-                                    evaluation::defaultPeriod(readings, printedOn),
-                                    evaluation::Method::Japanese, printedOn);
+    } else {
+        // A measurement week's days when the person has one.
+        const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
+        made = report::makeDoctorReport(
+            readings, currentName_,
+            planPeriodOf(currentName_).value_or(evaluation::defaultPeriod(readings, printedOn)),
+            evaluation::Method::Japanese, printedOn);
+    }
+    made.periodNote = planNoteOf(currentName_, made.evaluation.period);
+    return made;
 }
 
 void MainWindow::saveDoctorReport() {

@@ -17,6 +17,7 @@ namespace {
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
+const QString kRemindersSection = QStringLiteral("Reminders");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
     const QFileInfo program(programFilePath);
@@ -37,9 +38,10 @@ void makeFolder(const QString& path) {
                                      .toStdString());
 }
 
-QTime readTime(const IniFile& ini, const QString& key, QTime fallback) {
-    const QTime time = QTime::fromString(
-        ini.readString(kBluetoothSection, key, QString()).trimmed(), QStringLiteral("H:mm"));
+QTime readTime(const IniFile& ini, const QString& key, QTime fallback,
+               const QString& section = kBluetoothSection) {
+    const QTime time = QTime::fromString(ini.readString(section, key, QString()).trimmed(),
+                                         QStringLiteral("H:mm"));
     return time.isValid() ? time : fallback;
 }
 
@@ -160,6 +162,24 @@ void writeMonitorPerson(const QString& settingsPath, const QString& address, int
                         const QString& person) {
     IniFile ini(settingsPath);
     ini.writeString(kBluetoothSection, monitorPersonKey(address, userId), person);
+}
+
+ReminderSettings readReminderSettings(const QString& settingsPath) {
+    const IniFile ini(settingsPath);
+    const ReminderTimes defaults;
+    ReminderSettings settings;
+    settings.times = {
+        readTime(ini, QStringLiteral("Morning"), defaults.morning, kRemindersSection),
+        readTime(ini, QStringLiteral("Evening"), defaults.evening, kRemindersSection)};
+    settings.closeToTray =
+        ini.readString(kRemindersSection, QStringLiteral("CloseToTray"), {}).trimmed() == u"1";
+    return settings;
+}
+
+void writeCloseToTray(const QString& settingsPath, bool closeToTray) {
+    IniFile ini(settingsPath);
+    ini.writeString(kRemindersSection, QStringLiteral("CloseToTray"),
+                    closeToTray ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace tolvi

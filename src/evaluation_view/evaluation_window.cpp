@@ -142,6 +142,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
         choosePeriod();
     });
     connect(defaultPeriodButton_, &QPushButton::clicked, this, [this] {
+        presetLeft_ = true;
         useDefaultPeriod();
         evaluateAndShow();
     });
@@ -166,9 +167,15 @@ void EvaluationWindow::showFor(const MeasurementTable& table, const QString& nam
     activateWindow();
 }
 
+void EvaluationWindow::setPresetPeriod(
+    std::function<std::optional<PresetPeriod>(const QString& name)> preset) {
+    presetPeriod_ = std::move(preset);
+}
+
 void EvaluationWindow::setPerson(const QString& name) {
     name_ = name;
     periodChosen_ = false;
+    presetLeft_ = false;
     refresh();
 }
 
@@ -218,6 +225,14 @@ void EvaluationWindow::choosePeriod() {
 
 void EvaluationWindow::useDefaultPeriod() {
     periodChosen_ = false;
+    presetNote_.clear();
+    if (presetPeriod_ && !presetLeft_ && !name_.isEmpty()) {
+        if (const std::optional<PresetPeriod> preset = presetPeriod_(name_)) {
+            presetNote_ = preset->note;
+            showPeriod(preset->period);
+            return;
+        }
+    }
     showPeriod(evaluation::defaultPeriod(readings_, today_()));
 }
 
@@ -248,8 +263,10 @@ void EvaluationWindow::evaluateAndShow() {
 
 void EvaluationWindow::showPeriodNotes() {
     const QDate today = today_();
-    const QStringList notes =
+    QStringList notes =
         evaluation::periodNotes(evaluation_, evaluation::readingDates(readings_, today));
+    if (!periodChosen_ && !presetNote_.isEmpty())
+        notes.prepend(presetNote_);
     periodNoteLabel_->setText(notes.join(u'\n'));
     periodNoteLabel_->setVisible(!notes.isEmpty());
     latestDays_.reset();

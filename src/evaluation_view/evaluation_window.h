@@ -46,6 +46,15 @@ public:
     // person chosen, or readings changed): while open, shows that person, read again.
     void follow(const QString& name);
 
+    // A period the window takes for a person in place of the default one (a measurement
+    // week's days), with a note that says what it is; none gives the default. The button
+    // that goes back to the default period leaves it for the person shown.
+    struct PresetPeriod {
+        evaluation::Period period;
+        QString note;
+    };
+    void setPresetPeriod(std::function<std::optional<PresetPeriod>(const QString& name)> preset);
+
     // A period the user chose; it is kept when the readings change.
     void setPeriod(const evaluation::Period& period);
     evaluation::Period period() const;
@@ -68,6 +77,9 @@ private:
     void fitToContents();
 
     std::function<QDate()> today_;
+    std::function<std::optional<PresetPeriod>(const QString&)> presetPeriod_;
+    bool presetLeft_ = false;
+    QString presetNote_;
     const MeasurementTable* table_ = nullptr;
     QString name_;
     bool periodChosen_ = false;

@@ -182,6 +182,17 @@ sqlite3* MeasurementTable::connectionForBackup() const {
     return d->opened.db ? d->opened.db->handle() : nullptr;
 }
 
+sqlite::Database& MeasurementTable::connectionForReading() const {
+    d->requireOpen();
+    return *d->opened.db;
+}
+
+sqlite::Database& MeasurementTable::connectionForWriting() {
+    d->requireOpen();
+    d->requireWritable();
+    return *d->opened.db;
+}
+
 void MeasurementTable::contentsReplaced() {
     d->requireBrowsing();
     d->tableChanged();

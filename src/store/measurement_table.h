@@ -171,6 +171,12 @@ public:
     // table remembered of the records and makes the first record current.
     void contentsReplaced();
 
+    // For the tables kept beside the readings, inside src/store only: the open connection.
+    // Throws StoreError while the table is closed, and for writing also while it refuses
+    // changes (read only, or still being checked).
+    sqlite::Database& connectionForReading() const;
+    sqlite::Database& connectionForWriting();
+
 private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
                        std::optional<int> systolic, std::optional<int> diastolic,

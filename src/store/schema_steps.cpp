@@ -23,6 +23,15 @@ struct SchemaStep {
 const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {1, ""},
+        // A person's measurement week (see measurement_plans.h): days as yyyy-mm-dd, times
+        // as HH:MM, one plan a person.
+        {3, "CREATE TABLE IF NOT EXISTS 測定計画 ("
+            " 氏名 TEXT NOT NULL PRIMARY KEY,"
+            " 開始日 TEXT NOT NULL,"
+            " 終了日 TEXT NOT NULL,"
+            " 受診日 TEXT,"
+            " 朝の時刻 TEXT,"
+            " 夜の時刻 TEXT)"},
     };
     return steps;
 }

@@ -5,7 +5,7 @@
 namespace tolvi::schema {
 
 // Kept in PRAGMA user_version; a file of a later version is refused, not guessed at.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 3;
 
 inline constexpr const char* kTable = "血圧表";
 
