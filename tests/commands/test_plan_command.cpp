@@ -17,9 +17,9 @@ using tolvi::PlanCommand;
 
 namespace {
 
-const MeasurementPlan kWeek{u"花子"_s,        QDate(2026, 12, 14), QDate(2026, 12, 20),
+const MeasurementPlan kWeek{u"花子"_s,           QDate(2026, 12, 14), QDate(2026, 12, 20),
                             QDate(2026, 12, 21), QTime(7, 0),         QTime(21, 30)};
-const MeasurementPlan kMovedWeek{u"花子"_s,        QDate(2026, 12, 21), QDate(2026, 12, 27),
+const MeasurementPlan kMovedWeek{u"花子"_s,           QDate(2026, 12, 21), QDate(2026, 12, 27),
                                  QDate(2026, 12, 28), QTime(6, 30),        QTime(21, 30)};
 
 struct Table {

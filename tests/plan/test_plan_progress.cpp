@@ -10,7 +10,7 @@ using tolvi::TimeOfDay;
 
 namespace {
 
-const tolvi::MeasurementPlan kWeek{u"花子"_s,        QDate(2026, 12, 14), QDate(2026, 12, 20),
+const tolvi::MeasurementPlan kWeek{u"花子"_s,           QDate(2026, 12, 14), QDate(2026, 12, 20),
                                    QDate(2026, 12, 21), QTime(7, 0),         QTime(21, 30)};
 
 // "14m 15e": a morning on the 14th, an evening on the 15th; "16m0" a morning not measured.
@@ -20,7 +20,8 @@ std::vector<Measurement> readings(const QString& slots) {
         const int day = slot.left(2).toInt();
         const TimeOfDay time = slot.at(2) == u'm' ? TimeOfDay::Morning : TimeOfDay::Evening;
         const int systolic = slot.endsWith(u'0') ? 0 : 128;
-        made.push_back({u"花子"_s, QDate(2026, 12, day), time, systolic, systolic ? 80 : 0, 70, {}});
+        made.push_back(
+            {u"花子"_s, QDate(2026, 12, day), time, systolic, systolic ? 80 : 0, 70, {}});
     }
     return made;
 }
@@ -44,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("the first morning")
             << at(14, 7) << u""_s << head + u"朝 0/7・夜 0/7(受診 12/21)　今日の朝・夜がまだです"_s;
         QTest::newRow("the first morning measured")
-            << at(14, 7, 10) << u"14m"_s << head + u"朝 1/7・夜 0/7(受診 12/21)　今日の夜がまだです"_s;
+            << at(14, 7, 10) << u"14m"_s
+            << head + u"朝 1/7・夜 0/7(受診 12/21)　今日の夜がまだです"_s;
         QTest::newRow("a morning not measured by noon")
             << at(14, 12) << u""_s
             << head + u"朝 0/7・夜 0/7(受診 12/21)　今日の夜がまだです　12/14 はそろいません"_s;
@@ -53,9 +55,8 @@ private Q_SLOTS:
             << head + u"朝 1/7・夜 1/7(受診 12/21)　今日の朝・夜がまだです"_s;
         QTest::newRow("four mornings missed leave too few for the guideline")
             << at(18, 7) << u"14e 15e 16e 17e"_s
-            << head +
-                   u"朝 0/7・夜 4/7(受診 12/21)　今日の朝・夜がまだです　12/14・12/15・12/16・"
-                   u"12/17 はそろいません　朝・夜とも5日以上という日本の基準には届きません"_s;
+            << head + u"朝 0/7・夜 4/7(受診 12/21)　今日の朝・夜がまだです　12/14・12/15・12/16・"
+                      u"12/17 はそろいません　朝・夜とも5日以上という日本の基準には届きません"_s;
         QTest::newRow("the visit's day")
             << at(21, 9) << u"14m 14e 15m 15e 16m 16e 17m 17e 18m 18e 19m 19e 20m 20e"_s
             << head + u"朝 7/7・夜 7/7(受診 12/21)"_s;

@@ -18,7 +18,7 @@ using tolvi::TimeOfDay;
 
 namespace {
 
-const tolvi::MeasurementPlan kWeek{u"花子"_s,        QDate(2026, 12, 14), QDate(2026, 12, 20),
+const tolvi::MeasurementPlan kWeek{u"花子"_s,           QDate(2026, 12, 14), QDate(2026, 12, 20),
                                    QDate(2026, 12, 21), QTime(7, 0),         QTime()};
 
 QDateTime at(int day, int hour, int minute = 0) {
@@ -34,8 +34,8 @@ struct Table {
         table.setTableName(tolvi::kDefaultTableName);
         table.open();
         tolvi::writeMeasurementPlan(table, kWeek);
-        tolvi::test::addReadings(table, {u"花子|2026/12/15|1|128|80|70|"_s,
-                                         u"花子|2026/12/16|1|0|0|0|測り忘れ"_s});
+        tolvi::test::addReadings(
+            table, {u"花子|2026/12/15|1|128|80|70|"_s, u"花子|2026/12/16|1|0|0|0|測り忘れ"_s});
     }
 };
 

@@ -22,14 +22,16 @@ private Q_SLOTS:
                  QString::number(tolvi::schema::kVersion) + u'\n');
         QVERIFY(tolvi::measurementPlans(open.table).empty());
 
-        const MeasurementPlan withVisit{u"花子"_s,        QDate(2026, 12, 14), QDate(2026, 12, 20),
-                                        QDate(2026, 12, 21), QTime(7, 0),         QTime(21, 30)};
-        const MeasurementPlan nextDays{u"太郎"_s, QDate(2026, 12, 15), QDate(2026, 12, 21),
-                                       QDate(),    QTime(),             QTime()};
+        const MeasurementPlan withVisit{u"花子"_s,           QDate(2026, 12, 14),
+                                        QDate(2026, 12, 20), QDate(2026, 12, 21),
+                                        QTime(7, 0),         QTime(21, 30)};
+        const MeasurementPlan nextDays{
+            u"太郎"_s, QDate(2026, 12, 15), QDate(2026, 12, 21), QDate(), QTime(), QTime()};
         tolvi::writeMeasurementPlan(open.table, withVisit);
         tolvi::writeMeasurementPlan(open.table, nextDays);
-        QCOMPARE(tolvi::test::sqliteShell(path, u"SELECT * FROM 測定計画 ORDER BY 氏名"_s),
-                 u"太郎|2026-12-15|2026-12-21|||\n花子|2026-12-14|2026-12-20|2026-12-21|07:00|21:30\n"_s);
+        QCOMPARE(
+            tolvi::test::sqliteShell(path, u"SELECT * FROM 測定計画 ORDER BY 氏名"_s),
+            u"太郎|2026-12-15|2026-12-21|||\n花子|2026-12-14|2026-12-20|2026-12-21|07:00|21:30\n"_s);
         QCOMPARE(tolvi::measurementPlanOf(open.table, u"花子"_s), withVisit);
 
         // One plan a person: a new one takes the old one's place.

@@ -41,10 +41,10 @@ void stop(QProcess& process) {
 NotificationService::NotificationService() {
     endWithTheTest(screen_);
     // -displayfd: the server picks a free display and writes its number to our pipe.
-    screen_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                           QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("800x600x24")});
+    screen_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("800x600x24")});
     require(screen_.waitForStarted(), QStringLiteral("Xvfb did not start"));
     display_ = u':' + firstLine(screen_, QStringLiteral("Xvfb"));
 
@@ -110,8 +110,9 @@ QList<NotificationService::Received> NotificationService::received() {
         QStringList values;
         QStringList actions;
         bool inActions = false;
-        for (qsizetype j = i + 1; j < lines.size() && !lines[j].startsWith(QStringLiteral("method"))
-                                  && !lines[j].startsWith(QStringLiteral("signal"));
+        for (qsizetype j = i + 1;
+             j < lines.size() && !lines[j].startsWith(QStringLiteral("method")) &&
+             !lines[j].startsWith(QStringLiteral("signal"));
              ++j) {
             const QString line = lines[j];
             if (line.trimmed() == u"array [") {
