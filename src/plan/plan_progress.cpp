@@ -49,18 +49,14 @@ PlanProgress planProgress(const MeasurementPlan& plan, const std::vector<Measure
                                         : PlanProgress::Stage::Running;
     int possibleMornings = 0;
     int possibleEvenings = 0;
-    int possibleEuropean = 0;
     for (QDate day = plan.start; day <= plan.end; day = day.addDays(1)) {
         bool incomplete = false;
         for (const TimeOfDay slot : {TimeOfDay::Morning, TimeOfDay::Evening}) {
             const bool held = slotHoldsReading(readings, day, slot);
             const bool open = !held && now < slotEnds(plan, day, slot, defaults);
             (slot == TimeOfDay::Morning ? progress.mornings : progress.evenings) += held ? 1 : 0;
-            if (held || open) {
+            if (held || open)
                 (slot == TimeOfDay::Morning ? possibleMornings : possibleEvenings) += 1;
-                if (day != plan.start)
-                    ++possibleEuropean;
-            }
             incomplete = incomplete || (!held && !open);
             if (day == today && !held && open)
                 progress.missingToday.push_back(slot);
@@ -70,7 +66,6 @@ PlanProgress planProgress(const MeasurementPlan& plan, const std::vector<Measure
     }
     progress.japaneseReachable = possibleMornings >= evaluation::kMinimumDays &&
                                  possibleEvenings >= evaluation::kMinimumDays;
-    progress.europeanReachable = possibleEuropean >= evaluation::kEuropeanMinimumReadings;
     return progress;
 }
 

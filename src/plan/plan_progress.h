@@ -24,9 +24,8 @@ struct PlanProgress {
     // The plan's days that can no longer have both readings: a slot left empty past its end.
     std::vector<QDate> incompleteDays;
     // Whether the mornings and the evenings can each still reach the days the Japanese
-    // guideline evaluates, and the days two to seven the readings the European method needs.
+    // guideline evaluates.
     bool japaneseReachable = true;
-    bool europeanReachable = true;
 };
 
 // `readings` are the person's (any order); a slot counts when it holds a reading the

@@ -338,6 +338,11 @@ void TestMeasurementWeek::evaluationAndReportTakeTheWeeksDays() {
     QCOMPARE(evaluation.period(),
              (tolvi::evaluation::Period{QDate(2026, 12, 15), QDate(2026, 12, 21)}));
     evaluation.close();
+
+    // The week's setting undone: the line above the chart goes with it.
+    QVERIFY(w.progress().startsWith(kHead));
+    w.mainWindow->planCommands().undo();
+    QCOMPARE(w.progress(), u"(hidden)"_s);
 }
 
 void TestMeasurementWeek::autostartEntryIsWrittenAndRemovedFromTheDialog() {
