@@ -213,7 +213,6 @@ private:
     bool keepRunningInTray(QCloseEvent* event);
     void quitProgram();
     struct PlanState;
-    std::unique_ptr<PlanState> plan_;
 
     // Both add commands: runs the entry dialog and stores its reading, then runs afterPost.
     // A failure is reported; a day and time of day already taken opens the dialog again
@@ -236,6 +235,8 @@ private:
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
     std::unique_ptr<TableHistory> history_;
+    // The measurement week's history, reminders and tray; they read the table, so go first.
+    std::unique_ptr<PlanState> plan_;
     bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;

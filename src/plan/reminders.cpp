@@ -57,10 +57,10 @@ void SentReminders::add(const Reminder& reminder, const QDate& today) {
     for (auto it = sent_.begin(); it != sent_.end();)
         it = dayOfLine(*it) < today ? sent_.erase(it) : std::next(it);
     if (!path_.isEmpty())
-        save(today);
+        save();
 }
 
-void SentReminders::save(const QDate&) {
+void SentReminders::save() {
     QStringList lines(sent_.begin(), sent_.end());
     lines.sort();
     QDir().mkpath(QFileInfo(path_).absolutePath());

@@ -40,7 +40,7 @@ public:
 
 private:
     static QString lineOf(const Reminder& reminder);
-    void save(const QDate& today);
+    void save();
 
     QString path_;
     QSet<QString> sent_;
