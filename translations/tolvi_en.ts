@@ -209,7 +209,7 @@
     <name>DesktopNotifications</name>
     <message>
         <source>お知らせを出せません。デスクトップのセッションバスにつながっていません。</source>
-        <translation>Cannot show the reminder: the program is not connected to the desktop's session bus.</translation>
+        <translation>Cannot show the reminder: the program is not connected to the desktop&apos;s session bus.</translation>
     </message>
     <message>
         <source>お知らせを出せません。%1</source>
@@ -1004,23 +1004,23 @@ Pulse</translation>
     <name>PlanCommand</name>
     <message>
         <source>%1 さんの測定週間の取り消し</source>
-        <translation>Removal of %1's measurement week</translation>
+        <translation>Removal of %1&apos;s measurement week</translation>
     </message>
     <message>
         <source>%1 さんの測定週間の変更</source>
-        <translation>Change of %1's measurement week</translation>
+        <translation>Change of %1&apos;s measurement week</translation>
     </message>
     <message>
         <source>%1 さんの測定週間の設定</source>
-        <translation>Setting of %1's measurement week</translation>
+        <translation>Setting of %1&apos;s measurement week</translation>
     </message>
     <message>
         <source>%1 さんの測定週間は、別のところで変更されています。その変更が失われるため、何も変更しませんでした。</source>
-        <translation>%1's measurement week has been changed elsewhere. Going on would lose that change, so nothing was changed.</translation>
+        <translation>%1&apos;s measurement week has been changed elsewhere. Going on would lose that change, so nothing was changed.</translation>
     </message>
     <message>
         <source>%1 さんの測定週間は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
-        <translation>%1's measurement week has been changed elsewhere since this step. Undoing it would lose that change, so nothing was changed.</translation>
+        <translation>%1&apos;s measurement week has been changed elsewhere since this step. Undoing it would lose that change, so nothing was changed.</translation>
     </message>
 </context>
 <context>
@@ -1047,7 +1047,7 @@ Pulse</translation>
     </message>
     <message>
         <source>出典: 日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)の家庭血圧測定の方法</source>
-        <translation>Source: home blood pressure measurement in the Japanese Society of Hypertension's Guidelines for the Management of Hypertension 2025 (JSH2025, 「高血圧管理・治療ガイドライン2025」).</translation>
+        <translation>Source: home blood pressure measurement in the Japanese Society of Hypertension&apos;s Guidelines for the Management of Hypertension 2025 (JSH2025, 「高血圧管理・治療ガイドライン2025」).</translation>
     </message>
     <message>
         <source>朝</source>
@@ -1081,7 +1081,7 @@ Pulse</translation>
     </message>
     <message>
         <source>今日の%1がまだです</source>
-        <translation>today's %1 still to measure</translation>
+        <translation>today&apos;s %1 still to measure</translation>
     </message>
     <message numerus="yes">
         <source>%1 はそろいません</source>
@@ -1092,7 +1092,7 @@ Pulse</translation>
     </message>
     <message>
         <source>朝・夜とも%1日以上という日本の基準には届きません</source>
-        <translation>too few days left for the Japanese guideline's %1 days of mornings and evenings</translation>
+        <translation>too few days left for the Japanese guideline&apos;s %1 days of mornings and evenings</translation>
     </message>
     <message>
         <source>測定週間: 朝 %1/%2・夜 %3/%4</source>
@@ -1622,6 +1622,10 @@ Pulse</translation>
         <source>測定値のある最後の%1日(%2)を表示</source>
         <translation>Show the last %1 days with readings (%2)</translation>
     </message>
+    <message>
+        <source>測定週間...</source>
+        <translation>Measurement Week...</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::MainWindow</name>
@@ -1993,7 +1997,7 @@ Otherwise the table opens for reading only.</translation>
     </message>
     <message>
         <source>%1 さんの測定週間</source>
-        <translation>%1's measurement week</translation>
+        <translation>%1&apos;s measurement week</translation>
     </message>
     <message>
         <source>%1〜%2 の朝と夜</source>

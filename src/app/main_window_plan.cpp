@@ -114,6 +114,13 @@ QString MainWindow::planNoteOf(const QString& name, const evaluation::Period& pe
 }
 
 void MainWindow::presetEvaluationPeriod(EvaluationWindow& window) {
+    connect(&window, &EvaluationWindow::measurementWeekAsked, this,
+            [this] { runHandler([this] { planMeasurementWeek(); }); });
+    // A week set, changed or removed moves the period the window takes.
+    connect(&plan_->notifier, &ChangeNotifier::tableChanged, &window, [&window] {
+        if (window.isVisible())
+            runHandler([&window] { window.refresh(); });
+    });
     window.setPresetPeriod(
         [this](const QString& name) -> std::optional<EvaluationWindow::PresetPeriod> {
             const std::optional<evaluation::Period> period = planPeriodOf(name);

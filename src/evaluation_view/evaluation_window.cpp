@@ -98,6 +98,12 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     periodRow->addWidget(new QLabel(tr("〜"), contents_));
     periodRow->addWidget(lastDayEdit_);
     periodRow->addWidget(defaultPeriodButton_);
+    measurementWeekButton_ =
+        named(new QPushButton(tr("測定週間..."), contents_), "measurementWeekButton");
+    measurementWeekButton_->hide();
+    connect(measurementWeekButton_, &QPushButton::clicked, this,
+            &EvaluationWindow::measurementWeekAsked);
+    periodRow->addWidget(measurementWeekButton_);
     periodRow->addSpacing(24);
     periodRow->addWidget(new QLabel(tr("方法"), contents_));
     periodRow->addWidget(methodChoice_);
@@ -170,6 +176,7 @@ void EvaluationWindow::showFor(const MeasurementTable& table, const QString& nam
 void EvaluationWindow::setPresetPeriod(
     std::function<std::optional<PresetPeriod>(const QString& name)> preset) {
     presetPeriod_ = std::move(preset);
+    measurementWeekButton_->show();
 }
 
 void EvaluationWindow::setPerson(const QString& name) {

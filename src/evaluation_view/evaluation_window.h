@@ -48,7 +48,8 @@ public:
 
     // A period the window takes for a person in place of the default one (a measurement
     // week's days), with a note that says what it is; none gives the default. The button
-    // that goes back to the default period leaves it for the person shown.
+    // that goes back to the default period leaves it for the person shown. From then on the
+    // window also offers the button that plans a week (measurementWeekAsked).
     struct PresetPeriod {
         evaluation::Period period;
         QString note;
@@ -62,6 +63,11 @@ public:
     evaluation::Method method() const;
 
     QString person() const { return name_; }
+
+Q_SIGNALS:
+    void measurementWeekAsked();
+
+public:
     // The person's readings as last read, newest first: the report of the person shown here
     // is made from these.
     const std::vector<Measurement>& readings() const { return readings_; }
@@ -95,6 +101,7 @@ private:
     QDateEdit* firstDayEdit_ = nullptr;
     QDateEdit* lastDayEdit_ = nullptr;
     QPushButton* defaultPeriodButton_ = nullptr;
+    QPushButton* measurementWeekButton_ = nullptr;
     QComboBox* methodChoice_ = nullptr;
     QLabel* periodNoteLabel_ = nullptr;
     QPushButton* latestDaysButton_ = nullptr;

@@ -333,16 +333,28 @@ void TestMeasurementWeek::evaluationAndReportTakeTheWeeksDays() {
                  ->text()
                  .startsWith(u"測定週間: 朝 7/7・夜 6/7"_s),
              qPrintable(child<QLabel>(evaluation, "periodNoteLabel")->text()));
+    // The week removed from the evaluation window: the window and the line above the chart go
+    // back to the latest days; undone, both take the week again.
+    w.watcher.queue([](QWidget* window) {
+        if (auto* dialog = qobject_cast<tolvi::MeasurementWeekDialog*>(window))
+            child<QPushButton>(*dialog, "removeButton")->click();
+        else
+            window->close();
+    });
+    child<QPushButton>(evaluation, "measurementWeekButton")->click();
+    QCOMPARE(w.watcher.pendingAnswers(), 0);
+    const tolvi::evaluation::Period latestDays{QDate(2026, 12, 15), QDate(2026, 12, 21)};
+    QCOMPARE(evaluation.period(), latestDays);
+    QCOMPARE(w.progress(), u"(hidden)"_s);
+    w.mainWindow->planCommands().undo();
+    QCOMPARE(evaluation.period(),
+             (tolvi::evaluation::Period{QDate(2026, 12, 14), QDate(2026, 12, 20)}));
+    QVERIFY(w.progress().startsWith(kHead));
+
     // Going back to the latest days leaves the week for them.
     child<QPushButton>(evaluation, "defaultPeriodButton")->click();
-    QCOMPARE(evaluation.period(),
-             (tolvi::evaluation::Period{QDate(2026, 12, 15), QDate(2026, 12, 21)}));
+    QCOMPARE(evaluation.period(), latestDays);
     evaluation.close();
-
-    // The week's setting undone: the line above the chart goes with it.
-    QVERIFY(w.progress().startsWith(kHead));
-    w.mainWindow->planCommands().undo();
-    QCOMPARE(w.progress(), u"(hidden)"_s);
 }
 
 void TestMeasurementWeek::autostartEntryIsWrittenAndRemovedFromTheDialog() {
