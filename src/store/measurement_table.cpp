@@ -2,6 +2,7 @@
 
 #include "log_owner.h"
 #include "measurement_table_impl.h"
+#include "schema_steps.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
@@ -196,6 +197,9 @@ sqlite::Database& MeasurementTable::connectionForWriting() {
 void MeasurementTable::contentsReplaced() {
     d->requireBrowsing();
     d->tableChanged();
+    // A copy made by an earlier version lacks the tables added since.
+    if (!d->ownedLog.isEmpty())
+        migrateSchema(*d->opened.db);
     first();
 }
 

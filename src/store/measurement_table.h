@@ -168,7 +168,8 @@ public:
     // be read from it, and contents written into it must be followed by contentsReplaced().
     sqlite3* connectionForBackup() const;
     // After the contents were replaced through connectionForBackup(): forgets what the
-    // table remembered of the records and makes the first record current.
+    // table remembered of the records, brings a copy of an earlier schema version up to
+    // the program's, and makes the first record current.
     void contentsReplaced();
 
     // For the tables kept beside the readings, inside src/store only: the open connection.
