@@ -1934,7 +1934,7 @@ Otherwise the table opens for reading only.</translation>
     </message>
     <message>
         <source>測定週間(&amp;W)...</source>
-        <translation>&amp;Measurement Week...</translation>
+        <translation>Measurement &amp;Week...</translation>
     </message>
     <message>
         <source>%1: %2</source>
