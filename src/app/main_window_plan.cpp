@@ -204,8 +204,12 @@ void MainWindow::showPlanProgress() {
         for (const MeasurementPlan& plan : plans) {
             if (!planShownOn(plan, now.date()))
                 continue;
-            const QString text = progressText(planProgress(
-                plan, table_.readingsNewestFirst(plan.name), now, plan_->settings.times));
+            const std::vector<Measurement> readings = table_.readingsNewestFirst(plan.name);
+            // Gone from the list (deleted, or renamed): no longer followed, as for reminders.
+            if (readings.empty())
+                continue;
+            const QString text =
+                progressText(planProgress(plan, readings, now, plan_->settings.times));
             lines.append(plan.name == currentName_ ? text : tr("%1: %2").arg(plan.name, text));
         }
     }

@@ -93,7 +93,9 @@ std::vector<Reminder> dueReminders(const MeasurementTable& table, const QDateTim
                 continue;
             if (!readings)
                 readings = table.readingsNewestFirst(plan.name);
-            if (!slotHoldsReading(*readings, today, slot))
+            // A person without readings is gone from the list (deleted, or renamed): their
+            // week is no longer followed.
+            if (!readings->empty() && !slotHoldsReading(*readings, today, slot))
                 due.push_back(reminder);
         }
     }

@@ -48,7 +48,8 @@ private:
 
 // The reminders due at `now`: for each plan of the table, today's slot whose time has come
 // and whose end has not, while the slot holds no reading and none was sent for it. A table
-// without plans gives none.
+// without plans gives none, and so does the plan of a person who has no readings (deleted,
+// or renamed, since it was made).
 std::vector<Reminder> dueReminders(const MeasurementTable& table, const QDateTime& now,
                                    const ReminderTimes& defaults, const SentReminders& sent);
 

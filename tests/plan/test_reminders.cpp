@@ -34,6 +34,9 @@ struct Table {
         table.setTableName(tolvi::kDefaultTableName);
         table.open();
         tolvi::writeMeasurementPlan(table, kWeek);
+        // 太郎's readings were deleted after his week was set.
+        tolvi::writeMeasurementPlan(table, {u"太郎"_s, QDate(2026, 12, 22), QDate(2026, 12, 28),
+                                            QDate(), QTime(), QTime()});
         tolvi::test::addReadings(
             table, {u"花子|2026/12/15|1|128|80|70|"_s, u"花子|2026/12/16|1|0|0|0|測り忘れ"_s});
     }
@@ -66,6 +69,7 @@ private Q_SLOTS:
         QTest::newRow("a morning that holds a reading") << at(15, 7) << QString();
         QTest::newRow("a morning with nothing measured") << at(16, 7) << u"16朝"_s;
         QTest::newRow("the visit's day") << at(21, 7) << QString();
+        QTest::newRow("a week of someone without readings") << at(22, 7) << QString();
     }
 
     void aSlotIsDueFromItsTimeToItsEnd() {
