@@ -278,6 +278,7 @@ void MainWindow::showTrayIcon() {
 }
 
 void MainWindow::startInTray() {
+    plan_->startedInTray = true;
     showTrayIcon();
     // Without a tray the program runs on with its reminders alone; one of them, or a second
     // start, brings the window.
@@ -292,7 +293,8 @@ void MainWindow::showFromTray() {
 }
 
 bool MainWindow::keepRunningInTray(QCloseEvent* event) {
-    if (plan_ && !plan_->quitting && plan_->settings.closeToTray && plan_->tray) {
+    if (plan_ && !plan_->quitting && plan_->tray &&
+        (plan_->settings.closeToTray || plan_->startedInTray)) {
         hide();
         event->ignore();
         return true;

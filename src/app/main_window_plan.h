@@ -34,6 +34,8 @@ struct MainWindow::PlanState {
     QLabel* strip = nullptr;
     MeasurementWeekDialog* dialog = nullptr;
     QSystemTrayIcon* tray = nullptr;
+    // Started in the tray (--tray): closing the window leaves the program there too.
+    bool startedInTray = false;
     bool quitting = false;
 };
 
