@@ -215,6 +215,10 @@
         <source>お知らせを出せません。%1</source>
         <translation>Cannot show the reminder. %1</translation>
     </message>
+    <message>
+        <source>お知らせを閉じられません。%1</source>
+        <translation>Cannot close the reminder. %1</translation>
+    </message>
 </context>
 <context>
     <name>DoctorReport</name>

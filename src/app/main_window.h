@@ -202,6 +202,7 @@ private:
     void applyTrayChoices(bool closeToTray, bool startWithSession);
     static QStringList autostartArguments(const QString& settingsPath);
     void showPlanProgress();
+    void closeAnsweredReminders();
     // The measurement week's counts when `period` is the person's planned one, else empty.
     QString planNoteOf(const QString& name, const evaluation::Period& period) const;
     void presetEvaluationPeriod(EvaluationWindow& window);

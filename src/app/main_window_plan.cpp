@@ -190,9 +190,31 @@ QStringList MainWindow::autostartArguments(const QString& settingsPath) {
     return arguments;
 }
 
+void MainWindow::closeAnsweredReminders() {
+    for (auto it = plan_->sent.begin(); it != plan_->sent.end();) {
+        const Reminder& reminder = it.value();
+        if (!slotHoldsReading(table_.readingsNewestFirst(reminder.name), reminder.day,
+                              reminder.slot)) {
+            ++it;
+            continue;
+        }
+        const uint id = it.key();
+        it = plan_->sent.erase(it);
+        try {
+            plan_->notifications->close(id);
+        } catch (const NotificationError& e) {
+            // It stays on the screen until the user closes it; nothing else is lost.
+            qWarning("%s", e.what());
+        }
+    }
+}
+
 void MainWindow::showPlanProgress() {
     if (!plan_)
         return;
+    // A reminder the slot's reading has answered leaves the screen.
+    if (table_.isOpen())
+        closeAnsweredReminders();
     QStringList lines;
     if (table_.isOpen()) {
         const QDateTime now = Clock::program().now();

@@ -52,6 +52,17 @@ uint DesktopNotifications::notify(const QString& title, const QString& text,
     return reply.value();
 }
 
+void DesktopNotifications::close(uint id) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("CloseNotification"));
+    call << id;
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, 10'000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw NotificationError(NotificationTexts::tr("お知らせを閉じられません。%1")
+                                    .arg(reply.errorMessage())
+                                    .toStdString());
+}
+
 void DesktopNotifications::onActionInvoked(uint id, const QString& key) {
     Q_EMIT actionInvoked(id, key);
 }

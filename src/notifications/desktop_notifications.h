@@ -30,6 +30,10 @@ public:
     // refuses.
     uint notify(const QString& title, const QString& text, const QStringList& actions);
 
+    // Takes a notification of ours off the screen (the service ignores an id it no longer
+    // shows); throws NotificationError when the service cannot be reached.
+    void close(uint id);
+
 Q_SIGNALS:
     // The user chose the action `key` on the notification `id` (one of ours or another
     // program's: the id tells).

@@ -170,6 +170,9 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
         QString progress;
         // The notifications the service receives at this step.
         QStringList reminders;
+        // How many reminders the slots' readings have answered so far, each taken off the
+        // screen.
+        int answered;
     };
     const QString pending = u"　今日の朝・夜がまだです"_s;
     const QString evening = u"　今日の夜がまだです"_s;
@@ -179,52 +182,62 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
          at(14, 7),
          {},
          kHead + u"朝 0/7・夜 0/7"_s + visit + pending,
-         {kMorning}},
+         {kMorning},
+         0},
         {"the morning measured",
          at(14, 7, 20),
          {reading(14, 'm')},
          kHead + u"朝 1/7・夜 0/7"_s + visit + evening,
-         {}},
+         {},
+         1},
         {"the evening's time",
          at(14, 21, 30),
          {},
          kHead + u"朝 1/7・夜 0/7"_s + visit + evening,
-         {kEvening}},
+         {kEvening},
+         1},
         {"the evening measured",
          at(14, 22),
          {reading(14, 'e')},
          kHead + u"朝 1/7・夜 1/7"_s + visit,
-         {}},
+         {},
+         2},
         {"a morning measured before its time",
          at(15, 6, 50),
          {reading(15, 'm')},
          kHead + u"朝 2/7・夜 1/7"_s + visit + evening,
-         {}},
+         {},
+         2},
         {"its time: the slot holds a reading",
          at(15, 7),
          {},
          kHead + u"朝 2/7・夜 1/7"_s + visit + evening,
-         {}},
+         {},
+         2},
         {"the evening's time",
          at(15, 21, 30),
          {},
          kHead + u"朝 2/7・夜 1/7"_s + visit + evening,
-         {kEvening}},
+         {kEvening},
+         2},
         {"later the same evening: not twice",
          at(15, 23),
          {},
          kHead + u"朝 2/7・夜 1/7"_s + visit + evening,
-         {}},
+         {},
+         2},
         {"the next morning: the evening before is lost",
          at(16, 7),
          {},
          kHead + u"朝 2/7・夜 1/7"_s + visit + pending + u"　12/15 はそろいません"_s,
-         {kMorning}},
+         {kMorning},
+         2},
         {"the morning is over unmeasured",
          at(16, 12),
          {},
          kHead + u"朝 2/7・夜 1/7"_s + visit + evening + u"　12/15・12/16 はそろいません"_s,
-         {}},
+         {},
+         2},
     };
     Window w;
     Clock::program().setFixed(at(13, 20));
@@ -233,6 +246,7 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
     QCOMPARE(w.mainWindow->planCommands().stack().undoText(), u"花子 さんの測定週間の設定"_s);
 
     const qsizetype before = service_->received().size();
+    const int closedBefore = service_->closeRequests();
     QStringList expected;
     const auto received = [&] {
         return service_->titles().mid(before);
@@ -245,6 +259,7 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
                  qPrintable(u"%1: %2"_s.arg(QLatin1String(step.what), w.progress())));
         expected += step.reminders;
         QTRY_COMPARE(received(), expected);
+        QTRY_COMPARE(service_->closeRequests() - closedBefore, step.answered);
     }
     // Restarted within the morning's slot: the reminder it sent is not sent again.
     w.restart();
@@ -305,6 +320,7 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
     QCOMPARE(w.progress(), u"(hidden)"_s);
     QTest::qWait(300);
     QCOMPARE(received(), expected);
+    QCOMPARE(service_->closeRequests() - closedBefore, 2);
 }
 
 void TestMeasurementWeek::evaluationAndReportTakeTheWeeksDays() {

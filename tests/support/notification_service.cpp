@@ -64,7 +64,9 @@ NotificationService::NotificationService() {
     monitor_.start(QStringLiteral("dbus-monitor"),
                    {QStringLiteral("--address"), address_,
                     QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',"
-                                   "member='Notify'")});
+                                   "member='Notify'"),
+                    QStringLiteral("type='method_call',interface='org.freedesktop.Notifications',"
+                                   "member='CloseNotification'")});
     require(monitor_.waitForStarted(), QStringLiteral("dbus-monitor did not start"));
 
     endWithTheTest(service_);
@@ -135,6 +137,11 @@ QList<NotificationService::Received> NotificationService::received() {
             calls.append({values[0], values[3], values[4], actions});
     }
     return calls;
+}
+
+int NotificationService::closeRequests() {
+    received();
+    return static_cast<int>(monitored_.count(QStringLiteral("member=CloseNotification")));
 }
 
 QStringList NotificationService::titles() {

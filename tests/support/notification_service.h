@@ -8,9 +8,9 @@ namespace tolvi::test {
 
 // A real notification service (Debian's dunst) on a private session bus, with a virtual X
 // screen of its own to show its notifications on, and dbus-monitor recording every Notify
-// call the bus carries. Names the bus in DBUS_SESSION_BUS_ADDRESS, so it must be made before
-// anything in the test program reaches the session bus. Everything ends with the object, or
-// with the test program when it is killed.
+// and CloseNotification call the bus carries. Names the bus in DBUS_SESSION_BUS_ADDRESS, so it must
+// be made before anything in the test program reaches the session bus. Everything ends with the
+// object, or with the test program when it is killed.
 class NotificationService {
 public:
     NotificationService();
@@ -27,6 +27,9 @@ public:
     QList<Received> received();
     // The title of each, in order.
     QStringList titles();
+
+    // How many times a program asked the service to take a notification off the screen.
+    int closeRequests();
 
     // As the user does it on the screen: chooses the notification's default action (the
     // topmost shown notification), or closes every notification shown.
