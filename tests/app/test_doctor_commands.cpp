@@ -162,6 +162,10 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange_data() {
     const QList<int> movedOn = kMorningSystolic.mid(1) + QList<int>{150};
     QTest::newRow("a reading added today moves the period on")
         << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+    QTest::newRow("an added reading undone, then redone")
+        << u"add, undo, redo"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+    QTest::newRow("an added reading undone")
+        << u"add, undo"_s << u"氏名: 母"_s << kMorningSystolic << kEveningSystolic;
     QTest::newRow("the newest reading corrected")
         << u"correct"_s << u"氏名: 母"_s << kMorningSystolic
         << kEveningSystolic.first(6) + QList<int>{140};
@@ -187,13 +191,17 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange() {
     QCOMPARE(w.evaluation().shownEvaluation().morning.systolic.meanTenths,
              meanTenths(kMorningSystolic));
 
-    if (command == u"add") {
+    if (command.startsWith(u"add")) {
         w.watcher.queue(tolvi::test::confirmEntry([](tolvi::EntryDialog& d) {
             child<QLineEdit>(d, "systolicEdit")->setText(u"150"_s);
             child<QLineEdit>(d, "diastolicEdit")->setText(u"90"_s);
             child<QLineEdit>(d, "pulseEdit")->setText(u"70"_s);
         }));
         w.action("addReadingAction").trigger();
+        if (command.contains(u"undo"))
+            w.action("undoAction").trigger();
+        if (command.contains(u"redo"))
+            w.action("redoAction").trigger();
     } else if (command == u"correct") {
         w.watcher.queue(tolvi::test::confirmEntry(
             [](tolvi::EntryDialog& d) { child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s); }));
