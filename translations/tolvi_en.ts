@@ -1440,15 +1440,15 @@ Pulse</translation>
     </message>
     <message>
         <source>測定計画を読めません。</source>
-        <translation>Cannot read the measurement weeks.</translation>
+        <translation>The measurement weeks cannot be read.</translation>
     </message>
     <message>
         <source>測定計画を保存できません。</source>
-        <translation>Cannot save the measurement week.</translation>
+        <translation>The measurement week cannot be saved.</translation>
     </message>
     <message>
         <source>テーブルを新しい形式にできません。</source>
-        <translation>Cannot bring the table up to the new format.</translation>
+        <translation>The table cannot be brought up to the new format.</translation>
     </message>
 </context>
 <context>

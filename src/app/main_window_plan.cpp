@@ -51,7 +51,7 @@ QString adviceText() {
 } // namespace
 
 void MainWindow::setUpMeasurementWeek() {
-    plan_ = std::make_unique<PlanState>(table_);
+    plan_ = std::make_unique<PlanState>();
     try {
         plan_->settings = readReminderSettings(settingsPath_);
     } catch (const std::exception& e) {
@@ -68,8 +68,8 @@ void MainWindow::setUpMeasurementWeek() {
     const auto follow = [this] {
         runHandler([this] { showPlanProgress(); });
     };
-    connect(&plan_->notifier, &ChangeNotifier::tableChanged, this, follow);
-    connect(this, &MainWindow::readingsChanged, this, follow);
+    // After the window's own views: the person shown is settled by then.
+    connect(&notifier_, &ChangeNotifier::tableChanged, this, follow);
     connect(&Clock::program(), &Clock::moved, this, follow);
 
     plan_->notifications = std::make_unique<DesktopNotifications>();
@@ -87,10 +87,6 @@ void MainWindow::setUpMeasurementWeek() {
     QTimer::singleShot(0, this, [this] { runHandler([this] { plan_->reminders->start(); }); });
     if (plan_->settings.closeToTray)
         showTrayIcon();
-}
-
-TableCommands& MainWindow::planCommands() {
-    return plan_->commands;
 }
 
 std::optional<evaluation::Period> MainWindow::planPeriodOf(const QString& name) const {
@@ -116,11 +112,6 @@ QString MainWindow::planNoteOf(const QString& name, const evaluation::Period& pe
 void MainWindow::presetEvaluationPeriod(EvaluationWindow& window) {
     connect(&window, &EvaluationWindow::measurementWeekAsked, this,
             [this] { runHandler([this] { planMeasurementWeek(); }); });
-    // A week set, changed or removed moves the period the window takes.
-    connect(&plan_->notifier, &ChangeNotifier::tableChanged, &window, [&window] {
-        if (window.isVisible())
-            runHandler([&window] { window.refresh(); });
-    });
     window.setPresetPeriod(
         [this](const QString& name) -> std::optional<EvaluationWindow::PresetPeriod> {
             const std::optional<evaluation::Period> period = planPeriodOf(name);
@@ -148,7 +139,7 @@ void MainWindow::planMeasurementWeek() {
     if (dialog.choice() == MeasurementWeekDialog::Choice::Set)
         after = dialog.plan();
     try {
-        plan_->commands.run(std::make_unique<PlanCommand>(name, before, after));
+        commands_->run(std::make_unique<PlanCommand>(name, before, after));
     } catch (const ChangedElsewhereError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         showPlanProgress();
@@ -265,17 +256,13 @@ void MainWindow::enterPlannedReading(const QString& name, const QDate& day, Time
     if (name != currentName_ && table_.distinctNames().contains(name)) {
         currentName_ = name;
         reselectCurrentPerson(false);
-        refreshGrid();
+        showChosenReadings();
     }
     EntryDialog& dialog = *entryDialog_;
     dialog.setWindowTitle(tr("データ追加"));
     dialog.presetNewReading(
         name, QDateTime(day, slot == TimeOfDay::Morning ? QTime(7, 0) : QTime(20, 0)));
-    addDialogReadings([this] {
-        rebuildPersonList();
-        reselectCurrentPerson(false);
-        refreshGrid();
-    });
+    addDialogReadings();
 }
 
 void MainWindow::showTrayIcon() {

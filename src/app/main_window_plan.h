@@ -2,8 +2,6 @@
 
 // The main window's measurement-week state, apart so that the window's own files need not
 // know it.
-#include "commands/change_notifier.h"
-#include "commands/table_commands.h"
 #include "main_window.h"
 #include "notifications/desktop_notifications.h"
 #include "plan/reminders.h"
@@ -20,11 +18,6 @@ namespace tolvi {
 class MeasurementWeekDialog;
 
 struct MainWindow::PlanState {
-    explicit PlanState(MeasurementTable& table)
-        : commands(table, notifier) {}
-
-    ChangeNotifier notifier;
-    TableCommands commands;
     ReminderSettings settings;
     std::unique_ptr<DesktopNotifications> notifications;
     std::unique_ptr<ReminderService> reminders;

@@ -13,6 +13,7 @@
 #include "evaluation_view/evaluation_window.h"
 #include "file_dialog_answers.h"
 #include "files.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "notification_service.h"
 #include "pdf_tools.h"
@@ -56,52 +57,32 @@ const QString kMorning = u"花子 さん、朝の血圧を測りましょう"_s;
 const QString kEvening = u"花子 さん、夜の血圧を測りましょう"_s;
 const QString kHead = u"測定週間 12/14〜12/20: "_s;
 
-struct Window {
-    Window() {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        {
-            tolvi::MeasurementTable table;
-            open(table);
-            tolvi::test::addReadings(
-                table, {u"花子|2026/12/10|1|131|84|70|"_s, u"太郎|2026/12/10|1|140|90|72|"_s});
-        }
-        settings = folder.writeSettings();
+// The main window over 花子's and 太郎's readings, the reminders' times in its settings file,
+// 花子 chosen in the list.
+struct Window : tolvi::test::MainWindowFixture {
+    Window()
+        : MainWindowFixture({u"花子|2026/12/10|1|131|84|70|"_s, u"太郎|2026/12/10|1|140|90|72|"_s},
+                            OpenLater) {
         tolvi::test::writeFile(settings, tolvi::test::fileBytes(settings) +
                                              "[Reminders]\nMorning=07:00\nEvening=21:30\n");
         start();
     }
 
-    void open(tolvi::MeasurementTable& table) const {
-        table.setDatabaseName(folder.path());
-        table.setTableName(tolvi::kDefaultTableName);
-        table.open();
-    }
-
     void start() {
-        mainWindow = std::make_unique<MainWindow>(settings);
-        dialog = std::make_unique<tolvi::EntryDialog>();
-        mainWindow->attachDialogs(dialog.get(), nullptr);
-        // 花子 chosen in the list, as a user does.
-        auto* list = child<QListWidget>(*mainWindow, "personList");
-        list->setCurrentItem(list->findItems(u"花子"_s, Qt::MatchExactly).value(0));
+        open();
+        pickPerson(u"花子"_s);
         // The first reminder check runs once the start-up's own work is done.
         QCoreApplication::processEvents();
-    }
-
-    void restart() {
-        mainWindow.reset();
-        dialog.reset();
-        start();
     }
 
     // Readings another program (a second copy, the monitor import) stores meanwhile.
     void addReadings(const QStringList& readings) const {
         tolvi::MeasurementTable table;
-        open(table);
+        table.setDatabaseName(folder.path());
+        table.setTableName(tolvi::kDefaultTableName);
+        table.open();
         tolvi::test::addReadings(table, readings);
     }
-
-    QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
 
     QString progress() const {
         const QLabel* strip = child<QLabel>(*mainWindow, "planStrip");
@@ -109,10 +90,6 @@ struct Window {
     }
 
     tolvi::test::ModalWatcher watcher;
-    tolvi::test::DataFolder folder;
-    QString settings;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<tolvi::EntryDialog> dialog;
 };
 
 // Plans the current person's week in the dialog as a user does: the visit day typed in,
@@ -243,7 +220,7 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
     Clock::program().setFixed(at(13, 20));
     planWeek(w, QDate(2026, 12, 21));
     QCOMPARE(w.progress(), kHead + u"朝 0/7・夜 0/7(受診 12/21)　12/14 から"_s);
-    QCOMPARE(w.mainWindow->planCommands().stack().undoText(), u"花子 さんの測定週間の設定"_s);
+    QCOMPARE(w.mainWindow->commands().stack().undoText(), u"花子 さんの測定週間の設定"_s);
 
     const qsizetype before = service_->received().size();
     const int closedBefore = service_->closeRequests();
@@ -262,7 +239,7 @@ void TestMeasurementWeek::aWeekRunsWithItsProgressAndReminders() {
         QTRY_COMPARE(service_->closeRequests() - closedBefore, step.answered);
     }
     // Restarted within the morning's slot: the reminder it sent is not sent again.
-    w.restart();
+    w.start();
     Clock::program().setFixed(at(16, 7, 30));
     QTest::qWait(300);
     QCOMPARE(received(), expected);
@@ -362,7 +339,7 @@ void TestMeasurementWeek::evaluationAndReportTakeTheWeeksDays() {
     const tolvi::evaluation::Period latestDays{QDate(2026, 12, 15), QDate(2026, 12, 21)};
     QCOMPARE(evaluation.period(), latestDays);
     QCOMPARE(w.progress(), u"(hidden)"_s);
-    w.mainWindow->planCommands().undo();
+    w.mainWindow->commands().undo();
     QCOMPARE(evaluation.period(),
              (tolvi::evaluation::Period{QDate(2026, 12, 14), QDate(2026, 12, 20)}));
     QVERIFY(w.progress().startsWith(kHead));
