@@ -72,8 +72,8 @@ void MainWindow::deletePerson() {
     if (currentName_.isEmpty())
         return;
     const QString name = currentName_;
-    std::unique_ptr<ReadingsCommand> command = personDeletionCommand(table_, name);
-    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, command->size()),
+    std::unique_ptr<PersonCommand> command = personDeletionCommand(table_, name);
+    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, command->readingCount()),
                        QMessageBox::Ok | QMessageBox::Cancel,
                        QMessageBox::Cancel) != QMessageBox::Ok)
         return;

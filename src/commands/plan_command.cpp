@@ -1,5 +1,6 @@
 #include "plan_command.h"
 
+#include "plan_change.h"
 #include "store/measurement_table.h"
 
 #include <QCoreApplication>
@@ -29,23 +30,8 @@ QString PlanCommand::text() const {
 
 void PlanCommand::apply(MeasurementTable& table, ChangeDirection direction,
                         const ProgressHandler&) {
-    const bool forward = direction == ChangeDirection::Forward;
-    const std::optional<MeasurementPlan>& expected = forward ? before_ : after_;
-    const std::optional<MeasurementPlan>& wanted = forward ? after_ : before_;
     TableTransaction transaction(table);
-    if (measurementPlanOf(table, name_) != expected)
-        throw ChangedElsewhereError(
-            (forward ? PlanTexts::tr("%1 さんの測定週間は、別のところで変更されています。"
-                                     "その変更が失われるため、何も変更しませんでした。")
-                     : PlanTexts::tr("%1 さんの測定週間は、この操作の後に別のところで変更されて"
-                                     "います。元に戻すと、その変更が失われるため、何も変更しません"
-                                     "でした。"))
-                .arg(name_)
-                .toStdString());
-    if (wanted)
-        writeMeasurementPlan(table, *wanted);
-    else
-        removeMeasurementPlan(table, name_);
+    applyPlanChangesWithin(table, {{name_, before_, after_}}, direction);
     transaction.commit();
 }
 

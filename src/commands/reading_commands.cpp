@@ -44,18 +44,19 @@ void deleteReading(TableCommands& commands, const ReadingKey& key) {
                                                    QString(), key.name));
 }
 
-std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
-                                               const QString& to, MergeKeeps keeps) {
-    return std::make_unique<ReadingsCommand>(renameStepText(from, to),
-                                             renameChanges(table, from, to, keeps), to, from);
+std::unique_ptr<PersonCommand> renameCommand(const MeasurementTable& table, const QString& from,
+                                             const QString& to, MergeKeeps keeps) {
+    return std::make_unique<PersonCommand>(renameStepText(from, to),
+                                           renameChanges(table, from, to, keeps),
+                                           renamePlanChanges(table, from, to), to, from);
 }
 
-std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
-                                                       const QString& name) {
+std::unique_ptr<PersonCommand> personDeletionCommand(const MeasurementTable& table,
+                                                     const QString& name) {
     std::vector<ReadingChange> changes = personDeletionChanges(table, name);
     const auto count = static_cast<qint64>(changes.size());
-    return std::make_unique<ReadingsCommand>(personDeletionStepText(name, count),
-                                             std::move(changes), QString(), name);
+    return std::make_unique<PersonCommand>(personDeletionStepText(name, count), std::move(changes),
+                                           personDeletionPlanChanges(table, name), QString(), name);
 }
 
 } // namespace tolvi

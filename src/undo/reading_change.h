@@ -42,5 +42,9 @@ enum class ChangeDirection { Forward, Back };
 // `progress` hears the slots done of all.
 void applyChanges(MeasurementTable& table, const std::vector<ReadingChange>& changes,
                   ChangeDirection direction, const ProgressHandler& progress = {});
+// The same inside a transaction the caller holds, for a step that changes other tables of the
+// file too: the caller commits once the whole step is made.
+void applyChangesWithin(MeasurementTable& table, const std::vector<ReadingChange>& changes,
+                        ChangeDirection direction, const ProgressHandler& progress = {});
 
 } // namespace tolvi

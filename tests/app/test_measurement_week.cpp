@@ -120,6 +120,7 @@ private Q_SLOTS:
     void aWeekRunsWithItsProgressAndReminders();
     void evaluationAndReportTakeTheWeeksDays();
     void autostartEntryIsWrittenAndRemovedFromTheDialog();
+    void aWeekSetIsUndoneAndRedoneFromTheEditMenu();
 
 private:
     std::unique_ptr<tolvi::test::NotificationService> service_;
@@ -360,6 +361,31 @@ void TestMeasurementWeek::autostartEntryIsWrittenAndRemovedFromTheDialog() {
     QVERIFY2(text.contains(u" --tray "_s + w.settings + u'\n'), qPrintable(text));
     planWeek(w, QDate(2026, 12, 21), false);
     QVERIFY(!QFile::exists(entry));
+}
+
+// The week is a step of the window's one history: the edit menu names it, Ctrl+Z takes the
+// row out of the table file and the line off the screen, Ctrl+Shift+Z brings both back.
+void TestMeasurementWeek::aWeekSetIsUndoneAndRedoneFromTheEditMenu() {
+    Window w;
+    w.mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.mainWindow.get()));
+    Clock::program().setFixed(at(13, 20));
+    const QString row = u"花子|2026-12-14|2026-12-20|2026-12-21|07:00|21:30\n"_s;
+    const QString plans = u"SELECT * FROM 測定計画"_s;
+    planWeek(w, QDate(2026, 12, 21));
+    QCOMPARE(w.shell(plans), row);
+    QCOMPARE(w.action("undoAction").text(), u"元に戻す(&U): 花子 さんの測定週間の設定"_s);
+
+    w.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.shell(plans), QString());
+    QCOMPARE(w.progress(), u"(hidden)"_s);
+    QCOMPARE(w.action("redoAction").text(), u"やり直し(&R): 花子 さんの測定週間の設定"_s);
+    QVERIFY(!w.action("undoAction").isEnabled());
+
+    w.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.shell(plans), row);
+    QVERIFY(w.progress().startsWith(kHead));
+    QCOMPARE(w.action("undoAction").text(), u"元に戻す(&U): 花子 さんの測定週間の設定"_s);
 }
 
 QTEST_MAIN(TestMeasurementWeek)
