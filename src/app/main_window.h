@@ -229,7 +229,7 @@ private:
     std::unique_ptr<TableCommands> commands_;
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
-    // The measurement week's history, reminders and tray; they read the table, so go first.
+    // The measurement week's reminders and tray; after the table they read, so they end first.
     std::unique_ptr<PlanState> plan_;
     bool backupFailureShown_ = false;
 
