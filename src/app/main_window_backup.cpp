@@ -1,6 +1,5 @@
 // MainWindow's backups: the automatic copies, saving one now and restoring from one.
 #include "backup/automatic_backups.h"
-#include "backup/checked_copy.h"
 #include "backup/copy_names.h"
 #include "backup/restore.h"
 #include "backup_view/restore_dialog.h"
@@ -105,8 +104,7 @@ void MainWindow::saveBackup() {
             throw StoreError((table_.filePath() + QStringLiteral(": ") +
                               tr("今はバックアップを保存できません。"))
                                  .toStdString());
-        const CopyCounts counts =
-            writeCheckedCopy(table_.connectionForBackup(), table_.filePath(), target);
+        const CopyCounts counts = table_.copyTo(target);
         showMessageBox(
             this, backupCaption(),
             tr("バックアップを保存し、確かめました（%1）。").arg(copyCountsText(counts)));
@@ -137,9 +135,10 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
         showHistoryCommands();
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
-                          "復元前のテーブルは「%2」に保存しました。")
+                          "復元前のテーブル（%3件）は「%2」に保存しました。")
                            .arg(QLocale().toString(restored.readings))
-                           .arg(QDir::toNativeSeparators(restored.safetyCopy)));
+                           .arg(QDir::toNativeSeparators(restored.safetyCopy))
+                           .arg(QLocale().toString(restored.safetyCopyReadings)));
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }

@@ -75,7 +75,8 @@ bool askUndoCancelledImport(QWidget* parent, const ImportCounts& counts) {
     return box.clickedButton() == undo;
 }
 
-using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&);
+using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&,
+                                  QStringList*);
 
 // Asks for the file and writes every reading into it with `write`, with its progress and
 // its closing box.
@@ -86,6 +87,7 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
         return;
     const QString caption = MainWindow::tr("エクスポート");
     qint64 count = 0;
+    QStringList unwritten;
     try {
         WorkProgress progress(
             parent, caption,
@@ -94,7 +96,7 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
                     .arg(QLocale().toString(total), QLocale().toString(done));
             },
             true);
-        count = write(table, chosenFile(dialog), progress.handler());
+        count = write(table, chosenFile(dialog), progress.handler(), &unwritten);
     } catch (const WorkCancelled&) {
         showMessageBox(
             parent, caption,
@@ -104,7 +106,7 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
         showMessageBox(parent, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    showMessageBox(parent, caption, exportedMessage(count));
+    showMessageBox(parent, caption, exportedMessage(count, unwritten));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "restore_dialog.h"
 
 #include "backup/backup_folder.h"
-#include "backup/checked_copy.h"
+#include "store/table_copy.h"
 #include "store/store_error.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"

@@ -31,8 +31,7 @@ namespace {
 
 // A copy through a read-only connection of its own, as the copy at start makes it.
 BackupFolder::Written backUpFile(BackupFolder& backups, const QString& table) {
-    sqlite::Database source(table, SQLITE_OPEN_READONLY);
-    return backups.backUp(source.handle(), table);
+    return backups.backUp([&table](const QString& target) { return copyTableFile(table, target); });
 }
 
 QByteArray bytesOfAll(const QString& folder) {
@@ -207,10 +206,8 @@ private Q_SLOTS:
         const QString table = tablePath(folder.path());
         BackupFolder first = backupsOf(folder.path(), QStringLiteral("2026-12-01T09:00"));
         backUpFile(first, table);
-        {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
-            first.backUp(source.handle(), table, true);
-        }
+        first.backUp([&table](const QString& target) { return copyTableFile(table, target); },
+                     true);
         for (int day = 2; day <= 16; ++day) {
             BackupFolder later =
                 backupsOf(folder.path(),

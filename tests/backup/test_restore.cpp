@@ -1,7 +1,6 @@
 // Restoring the table from each kind of copy, a damaged table, and the refusal while another
 // program has the table open.
 #include "backup/backup_folder.h"
-#include "backup/checked_copy.h"
 #include "backup/restore.h"
 #include "backup_fixture.h"
 #include "data_folder.h"
@@ -10,6 +9,7 @@
 #include "store/measurement_table.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
+#include "store/table_copy.h"
 #include "store/table_files.h"
 #include "table_faults_support.h"
 #include "table_fixture.h"
@@ -83,12 +83,11 @@ private Q_SLOTS:
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
         QString copy;
         if (kind == u"automatic") {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
-            copy = backups.backUp(source.handle(), table).path;
+            copy =
+                backups.backUp([&table](const QString& t) { return copyTableFile(table, t); }).path;
         } else if (kind == u"elsewhere") {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
             copy = elsewhere.file(QStringLiteral("USB.DB"));
-            writeCheckedCopy(source.handle(), table, copy);
+            copyTableFile(table, copy);
         } else if (kind == u"by hand") {
             copy = elsewhere.file(QStringLiteral("血圧表.DB"));
             QVERIFY(QFile::copy(table, copy));
@@ -140,8 +139,8 @@ private Q_SLOTS:
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
         QString copy;
         {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
-            copy = backups.backUp(source.handle(), table).path;
+            copy =
+                backups.backUp([&table](const QString& t) { return copyTableFile(table, t); }).path;
         }
         // The other program starts first: a child forked while this process has the table
         // open would share SQLite's idea of this process's locks.
@@ -184,8 +183,8 @@ private Q_SLOTS:
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
         QString copy;
         {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
-            copy = backups.backUp(source.handle(), table).path;
+            copy =
+                backups.backUp([&table](const QString& t) { return copyTableFile(table, t); }).path;
         }
         fillTable(folder.path(), 3000, 10);
         damageMiddlePage(table);
