@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -300,7 +301,17 @@ MeasurementTable::replaceContentsFrom(const QString& copyPath,
     const QString path = d->path();
     CopyCounts kept;
     {
-        const ExclusiveHold hold(*d->opened.db);
+        std::optional<ExclusiveHold> hold;
+        try {
+            hold.emplace(*d->opened.db);
+        } catch (const StoreError&) {
+            // A lock asked for in exclusive locking mode and refused stays half taken by
+            // the connection, keeping every new reader out, until it closes: the table is
+            // opened afresh before the refusal is said.
+            close();
+            open();
+            throw;
+        }
         kept = beforeReplacing();
         // The safety copy must be the table that is replaced: nothing can have changed under
         // the lock, and a copy that does not match is no reason to go on.

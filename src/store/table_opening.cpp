@@ -296,9 +296,11 @@ OpenedTable openTableFile(const QString& path, const QString& folder, bool check
                           std::function<void()> checkEnded) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        const QString shownFolder = folder.isEmpty() ? QStringLiteral(".") : folder;
-        refuseOpen(path, QFileInfo(shownFolder).isDir() ? StoreTexts::tr("ファイルがありません。")
-                                                        : StoreTexts::tr("フォルダがありません。"));
+        const QFileInfo shownFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
+        refuseOpen(path, shownFolder.isDir() ? StoreTexts::tr("ファイルがありません。")
+                         : shownFolder.exists()
+                             ? StoreTexts::tr("データのフォルダが、フォルダではなくファイルです。")
+                             : StoreTexts::tr("フォルダがありません。"));
     }
     if (info.isDir())
         refuseOpen(path, StoreTexts::tr("ファイルではなくフォルダです。"));

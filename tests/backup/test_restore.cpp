@@ -3,6 +3,7 @@
 #include "backup/backup_folder.h"
 #include "backup/restore.h"
 #include "backup_fixture.h"
+#include "child_process.h"
 #include "data_folder.h"
 #include "files.h"
 #include "store/log_owner.h"
@@ -17,9 +18,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace tolvi;
 using namespace tolvi::test;
@@ -50,6 +53,18 @@ QStringList recordsOf(MeasurementTable& table) {
 QStringList safetyCopies(const QString& folder) {
     return QDir(folder + QStringLiteral("/backups"))
         .entryList({QStringLiteral("*復元前*.DB")}, QDir::Files);
+}
+
+// Whether the sqlite3 shell, in a process of its own and without waiting for a lock, reads
+// the table at once.
+bool shellReadsAtOnce(const QString& table) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {table, QStringLiteral("SELECT count(*) FROM 血圧表")});
+    const bool finished = shell.waitForFinished(30000);
+    const QByteArray errors = shell.readAllStandardError();
+    if (!errors.isEmpty())
+        qWarning("sqlite3: %s", errors.constData());
+    return finished && shell.exitCode() == 0 && errors.isEmpty();
 }
 
 void damageMiddlePage(const QString& path) {
@@ -212,6 +227,10 @@ private Q_SLOTS:
         QTest::newRow("another database") << QStringLiteral("other");
         QTest::newRow("missing file") << QStringLiteral("missing");
         QTest::newRow("the table itself") << QStringLiteral("itself");
+        QTest::newRow("keyless table of a newer version") << QStringLiteral("newer");
+        QTest::newRow("table without its key") << QStringLiteral("keyless");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a pipe") << QStringLiteral("fifo");
     }
     void unsoundCopyIsRefusedBeforeAnything() {
         QFETCH(QString, what);
@@ -230,6 +249,19 @@ private Q_SLOTS:
             other.exec("CREATE TABLE t (a)", {});
         } else if (what == u"itself") {
             copy = table;
+        } else if (what == u"newer" || what == u"keyless") {
+            sqlite::Database other(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            other.exec(
+                "CREATE TABLE 血圧表 (氏名 TEXT, 年月日 TEXT, 回数 INTEGER, 最高血圧 INTEGER,"
+                " 最低血圧 INTEGER, 脈拍 INTEGER, コメント TEXT);"
+                "INSERT INTO 血圧表 VALUES ('一人', '2026-01-01', 1, 120, 80, 60, '');",
+                {});
+            if (what == u"newer")
+                other.exec("PRAGMA user_version = 7", {});
+        } else if (what == u"folder") {
+            QVERIFY(QDir().mkdir(copy));
+        } else if (what == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
         }
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
         MeasurementTable live;
@@ -238,6 +270,93 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(StoreError, restoreTable(live, copy, backups));
         QCOMPARE(recordsOf(live), before);
         QVERIFY(!QFileInfo::exists(backups.path()) || backups.copies().empty());
+        QVERIFY(shellReadsAtOnce(table));
+        // The next start opens the table as it was.
+        live.close();
+        openIn(live, folder.path());
+        QVERIFY(!live.isReadOnly());
+        QCOMPARE(recordsOf(live), before);
+    }
+
+    // Whatever refuses the restore once the table is locked for it, the table is back to
+    // normal locking before the refusal is said: another process reads it at once.
+    void refusalUnderTheLockLeavesNoLock_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("another program has the table open") << QStringLiteral("other");
+        QTest::newRow("the safety copy cannot be written") << QStringLiteral("backups");
+    }
+    void refusalUnderTheLockLeavesNoLock() {
+        QFETCH(QString, what);
+        DataFolder folder;
+        DataFolder elsewhere(DataFolder::WithoutTemplates);
+        fillTable(folder.path(), 0, 200);
+        const QString table = tablePath(folder.path());
+        const QString copy = elsewhere.file(QStringLiteral("copy.DB"));
+        copyTableFile(table, copy);
+        std::unique_ptr<TableProcess> other;
+        if (what == u"other")
+            other = std::make_unique<TableProcess>(folder.path());
+        else
+            writeFile(folder.file(QStringLiteral("backups")), "a file where the folder goes");
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        MeasurementTable live;
+        openIn(live, folder.path());
+        addReading(live, QStringLiteral("後から"), QDate(2020, 1, 1), timeOfDayOfStoredCode(1));
+        try {
+            restoreTable(live, copy, backups);
+            QFAIL("restored");
+        } catch (const StoreError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(what == u"other"
+                                          ? QStringLiteral("もう一つのカルナリオ")
+                                          : QStringLiteral("フォルダではなくファイル")),
+                     e.what());
+        }
+        if (other)
+            other->close();
+        QVERIFY(shellReadsAtOnce(table));
+        QCOMPARE(live.recordCount(), 201);
+        addReading(live, QStringLiteral("後から"), QDate(2020, 1, 2), timeOfDayOfStoredCode(1));
+        QCOMPARE(live.recordCount(), 202);
+    }
+
+    // A restore while another process commits readings one after another: either refused,
+    // or its safety copy is exactly the table it replaced.
+    void restoreWhileAnotherProcessCommits() {
+        DataFolder folder;
+        DataFolder elsewhere(DataFolder::WithoutTemplates);
+        fillTable(folder.path(), 0, 100);
+        const QString table = tablePath(folder.path());
+        const QString copy = elsewhere.file(QStringLiteral("copy.DB"));
+        copyTableFile(table, copy);
+        const QString dataFolder = folder.path();
+        const pid_t writer = startChild([dataFolder] {
+            MeasurementTable other;
+            openIn(other, dataFolder);
+            for (int i = 0;; ++i)
+                addReading(other, QStringLiteral("他"), QDate(2030, 1, 1).addDays(i),
+                           timeOfDayOfStoredCode(1));
+        });
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        MeasurementTable live;
+        openIn(live, folder.path());
+        QTest::qWait(200);
+        std::optional<Restored> restored;
+        QString refusal;
+        try {
+            restored = restoreTable(live, copy, backups);
+        } catch (const StoreError& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        killChild(writer);
+        if (restored) {
+            QCOMPARE(recordsIn(restored->safetyCopy).size(), restored->safetyCopyReadings);
+            QCOMPARE(live.recordCount(), 100);
+        } else {
+            QVERIFY2(refusal.contains(QStringLiteral("もう一つのカルナリオ")), qPrintable(refusal));
+            QVERIFY(safetyCopies(folder.path()).isEmpty());
+        }
+        QVERIFY(shellReadsAtOnce(table));
     }
 };
 
