@@ -1,11 +1,13 @@
 // Checked copies written into the backup folder through SQLite's backup API, beside writes,
 // a kill and a full disk.
+#include "backup/automatic_backups.h"
 #include "backup/backup_folder.h"
 #include "backup/keeping_rule.h"
 #include "backup_fixture.h"
 #include "child_process.h"
 #include "data_folder.h"
 #include "files.h"
+#include "sqlite_shell.h"
 #include "store/file_size_limit.h"
 #include "store/measurement_table.h"
 #include "store/sqlite_db.h"
@@ -158,6 +160,39 @@ private Q_SLOTS:
         for (const char* name : {"血圧表-2026-12-14T0900.DB", "血圧表-2026-12-15T0900.DB"})
             QCOMPARE(recordsIn(backupFolder + u'/' + QString::fromUtf8(name)).size(), 40'000);
         qInfo("%d copies were finished before the kills", newCopies);
+        // The next start removes what the killed copies left.
+        const AutomaticBackups nextStart(backups, true);
+        for (const QString& name : fileNamesIn(backupFolder))
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+    }
+
+    // The copy at close follows changes by any process since the last copy: the sqlite3
+    // shell's as well as the program's own, and only those.
+    void copyAtCloseFollowsChangesByAnyProcess() {
+        DataFolder folder;
+        fillTable(folder.path(), 0, 3);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(kDefaultTableName);
+        table.open();
+        AutomaticBackups backups(backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30")),
+                                 true);
+        const auto newest = [&backups] {
+            return recordsIn(backups.folder().copies().front().path).size();
+        };
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 3);
+        const std::size_t copies = backups.folder().copies().size();
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(backups.folder().copies().size(), copies);
+        sqliteShell(
+            table.filePath(),
+            QStringLiteral("INSERT INTO 血圧表 VALUES ('殻', '2020-01-01', 1, 120, 80, 70, '')"));
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 4);
+        addReading(table, QStringLiteral("自分"), QDate(2020, 1, 2), timeOfDayOfStoredCode(1));
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 5);
     }
 
     // A copy that meets a full disk (the file-size limit) is reported in plain words and
