@@ -2,6 +2,7 @@
 
 #include "store/saved_file.h"
 #include "store/sqlite_db.h"
+#include "store/store_texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -216,7 +217,8 @@ void IniFile::save() {
     // Only the lines this file changes may change: never a file that is no settings file,
     // nor one that another program wrote (or put in its place) since it was read.
     if (const QString why = notSettingsFileReason(path_); !why.isEmpty())
-        fail(QCoreApplication::translate("Settings", "設定ファイルではありません。") + why);
+        fail(sentences(QCoreApplication::translate("Settings", "設定ファイルではありません。"),
+                       why));
     QByteArray now;
     if (QFile current(path_); current.open(QIODevice::ReadOnly)) {
         now = current.readAll();

@@ -98,10 +98,11 @@ void MeasurementTable::use() {
                 ? StoreTexts::tr("読める%1件の記録だけを表示します。").arg(shown)
                 : StoreTexts::tr("読める%1件を表示します。壊れた行 %2件は除きました。")
                       .arg(shown, QLocale().toString(d->opened.leftOutRows));
-        d->opened.notices.append(d->path() + QStringLiteral(": ") +
-                                 StoreTexts::tr("ファイルが壊れています。このファイルには何も"
-                                                "書き込んでいません。") +
-                                 kept + StoreTexts::tr("変更は保存できません。"));
+        d->opened.notices.append(
+            d->path() + QStringLiteral(": ") +
+            sentences(StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                                     "書き込んでいません。"),
+                      sentences(kept, StoreTexts::tr("変更は保存できません。"))));
     }
     first();
     dropOnFailure.dismiss();
