@@ -153,12 +153,11 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
 
 void MainWindow::offerNewestGoodCopy() {
     for (const BackupFolder::Copy& copy : backups_->folder().copies()) {
-        CopyCounts counts;
-        try {
-            counts = readCopy(copy.path, true);
-        } catch (const StoreError&) {
-            continue; // not a good copy; an older one may be
-        }
+        // Only a copy the program would open; an older one may be.
+        const TableFileCheck checked = checkTableFile(copy.path);
+        if (!checked.fault.isEmpty())
+            continue;
+        const CopyCounts& counts = checked.counts;
         QMessageBox box(QMessageBox::NoIcon, productName(),
                         tr("テーブルが壊れています。最新の正常なバックアップ（%1、%2）から"
                            "復元できます。復元しますか？\n"

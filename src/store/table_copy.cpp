@@ -265,7 +265,7 @@ TableFileCheck checkTableFile(const QString& path) {
             return {fault, {}};
         const QString integrity = integrityOf(copy);
         if (integrity != QLatin1String("ok"))
-            return {sentences(StoreTexts::tr("ファイルが壊れています。"), integrity), {}};
+            return {sentences(CopyTexts::tr("写しが壊れています。"), integrity), {}};
         return {QString(), countsOf(copy)};
     } catch (const StoreError& e) {
         // The reason after the path SQLite's failures are named by.
