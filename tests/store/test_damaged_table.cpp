@@ -132,8 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mayLose");
         QTest::newRow("small table, bytes of a leaf") << 400 << u"leaf"_qs << 2000 << 6;
         QTest::newRow("small table, a page's header") << 400 << u"leaf"_qs << 0 << 130;
-        QTest::newRow("small table, a comment's overflow page")
-            << 400 << u"overflow"_qs << 0 << 1;
+        QTest::newRow("small table, a comment's overflow page") << 400 << u"overflow"_qs << 0 << 1;
         QTest::newRow("large table, bytes of a leaf") << 20000 << u"leaf"_qs << 1000 << 6;
         QTest::newRow("large table, bytes of an interior page")
             << 20000 << u"internal"_qs << 1500 << 6;
@@ -182,6 +181,8 @@ private Q_SLOTS:
         const qsizetype lost = readings - (shown.size() - unlike);
         QVERIFY2(lost <= mayLose, qPrintable(QStringLiteral("%1 lost or changed").arg(lost)));
         QCOMPARE(table.recordCount(), qint64(shown.size()));
+        qInfo("%lld shown, %lld lost or changed: %s", qint64(shown.size()), qint64(lost),
+              qPrintable(table.openNotices().join(u'\n').section(u':', -1)));
         QVERIFY2(table.openNotices().join(u'\n').contains(
                      QStringLiteral("読める%1件").arg(QLocale().toString(shown.size()))),
                  qPrintable(table.openNotices().join(u'\n')));
