@@ -49,17 +49,22 @@ const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 constexpr qint64 kLargestSettingsFile = 1024 * 1024;
 
-} // namespace
-
-QString notSettingsFileReason(const QString& path) {
-    const QFileInfo info(path);
+// The reason a file named like the table or one of its companions is none, else "".
+QString tableFileName(const QFileInfo& info) {
     const QString name = info.fileName().toLower();
     for (const char* end : {".db", ".px", ".tv", ".fam", "-wal", "-shm", "-journal"})
         if (name.endsWith(QLatin1String(end)))
             return QCoreApplication::translate(
                 "Settings", "名前からすると、テーブル（またはそのファイル）です。");
+    return {};
+}
+
+} // namespace
+
+QString notSettingsFileReason(const QString& path) {
+    const QFileInfo info(path);
     if (!info.exists())
-        return {};
+        return tableFileName(info);
     // Opened by this process's own table: a descriptor of ours would drop its locks.
     if (sqlite::isOpenInThisProcess(path))
         return QCoreApplication::translate(
@@ -73,7 +78,7 @@ QString notSettingsFileReason(const QString& path) {
         return QCoreApplication::translate("Settings", "1 MB より大きいファイルです。");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {}; // said when it is read
+        return tableFileName(info); // a file that cannot be read is said when it is read
     const QByteArray start = file.read(64 * 1024);
     if (start.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return QCoreApplication::translate(
@@ -88,7 +93,7 @@ QString notSettingsFileReason(const QString& path) {
     if (binary)
         return QCoreApplication::translate(
             "Settings", "文字のファイルではありません（バイナリのファイルです）。");
-    return {};
+    return tableFileName(info);
 }
 
 QString readFailureMessage(const QString& path) {

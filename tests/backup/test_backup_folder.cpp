@@ -36,6 +36,12 @@ BackupFolder::Written backUpFile(BackupFolder& backups, const QString& table) {
     return backups.backUp([&table](const QString& target) { return copyTableFile(table, target); });
 }
 
+bool hasHiddenFile(const QString& folder) {
+    const QStringList names = fileNamesIn(folder);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& name) { return name.startsWith(u'.'); });
+}
+
 QByteArray bytesOfAll(const QString& folder) {
     QByteArray all;
     for (const QString& name : fileNamesIn(folder))
@@ -134,6 +140,7 @@ private Q_SLOTS:
         }
         const QString backupFolder = folder.path() + QStringLiteral("/backups");
         const QByteArray before = bytesOfAll(backupFolder);
+        bool leftover = false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const pid_t child = startChild([&] {
                 BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
@@ -143,11 +150,15 @@ private Q_SLOTS:
             QTest::qWait(150 + attempt * 70);
             const ChildEnd end = killChild(child);
             QCOMPARE(end.signal, SIGKILL);
+            // What a kill left is removed at the next start.
+            if (hasHiddenFile(backupFolder)) {
+                leftover = true;
+                const AutomaticBackups nextStart(
+                    backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30")), true);
+                QVERIFY(!hasHiddenFile(backupFolder));
+            }
         }
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
-        bool leftover = false;
-        for (const QString& name : fileNamesIn(backupFolder))
-            leftover = leftover || name.startsWith(u'.');
         QVERIFY2(leftover, "no kill met a copy being written");
         int newCopies = 0;
         for (const auto& copy : backups.copies()) {
@@ -160,10 +171,6 @@ private Q_SLOTS:
         for (const char* name : {"血圧表-2026-12-14T0900.DB", "血圧表-2026-12-15T0900.DB"})
             QCOMPARE(recordsIn(backupFolder + u'/' + QString::fromUtf8(name)).size(), 40'000);
         qInfo("%d copies were finished before the kills", newCopies);
-        // The next start removes what the killed copies left.
-        const AutomaticBackups nextStart(backups, true);
-        for (const QString& name : fileNamesIn(backupFolder))
-            QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
     }
 
     // The copy at close follows changes by any process since the last copy: the sqlite3
