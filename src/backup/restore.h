@@ -10,9 +10,9 @@ class BackupFolder;
 class MeasurementTable;
 
 struct Restored {
-    qint64 readings = 0; // what the table holds now
-    QString safetyCopy;  // the table as it was, kept in the backup folder
-    qint64 safetyCopyReadings = 0;
+    qint64 readings = 0;           // what the table holds now
+    QString safetyCopy;            // the table as it was, kept in the backup folder
+    qint64 safetyCopyReadings = 0; // what the safety copy holds
 };
 
 // Brings back the readings of the copy at `copyPath` (one of `backups`, or any table file):
@@ -29,8 +29,9 @@ struct Restored {
 // backup API, checked and synced, and put in its place while no one has the table open;
 // then the table opens again.
 //
-// Nothing of the table changes when any step before the replacement fails. Throws
-// StoreError with a message for the user.
+// Nothing of the table changes when any step before the replacement fails, and every way
+// out leaves the table in normal locking, so that other programs can read it at once.
+// Throws StoreError with a message for the user.
 Restored restoreTable(MeasurementTable& table, const QString& copyPath, BackupFolder& backups);
 
 } // namespace tolvi

@@ -7,9 +7,7 @@
 #include "store/table_files.h"
 #include "table_fixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
