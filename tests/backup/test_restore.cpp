@@ -6,12 +6,14 @@
 #include "child_process.h"
 #include "data_folder.h"
 #include "files.h"
+#include "sqlite_shell.h"
 #include "store/log_owner.h"
 #include "store/measurement_table.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
 #include "store/table_copy.h"
 #include "store/table_files.h"
+#include "store/table_schema.h"
 #include "table_faults_support.h"
 #include "table_fixture.h"
 #include "table_process.h"
@@ -88,6 +90,7 @@ private Q_SLOTS:
         QTest::newRow("copy saved elsewhere") << QStringLiteral("elsewhere");
         QTest::newRow("table file copied by hand") << QStringLiteral("by hand");
         QTest::newRow("copy made before a restore") << QStringLiteral("before restore");
+        QTest::newRow("copy of an older version") << QStringLiteral("older");
     }
     void restoreBringsBackExactlyTheCopysReadings() {
         QFETCH(QString, kind);
@@ -106,6 +109,10 @@ private Q_SLOTS:
         } else if (kind == u"by hand") {
             copy = elsewhere.file(QStringLiteral("血圧表.DB"));
             QVERIFY(QFile::copy(table, copy));
+        } else if (kind == u"older") {
+            copy = elsewhere.file(QStringLiteral("古い.DB"));
+            copyTableFile(table, copy);
+            sqlite::Database(copy, SQLITE_OPEN_READWRITE).exec("PRAGMA user_version = 0", {});
         }
         const QStringList copied = kind == u"before restore" ? QStringList() : recordsIn(copy);
 
@@ -132,6 +139,10 @@ private Q_SLOTS:
         const QStringList expected = kind == u"before restore" ? original : copied;
         QCOMPARE(recordsOf(live), expected);
         QCOMPARE(restored.readings, expected.size());
+        QCOMPARE(restored.safetyCopyReadings, before.size());
+        // A copy of an older version is brought up to the program's.
+        QCOMPARE(sqliteShell(table, QStringLiteral("PRAGMA user_version")).trimmed(),
+                 QString::number(schema::kVersion));
         // The restore's exclusive lock is gone: another connection reads the table at once.
         QCOMPARE(recordsIn(table), expected);
         QVERIFY(!live.isReadOnly());
