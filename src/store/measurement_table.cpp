@@ -2,6 +2,7 @@
 
 #include "log_owner.h"
 #include "measurement_table_impl.h"
+#include "schema_steps.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
@@ -185,7 +186,16 @@ sqlite3* MeasurementTable::connectionForBackup() const {
 void MeasurementTable::contentsReplaced() {
     d->requireBrowsing();
     d->tableChanged();
+    if (!d->ownedLog.isEmpty())
+        migrateSchema(*d->opened.db);
     first();
+}
+
+sqlite::Database& MeasurementTable::connectionInStore(bool toWrite) const {
+    d->requireOpen();
+    if (toWrite)
+        d->requireWritable();
+    return *d->opened.db;
 }
 
 QStringList MeasurementTable::openNotices() const {

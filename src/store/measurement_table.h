@@ -168,8 +168,14 @@ public:
     // be read from it, and contents written into it must be followed by contentsReplaced().
     sqlite3* connectionForBackup() const;
     // After the contents were replaced through connectionForBackup(): forgets what the
-    // table remembered of the records and makes the first record current.
+    // table remembered of the records, brings a copy of an older version up to the
+    // program's (as opening it would have), and makes the first record current.
     void contentsReplaced();
+
+    // For the store's own tables kept beside the readings (treatment.cpp): the open
+    // connection. With `toWrite`, refuses (StoreError) a table that takes no change, as a
+    // change of the readings is refused.
+    sqlite::Database& connectionInStore(bool toWrite) const;
 
 private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
