@@ -2,8 +2,10 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/report_runner.h"
 #include "app/settings.h"
 #include "app/windows.h"
+#include "editing/clock.h"
 #include "store/file_size_limit.h"
 #include "translation/language.h"
 
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     case tolvi::CommandLine::Request::Version:
         print(stdout, tolvi::CommandLine::versionText());
         return 0;
+    case tolvi::CommandLine::Request::Report:
+        // No window is shown, so no display is needed either.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
     default:
         break;
     }
@@ -56,6 +63,21 @@ int main(int argc, char** argv) {
     }
     // Lives past the windows, so that a failure's box speaks the chosen language too.
     std::optional<tolvi::ProgramTranslations> translations;
+    if (commandLine.parse(QCoreApplication::arguments()) == tolvi::CommandLine::Request::Report) {
+        try {
+            translations.emplace(
+                commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
+            tolvi::writeRequestedReport(
+                commandLine.reportRequest(),
+                tolvi::settingsFilePath(commandLine.settingsArguments(),
+                                        QCoreApplication::applicationFilePath()),
+                tolvi::currentDateTime().date());
+            return 0;
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            return 1;
+        }
+    }
     try {
         translations.emplace(
             commandLine.language().value_or(tolvi::languageFor(QLocale::system())));

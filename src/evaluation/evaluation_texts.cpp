@@ -298,7 +298,7 @@ QStringList assessmentLines(const Evaluation& evaluation,
     const QString threshold = EvaluationTexts::tr("%1/%2mmHg")
                                   .arg(kHomeHypertension.systolic)
                                   .arg(kHomeHypertension.diastolic);
-    const QString information = treated ? EvaluationTexts::tr("(参考)") : QString();
+    const QString information = treated ? EvaluationTexts::tr("参考 ") : QString();
     if (evaluation.european) {
         const EuropeanResult& european = *evaluation.european;
         if (european.figures.readings > 0)
@@ -480,9 +480,9 @@ FigureTable comparisonTable(const BeforeAfter& comparison) {
 FigureTable monthlyTable(const std::vector<MonthlyMeans>& months) {
     FigureTable table;
     table.columns = {{QString(), EvaluationTexts::tr("月")}};
-    for (const QString& series : {EvaluationTexts::tr("朝"), EvaluationTexts::tr("夜")})
-        table.columns << FigureColumn{series, EvaluationTexts::tr("最高血圧")}
-                      << FigureColumn{series, EvaluationTexts::tr("最低血圧")}
+    for (const QString& series : {EvaluationTexts::tr("朝(mmHg)"), EvaluationTexts::tr("夜(mmHg)")})
+        table.columns << FigureColumn{series, EvaluationTexts::tr("最高")}
+                      << FigureColumn{series, EvaluationTexts::tr("最低")}
                       << FigureColumn{series, EvaluationTexts::tr("日数")};
     for (const MonthlyMeans& month : months) {
         QStringList row{month.month.toString(QStringLiteral("yyyy/MM"))};

@@ -210,14 +210,13 @@ double drawLegend(QPainter& painter, const QRectF& box, const ReportChart& chart
     return y + rowHeight - box.top();
 }
 
-// Under a chart of months: a tick where each month begins and its name under its middle, the
-// year written with the first month and with each January.
+// Under a chart of months: a tick where each month begins and its number under its middle,
+// with the year where there is room.
 void drawMonthLabels(QPainter& painter, const ChartGeometry& at, const QFontMetricsF& metrics,
                      double tick) {
     const evaluation::Period& span = at.chart->span;
     const QString longFormat = QStringLiteral("yyyy/MM");
     const double widest = metrics.horizontalAdvance(QStringLiteral("0000/00")) * 1.15;
-    bool first = true;
     for (QDate month(span.first.year(), span.first.month(), 1); month <= span.last;
          month = month.addMonths(1)) {
         const QDate from = std::max(month, span.first);
@@ -225,13 +224,13 @@ void drawMonthLabels(QPainter& painter, const ChartGeometry& at, const QFontMetr
         const double left = at.x(at.dayIndex(from) - 0.5);
         const double right = at.x(at.dayIndex(to) + 0.5);
         painter.drawLine(QPointF(left, at.plot.bottom()), QPointF(left, at.plot.bottom() + tick));
-        const bool withYear = first || month.month() == 1 || right - left >= widest;
+        // The year where there is room for it.
+        const bool withYear = right - left >= widest;
         const QString label = month.toString(withYear ? longFormat : QStringLiteral("MM"));
-        if (metrics.horizontalAdvance(label) <= (right - left) * 1.6 || first)
+        if (metrics.horizontalAdvance(label) * 1.1 <= right - left || at.chart->joinedWithin > 1.0)
             painter.drawText(QRectF((left + right) / 2 - widest, at.plot.bottom() + tick,
                                     widest * 2, metrics.height() * 1.3),
                              Qt::AlignHCenter | Qt::AlignVCenter, label);
-        first = false;
     }
 }
 
@@ -335,7 +334,10 @@ void drawMeans(QPainter& painter, const ChartGeometry& at, const QFontMetricsF& 
 }
 
 void drawLines(QPainter& painter, const ChartGeometry& at, const QFontMetricsF& metrics) {
-    const double marker = std::min(metrics.height() * 0.55, at.dayWidth * 0.6);
+    // A point a month stands for keeps its full size.
+    const double marker = at.chart->joinedWithin > 1.0
+                              ? metrics.height() * 0.5
+                              : std::min(metrics.height() * 0.55, at.dayWidth * 0.6);
     for (const ChartLine line : kLines) {
         const QList<QPointF>& points = at.chart->lines[lineIndex(line)];
         QPen pen(lineColour(line), metrics.height() * (isMorning(line) ? 0.12 : 0.08));

@@ -100,6 +100,17 @@ public:
         y_ += drawReportTable(painter_, QPointF(0, y_), kPageWidth, table, font);
     }
 
+    // A table at the left and a chart in the width it leaves; the taller sets the height.
+    void tableAndChart(const ReportTable& table, double tableWidth, const QFont& font,
+                       const ReportChart& chart, double chartHeight) {
+        const double tableHeight =
+            drawReportTable(painter_, QPointF(0, y_), tableWidth, table, font);
+        const double left = tableWidth + kGap * 1.5;
+        drawReportChart(painter_, QRectF(left, y_, kPageWidth - left, chartHeight), chart,
+                        pageFont(kSmallText));
+        y_ += std::max(tableHeight, chartHeight);
+    }
+
     void chart(const ReportChart& chart, double height) {
         drawReportChart(painter_, QRectF(0, y_, kPageWidth, height), chart,
                         pageFont(kSmallText));
@@ -230,20 +241,23 @@ void drawSecondPage(PageWriter& page, const DoctorReport& report) {
     page.heading(DoctorReportTexts::tr("長期の推移: 月ごとの平均(%1〜%2)")
                      .arg(report.months.front().month.toString(QStringLiteral("yyyy/MM")),
                           report.months.back().month.toString(QStringLiteral("yyyy/MM"))));
-    page.table(figureReportTable(evaluation::monthlyTable(report.months)), pageFont(kSmallText));
-
+    // The months' table on the left, their chart beside it as tall as the page allows.
+    const ReportTable months = figureReportTable(evaluation::monthlyTable(report.months));
+    const QFont small = pageFont(kSmallText);
+    const double tableWidth = std::min(reportTableNaturalWidth(months, small), kPageWidth / 2);
     const QString method = evaluation::methodLine(evaluation.method);
     const QString note = evaluation::reportNote();
     const QString events = eventsLine(report.longView);
-    const double below = (events.isEmpty() ? 0.0 : wrappedHeight(events, pageFont(kSmallText))) +
-                         kGap + wrappedHeight(method, pageFont(kSmallText)) + 6 +
-                         wrappedHeight(note, pageFont(kSmallText));
-    const double chartHeight = std::clamp(kPageHeight - page.y() - kGap - below,
-                                          kLongViewMinimumHeight, kChartMaximumHeight);
-    page.skip(kGap);
-    page.chart(report.longView, chartHeight);
+    const double below = (events.isEmpty() ? 0.0 : wrappedHeight(events, small)) + kGap +
+                         wrappedHeight(method, small) + 6 + wrappedHeight(note, small);
+    const double tableHeight = reportTableHeight(months, small, tableWidth);
+    const double chartHeight =
+        std::clamp(kPageHeight - page.y() - kGap - below, std::max(tableHeight, kLongViewMinimumHeight),
+                   kChartMaximumHeight);
+    page.skip(kGap / 2);
+    page.tableAndChart(months, tableWidth, small, report.longView, chartHeight);
     if (!events.isEmpty())
-        page.wrapped(events, pageFont(kSmallText));
+        page.wrapped(events, small);
 
     page.skip(kGap);
     page.wrapped(method, pageFont(kSmallText));

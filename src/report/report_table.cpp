@@ -87,6 +87,16 @@ int headerRows(const ReportTable& table) {
 
 } // namespace
 
+double reportTableNaturalWidth(const ReportTable& table, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const std::vector<double> widths = columnWidths(table, metrics, paddingFor(metrics), 1e9);
+    const std::size_t filling = fillingColumn(table);
+    double width = 0.0;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        width += i == filling ? metrics.averageCharWidth() * 8 : widths[i];
+    return width;
+}
+
 double reportTableHeight(const ReportTable& table, const QFont& font, double width) {
     const QFontMetricsF metrics(font);
     const std::vector<double> heights =

@@ -44,6 +44,9 @@ QColor shadedRowColour();
 double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
                        const ReportTable& table, const QFont& font);
 
+// The width at which no column of the table is narrowed.
+double reportTableNaturalWidth(const ReportTable& table, const QFont& font);
+
 // The height drawReportTable draws the table with at that width.
 double reportTableHeight(const ReportTable& table, const QFont& font, double width);
 
