@@ -77,8 +77,8 @@ CommandLine::Request CommandLine::parseReport() {
         return Request::Refused;
     }
     report_.pdfPath = positional.front();
-    for (const auto& [option, day] : {std::pair{&fromOption_, &report_.from},
-                                      std::pair{&toOption_, &report_.to}}) {
+    for (const auto& [option, day] :
+         {std::pair{&fromOption_, &report_.from}, std::pair{&toOption_, &report_.to}}) {
         if (!parser_.isSet(*option))
             continue;
         const QString text = parser_.value(*option);

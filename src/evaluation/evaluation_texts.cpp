@@ -219,8 +219,8 @@ FigureTable figureTable(const Evaluation& evaluation) {
                              ? EvaluationTexts::tr("読み取り値 %1回").arg(european.singleReadings)
                              : QString();
         if (european.figures.readings > 0 && !european.classified)
-            remark += EvaluationTexts::tr("、参考値(読み取り値%1回未満)")
-                          .arg(kEuropeanMinimumReadings);
+            remark +=
+                EvaluationTexts::tr("、参考値(読み取り値%1回未満)").arg(kEuropeanMinimumReadings);
         table.rows << figureRow(EvaluationTexts::tr("朝夜(初日を除く)"), european.figures, remark);
     }
     return table;
@@ -261,9 +261,9 @@ QString targetLine(const Evaluation& evaluation) {
 } // namespace
 
 QString medicineText(const Medication& medicine) {
-    const QString drug =
-        medicine.dose.isEmpty() ? medicine.drug
-                                : EvaluationTexts::tr("%1 %2").arg(medicine.drug, medicine.dose);
+    const QString drug = medicine.dose.isEmpty()
+                             ? medicine.drug
+                             : EvaluationTexts::tr("%1 %2").arg(medicine.drug, medicine.dose);
     if (medicine.end)
         return EvaluationTexts::tr("%1(%2〜%3)")
             .arg(drug, medicine.start.toString(kDateFormat), medicine.end->toString(kDateFormat));
@@ -324,9 +324,10 @@ QStringList assessmentLines(const Evaluation& evaluation,
               << information + seriesLine(EvaluationTexts::tr("夜の平均"), evaluation.evening,
                                           evaluation.eveningAssessment);
         lines << information +
-                     verdictLine(EvaluationTexts::tr("家庭高血圧"), evaluation.homeHypertension,
-                                 EvaluationTexts::tr("あり(朝または夜の平均が%1以上)").arg(threshold),
-                                 EvaluationTexts::tr("なし"), undetermined);
+                     verdictLine(
+                         EvaluationTexts::tr("家庭高血圧"), evaluation.homeHypertension,
+                         EvaluationTexts::tr("あり(朝または夜の平均が%1以上)").arg(threshold),
+                         EvaluationTexts::tr("なし"), undetermined);
         if (evaluation.morningOnlyType)
             lines << information + EvaluationTexts::tr("早朝高血圧(朝のみ高い型): あり(朝の平均が"
                                                        "%1以上、夜の平均は未満)")
@@ -399,8 +400,7 @@ QString sideText(const MeasureFigures& figures, int days) {
 }
 
 // Why the difference is not judged: the sides with too few days.
-QString notComparableText(const QString& series, const SeriesComparison& comparison,
-                          bool settled) {
+QString notComparableText(const QString& series, const SeriesComparison& comparison, bool settled) {
     QStringList reasons;
     if (comparison.beforeDays < kMinimumDays)
         reasons << EvaluationTexts::tr("変更前の%1は%2日").arg(series).arg(comparison.beforeDays);
@@ -428,9 +428,9 @@ QString differenceText(const MeasureComparison& measure) {
 
 QString changeText(const TreatmentChange& change) {
     const QString day = change.day.toString(kDateFormat);
-    const QString drug =
-        change.dose.isEmpty() ? change.drug
-                              : EvaluationTexts::tr("%1 %2").arg(change.drug, change.dose);
+    const QString drug = change.dose.isEmpty()
+                             ? change.drug
+                             : EvaluationTexts::tr("%1 %2").arg(change.drug, change.dose);
     switch (change.kind) {
     case ChangeKind::Start:
         return EvaluationTexts::tr("%1 %2 開始").arg(day, drug);
@@ -446,8 +446,8 @@ QString changeText(const TreatmentChange& change) {
 }
 
 QString comparisonNote(const BeforeAfter& comparison) {
-    const QString after = comparison.after ? periodText(*comparison.after)
-                                           : EvaluationTexts::tr("まだありません");
+    const QString after =
+        comparison.after ? periodText(*comparison.after) : EvaluationTexts::tr("まだありません");
     return EvaluationTexts::tr("変更前 %1、変更後 %2。変更した日からの%3日間は、薬の効果が"
                                "現れる(または消える)までの間として除いています。差は変更後−"
                                "変更前、括弧内は95%信頼区間(Welchの方法)です。")

@@ -12,7 +12,9 @@ namespace {
 double betaFraction(double x, double a, double b) {
     constexpr double tiny = 1e-300;
     constexpr double epsilon = 1e-15;
-    const auto guarded = [](double value) { return std::abs(value) < tiny ? tiny : value; };
+    const auto guarded = [](double value) {
+        return std::abs(value) < tiny ? tiny : value;
+    };
     double c = 1.0;
     double d = 1.0 / guarded(1.0 - (a + b) * x / (a + 1.0));
     double result = d;
@@ -47,9 +49,8 @@ double incompleteBeta(double x, double a, double b) {
 }
 
 double studentTDistribution(double t, double degreesOfFreedom) {
-    const double tail =
-        0.5 * incompleteBeta(degreesOfFreedom / (degreesOfFreedom + t * t), degreesOfFreedom / 2.0,
-                             0.5);
+    const double tail = 0.5 * incompleteBeta(degreesOfFreedom / (degreesOfFreedom + t * t),
+                                             degreesOfFreedom / 2.0, 0.5);
     return t >= 0.0 ? 1.0 - tail : tail;
 }
 

@@ -36,7 +36,7 @@ SeriesComparison compare(const std::vector<Measurement>& readings, TimeOfDay tim
     for (const Measurement& reading : readings) {
         if (!countsAsReading(reading) || reading.timeOfDay != timeOfDay)
             continue;
-        const int side = before.contains(reading.date)           ? 0
+        const int side = before.contains(reading.date)            ? 0
                          : after && after->contains(reading.date) ? 1
                                                                   : -1;
         if (side < 0)
@@ -164,8 +164,7 @@ BeforeAfter compareAround(const std::vector<Measurement>& readings, const Treatm
     result.before = {change.day.addDays(-kComparisonDays), change.day.addDays(-1)};
     const QDate afterFirst = change.day.addDays(kSettlingDays);
     if (afterFirst <= today)
-        result.after = Period{afterFirst,
-                              std::min(today, afterFirst.addDays(kComparisonDays - 1))};
+        result.after = Period{afterFirst, std::min(today, afterFirst.addDays(kComparisonDays - 1))};
     result.morning = compare(readings, TimeOfDay::Morning, result.before, result.after);
     result.evening = compare(readings, TimeOfDay::Evening, result.before, result.after);
     return result;

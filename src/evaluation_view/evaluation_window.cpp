@@ -139,6 +139,8 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
 
     monthsTable_ = figureTableWidget(contents_, "monthsTable");
     longViewChart_ = named(new LongViewChart(contents_), "longViewChart");
+    eventsLabel_ = named(new QLabel(contents_), "eventsLabel");
+    eventsLabel_->setWordWrap(true);
 
     methodLabel_ = named(new QLabel(contents_), "methodLabel");
     methodLabel_->setWordWrap(true);
@@ -189,6 +191,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     longViewRow->addWidget(monthsTable_, 0, Qt::AlignTop);
     longViewRow->addWidget(longViewChart_, 1, Qt::AlignTop);
     contentsLayout->addLayout(longViewRow);
+    contentsLayout->addWidget(eventsLabel_);
     contentsLayout->addWidget(methodLabel_);
     contentsLayout->addWidget(noteLabel_);
     contentsLayout->addStretch();
@@ -442,6 +445,8 @@ void EvaluationWindow::showLongView() {
     report::ReportChart chart = report::longViewChart(months);
     report::addTreatment(chart, medicines_, events_);
     longViewChart_->setChart(chart);
+    eventsLabel_->setText(report::marksText(chart));
+    eventsLabel_->setVisible(!chart.marks.empty());
 }
 
 } // namespace tolvi

@@ -116,6 +116,7 @@ private:
     QTableWidget* comparisonTable_ = nullptr;
     QTableWidget* monthsTable_ = nullptr;
     LongViewChart* longViewChart_ = nullptr;
+    QLabel* eventsLabel_ = nullptr;
     QLabel* methodLabel_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QPushButton* closeButton_ = nullptr;

@@ -140,10 +140,10 @@ QList<LegendEntry> legendEntries(const ReportChart& chart, double unit) {
     };
     QList<LegendEntry> entries{
         {chart.monthLabels && chart.joinedWithin > 1.0 ? ReportChartTexts::tr("朝(月平均)")
-                                                        : ReportChartTexts::tr("朝"),
+                                                       : ReportChartTexts::tr("朝"),
          marked(ChartLine::MorningSystolic)},
         {chart.monthLabels && chart.joinedWithin > 1.0 ? ReportChartTexts::tr("夜(月平均)")
-                                                        : ReportChartTexts::tr("夜"),
+                                                       : ReportChartTexts::tr("夜"),
          marked(ChartLine::EveningSystolic)},
         {ReportChartTexts::tr("最高血圧"), line(kSystolicColour, 1.5, Qt::SolidLine)},
         {ReportChartTexts::tr("最低血圧"), line(kDiastolicColour, 1.5, Qt::SolidLine)}};
@@ -159,21 +159,19 @@ QList<LegendEntry> legendEntries(const ReportChart& chart, double unit) {
          line(kReferenceColour, 1.2, Qt::DotLine)},
     };
     if (chart.evaluated)
-        entries << LegendEntry{ReportChartTexts::tr("評価期間"),
-                               [](QPainter& painter, const QRectF& box) {
-                                   painter.fillRect(box.adjusted(0, box.height() * 0.15, 0,
-                                                                 -box.height() * 0.15),
-                                                    kShadeColour);
-                               }};
+        entries << LegendEntry{
+            ReportChartTexts::tr("評価期間"), [](QPainter& painter, const QRectF& box) {
+                painter.fillRect(box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15),
+                                 kShadeColour);
+            }};
     if (!chart.bands.empty())
-        entries << LegendEntry{ReportChartTexts::tr("服薬の期間"),
-                               [](QPainter& painter, const QRectF& box) {
-                                   const QRectF bar = box.adjusted(0, box.height() * 0.2, 0,
-                                                                   -box.height() * 0.2);
-                                   painter.fillRect(bar, kBandColour);
-                                   painter.setPen(kBandEdgeColour);
-                                   painter.drawRect(bar);
-                               }};
+        entries << LegendEntry{
+            ReportChartTexts::tr("服薬の期間"), [](QPainter& painter, const QRectF& box) {
+                const QRectF bar = box.adjusted(0, box.height() * 0.2, 0, -box.height() * 0.2);
+                painter.fillRect(bar, kBandColour);
+                painter.setPen(kBandEdgeColour);
+                painter.drawRect(bar);
+            }};
     if (!chart.marks.empty())
         entries << LegendEntry{ReportChartTexts::tr("出来事(番号は下の一覧)"),
                                [unit](QPainter& painter, const QRectF& box) {
@@ -312,8 +310,9 @@ void drawLevels(QPainter& painter, const ChartGeometry& at, const QFontMetricsF&
     const QList<double> tops = spreadLabels(wanted, height);
     for (int i = 0; i < levels.size(); ++i) {
         painter.setPen(levels[i].colour);
-        painter.drawText(QRectF(at.plot.right() + metrics.height() * 0.4, tops[i], labelWidth, height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, levels[i].label);
+        painter.drawText(
+            QRectF(at.plot.right() + metrics.height() * 0.4, tops[i], labelWidth, height),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, levels[i].label);
     }
 }
 
@@ -432,13 +431,12 @@ void addTreatment(ReportChart& chart, const std::vector<Medication>& medicines,
     for (const Medication& medicine : medicines) {
         if (!medicine.takenWithin(chart.span.first, chart.span.last))
             continue;
-        const QDate last = medicine.end ? std::min(*medicine.end, chart.span.last)
-                                        : chart.span.last;
-        chart.bands.push_back(
-            {{std::max(medicine.start, chart.span.first), last},
-             medicine.dose.isEmpty()
-                 ? medicine.drug
-                 : ReportChartTexts::tr("%1 %2").arg(medicine.drug, medicine.dose)});
+        const QDate last =
+            medicine.end ? std::min(*medicine.end, chart.span.last) : chart.span.last;
+        chart.bands.push_back({{std::max(medicine.start, chart.span.first), last},
+                               medicine.dose.isEmpty() ? medicine.drug
+                                                       : ReportChartTexts::tr("%1 %2").arg(
+                                                             medicine.drug, medicine.dose)});
     }
     std::vector<HealthEvent> within;
     for (const HealthEvent& event : events)
@@ -480,6 +478,15 @@ ReportChart reportChart(const std::vector<Measurement>& readings, const evaluati
     chart.means[lineIndex(ChartLine::EveningDiastolic)] = meanOf(evaluation.evening.diastolic);
     chart.axis = axisFor(chart);
     return chart;
+}
+
+QString marksText(const ReportChart& chart) {
+    QStringList marks;
+    for (const ChartMark& mark : chart.marks)
+        marks << ReportChartTexts::tr("%1: %2 %3")
+                     .arg(mark.number)
+                     .arg(mark.day.toString(kDateFormat), mark.text);
+    return marks.isEmpty() ? QString() : ReportChartTexts::tr("出来事 %1").arg(marks.join(u"  "));
 }
 
 QList<QList<QPointF>> runsOf(const QList<QPointF>& points, double joinedWithin) {

@@ -7,8 +7,8 @@
 
 #include <QList>
 #include <QPointF>
-#include <array>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -95,6 +95,9 @@ ReportChart longViewChart(const std::vector<evaluation::MonthlyMeans>& months);
 // marks numbered from 1 in order of day.
 void addTreatment(ReportChart& chart, const std::vector<Medication>& medicines,
                   const std::vector<HealthEvent>& events);
+
+// The events' marks in words, "出来事 1: 2025/01/10 受診  2: ..."; empty without marks.
+QString marksText(const ReportChart& chart);
 
 // The unbroken stretches of a line: points on neighbouring days are joined, a day without a
 // value breaks the line. A lone point is a stretch of its own.

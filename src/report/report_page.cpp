@@ -112,8 +112,7 @@ public:
     }
 
     void chart(const ReportChart& chart, double height) {
-        drawReportChart(painter_, QRectF(0, y_, kPageWidth, height), chart,
-                        pageFont(kSmallText));
+        drawReportChart(painter_, QRectF(0, y_, kPageWidth, height), chart, pageFont(kSmallText));
         y_ += height;
     }
 
@@ -154,16 +153,6 @@ ReportTable figureReportTable(const evaluation::FigureTable& figures) {
         table.columns << ReportColumn{column.group, column.label};
     table.rows = figures.rows;
     return table;
-}
-
-QString eventsLine(const ReportChart& chart) {
-    QStringList marks;
-    for (const ChartMark& mark : chart.marks)
-        marks << DoctorReportTexts::tr("%1: %2 %3")
-                     .arg(mark.number)
-                     .arg(mark.day.toString(kDateFormat), mark.text);
-    return marks.isEmpty() ? QString()
-                           : DoctorReportTexts::tr("出来事 %1").arg(marks.join(u"  "));
 }
 
 void drawFirstPage(PageWriter& page, const DoctorReport& report) {
@@ -210,7 +199,7 @@ void drawFirstPage(PageWriter& page, const DoctorReport& report) {
 
     const QString chartNote =
         DoctorReportTexts::tr("網掛けは評価期間です。脈拍はグラフに描かず、表に示します。");
-    const QString events = eventsLine(report.chart);
+    const QString events = marksText(report.chart);
     const double below = wrappedHeight(chartNote, pageFont(kSmallText)) +
                          (events.isEmpty() ? 0.0 : wrappedHeight(events, pageFont(kSmallText)));
     const double chartHeight = std::clamp(kPageHeight - page.y() - headingHeight() - below,
@@ -247,13 +236,13 @@ void drawSecondPage(PageWriter& page, const DoctorReport& report) {
     const double tableWidth = std::min(reportTableNaturalWidth(months, small), kPageWidth / 2);
     const QString method = evaluation::methodLine(evaluation.method);
     const QString note = evaluation::reportNote();
-    const QString events = eventsLine(report.longView);
+    const QString events = marksText(report.longView);
     const double below = (events.isEmpty() ? 0.0 : wrappedHeight(events, small)) + kGap +
                          wrappedHeight(method, small) + 6 + wrappedHeight(note, small);
     const double tableHeight = reportTableHeight(months, small, tableWidth);
     const double chartHeight =
-        std::clamp(kPageHeight - page.y() - kGap - below, std::max(tableHeight, kLongViewMinimumHeight),
-                   kChartMaximumHeight);
+        std::clamp(kPageHeight - page.y() - kGap - below,
+                   std::max(tableHeight, kLongViewMinimumHeight), kChartMaximumHeight);
     page.skip(kGap / 2);
     page.tableAndChart(months, tableWidth, small, report.longView, chartHeight);
     if (!events.isEmpty())
@@ -367,9 +356,9 @@ void drawDoctorReport(const DoctorReport& report, QPagedPaintDevice& device) {
     begin(painter, device);
     for (int index = 0; index < kReportPages; ++index) {
         if (index > 0 && !device.newPage())
-            throw ReportError(
-                DoctorReportTexts::tr("医師用レポートを描けません: 次のページを始められませんでした")
-                    .toStdString());
+            throw ReportError(DoctorReportTexts::tr(
+                                  "医師用レポートを描けません: 次のページを始められませんでした")
+                                  .toStdString());
         drawPage(painter, device, report, index);
     }
     end(painter);

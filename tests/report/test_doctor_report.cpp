@@ -193,7 +193,7 @@ void TestDoctorReport::drawsOntoAnImage() {
     QImage page(709, 1051, QImage::Format_RGB32);
     page.fill(Qt::white);
 
-    tolvi::report::drawDoctorReport(report, page);
+    tolvi::report::drawDoctorReportPage(report, page, 0);
 
     QVERIFY(pixelsNear(page, Qt::black) > 1000);
     QVERIFY(pixelsNear(page, QColor(200, 0, 0)) > 100);
