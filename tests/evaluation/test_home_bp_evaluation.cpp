@@ -302,16 +302,16 @@ void TestHomeBpEvaluation::defaultPeriodKeepsAMorningHypertensionInView() {
     const std::vector<Measurement> readings = ::readings(
         u"0:e:120/78x14 0:m:142/88 2:m:141/87 3:m:143/88 5:m:140/86 7:m:144/89 9:m:142/87 "
         "11:m:141/86"_s);
-    const Evaluation result = evaluate(readings, defaultPeriods(readings, kToday), Method::Japanese);
+    const Evaluation result =
+        evaluate(readings, defaultPeriods(readings, kToday), Method::Japanese);
 
     QCOMPARE(result.period, (Period{kToday.addDays(-11), kToday}));
     QCOMPARE(result.morning.days, 7);
     QCOMPARE(result.evening.days, 7);
     // (142+141+143+140+144+142+141)/7 = 141.857 → 141.9; evenings 120.0; 141.9 − 120.0.
     QCOMPARE(result.morning.systolic.meanTenths, 1419);
-    QCOMPARE(summaryLines(result),
-             (QStringList{u"朝: 141.9/87.3 mmHg(12日間のうち7日測定)"_s,
-                          u"夜: 120.0/78.0 mmHg(7日間のうち7日測定)"_s}));
+    QCOMPARE(summaryLines(result), (QStringList{u"朝: 141.9/87.3 mmHg(12日間のうち7日測定)"_s,
+                                                u"夜: 120.0/78.0 mmHg(7日間のうち7日測定)"_s}));
     const QStringList lines = assessmentLines(result);
     QCOMPARE(lines.first(), u"朝の平均: Ⅰ度高血圧"_s);
     QVERIFY(lines.contains(
@@ -372,8 +372,7 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
         << QStringList{u"朝: 136.0/80.0 mmHg、脈拍 70.0 拍/分(28日間のうち5日測定)"_s,
                        u"夜: 128.0/70.0 mmHg、脈拍 64.0 拍/分(28日間のうち5日測定)"_s}
         << QStringList{
-               u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
-               u"夜の平均: 高値血圧"_s,
+               u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s, u"夜の平均: 高値血圧"_s,
                u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
                u"早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)"_s,
                u"朝夜差(ME差、最高血圧の朝−夜): +8.0mmHg"_s};
@@ -382,8 +381,7 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
         << u"0:m:165/102/0x7 0:e:138/84/0x7"_s << int(Method::Japanese) << QString()
         << QStringList{u"朝: 165.0/102.0 mmHg(28日間のうち7日測定)"_s,
                        u"夜: 138.0/84.0 mmHg(28日間のうち7日測定)"_s}
-        << QStringList{u"朝の平均: Ⅲ度高血圧"_s,
-                       u"夜の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
+        << QStringList{u"朝の平均: Ⅲ度高血圧"_s, u"夜の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
                        u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
                        u"早朝高血圧: あり(朝の平均が135/85mmHg以上)"_s,
                        u"朝夜差(ME差、最高血圧の朝−夜): +27.0mmHg(20mmHg以上で大きい)"_s};
@@ -413,12 +411,13 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
                u"参考 夜の平均: 参考値(5日未満)のため分類しません"_s,
                u"参考 家庭高血圧: 判定できません(夜の測定は4日です。5日以上必要です)"_s,
                u"朝夜差(ME差、最高血圧の朝−夜): -2.0mmHg 参考値(5日未満)"_s};
-    QTest::newRow("no evenings")
-        << u"0:m:118/72x7"_s << int(Method::Japanese) << QString()
-        << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち7日測定)"_s,
-                       u"夜: 測定値なし(28日間のうち0日測定)"_s}
-        << QStringList{u"朝の平均: 正常高値血圧"_s, u"夜の平均: 測定値がありません"_s,
-                       u"家庭高血圧: 判定できません(夜の測定値がありません)"_s};
+    QTest::newRow("no evenings") << u"0:m:118/72x7"_s << int(Method::Japanese) << QString()
+                                 << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち7日測定)"_s,
+                                                u"夜: 測定値なし(28日間のうち0日測定)"_s}
+                                 << QStringList{
+                                        u"朝の平均: 正常高値血圧"_s,
+                                        u"夜の平均: 測定値がありません"_s,
+                                        u"家庭高血圧: 判定できません(夜の測定値がありません)"_s};
     QTest::newRow("three mornings, no evenings")
         << u"0:m:118/72x3"_s << int(Method::Japanese) << QString()
         << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち3日測定)"_s,
@@ -426,19 +425,22 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
         << QStringList{
                u"朝の平均: 参考値(5日未満)のため分類しません"_s, u"夜の平均: 測定値がありません"_s,
                u"家庭高血圧: 判定できません(朝の測定は3日です。5日以上必要です、夜の測定値がありません)"_s};
-    QTest::newRow("european")
-        << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European) << QString()
-        << QStringList{u"朝: 130.0/80.0 mmHg(28日間のうち7日測定)"_s,
-                       u"夜: 130.0/80.0 mmHg(28日間のうち7日測定)"_s}
-        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
-                       u"家庭高血圧: なし"_s, u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
+    QTest::newRow("european") << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
+                              << QString()
+                              << QStringList{u"朝: 130.0/80.0 mmHg(28日間のうち7日測定)"_s,
+                                             u"夜: 130.0/80.0 mmHg(28日間のうち7日測定)"_s}
+                              << QStringList{
+                                     u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
+                                     u"家庭高血圧: なし"_s,
+                                     u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
     QTest::newRow("european, 11 readings")
         << u"0:m:150/95x7 0:e:150/95x5"_s << int(Method::European) << QString()
         << QStringList{u"朝: 150.0/95.0 mmHg(28日間のうち7日測定)"_s,
                        u"夜: 150.0/95.0 mmHg(28日間のうち5日測定)"_s}
-        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 150.0/95.0mmHg"_s,
-                       u"家庭高血圧: 判定できません(読み取り値は11回です。12回以上必要です。記録は11回分)"_s,
-                       u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
+        << QStringList{
+               u"朝夜の平均(2025/03/26〜2025/03/31): 150.0/95.0mmHg"_s,
+               u"家庭高血圧: 判定できません(読み取り値は11回です。12回以上必要です。記録は11回分)"_s,
+               u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
     QTest::newRow("empty") << QString() << int(Method::Japanese) << QString()
                            << QStringList{u"朝: 測定値なし(28日間のうち0日測定)"_s,
                                           u"夜: 測定値なし(28日間のうち0日測定)"_s}
@@ -469,11 +471,13 @@ void TestHomeBpEvaluation::wordsForTheUser() {
 // The guidelines by their titles and years, as a doctor looks them up.
 void TestHomeBpEvaluation::methodNamesTheGuidelines() {
     const QString japanese = methodLine(Method::Japanese);
-    QVERIFY2(japanese.contains(u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s), qPrintable(japanese));
+    QVERIFY2(japanese.contains(u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s),
+             qPrintable(japanese));
     QVERIFY2(japanese.contains(u"「高血圧治療ガイドライン2019」(JSH2019)"_s), qPrintable(japanese));
     const QString european = methodLine(Method::European);
-    QVERIFY2(european.contains(u"2023 ESH Guidelines for the management of arterial hypertension"_s),
-             qPrintable(european));
+    QVERIFY2(
+        european.contains(u"2023 ESH Guidelines for the management of arterial hypertension"_s),
+        qPrintable(european));
     QVERIFY2(european.contains(u"読み取り値"_s), qPrintable(european));
 }
 
