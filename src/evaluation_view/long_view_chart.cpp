@@ -19,7 +19,7 @@ void LongViewChart::setChart(const report::ReportChart& chart) {
 }
 
 QSize LongViewChart::sizeHint() const {
-    return {fontMetrics().averageCharWidth() * 80, fontMetrics().height() * 20};
+    return {fontMetrics().averageCharWidth() * 48, fontMetrics().height() * 20};
 }
 
 void LongViewChart::paintEvent(QPaintEvent*) {
