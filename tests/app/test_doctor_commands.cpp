@@ -149,8 +149,8 @@ private Q_SLOTS:
     void evaluationChosenAgainKeepsTheUsersPeriod();
     void referenceLinesAreKeptInTheSettingsFile_data();
     void referenceLinesAreKeptInTheSettingsFile();
-    void reportIsSavedAsOneA4Page_data();
-    void reportIsSavedAsOneA4Page();
+    void reportIsSavedAsTwoA4Pages_data();
+    void reportIsSavedAsTwoA4Pages();
     void reportThatCannotBeSavedIsReported();
     void reportIsNeverSavedOverTheTable();
     void reportPrintingWithoutAPrinterReachesTheExceptionBox();
@@ -186,15 +186,16 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange_data() {
     QTest::addColumn<QList<int>>("mornings");
     QTest::addColumn<QList<int>>("evenings");
     const QList<int> movedOn = kMorningSystolic.mid(1) + QList<int>{150};
+    // The mornings move on; the evenings keep their own seven days.
     QTest::newRow("a reading added today moves the period on")
-        << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+        << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic;
     QTest::newRow("the newest reading corrected")
         << u"correct"_s << u"氏名: 母"_s << kMorningSystolic
         << kEveningSystolic.first(6) + QList<int>{140};
     QTest::newRow("the newest reading deleted")
         << u"delete"_s << u"氏名: 母"_s << kMorningSystolic << kEveningSystolic.first(6);
     QTest::newRow("a reading imported")
-        << u"import"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+        << u"import"_s << u"氏名: 母"_s << movedOn << kEveningSystolic;
     QTest::newRow("another person chosen")
         << u"choose 父"_s << u"氏名: 父"_s << QList<int>{150} << QList<int>{};
     QTest::newRow("the chosen person's last reading deleted")
@@ -318,7 +319,7 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
 
 // The report over the default period with the window closed, or over the period and
 // method the open evaluation window shows.
-void TestDoctorCommands::reportIsSavedAsOneA4Page_data() {
+void TestDoctorCommands::reportIsSavedAsTwoA4Pages_data() {
     QTest::addColumn<bool>("windowOpen");
     QTest::addColumn<QString>("periodText");
     QTest::addColumn<int>("firstDay"); // index of the period's first day in the readings
@@ -326,7 +327,7 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page_data() {
     QTest::newRow("the evaluation window's period") << true << u"2025/03/27〜2025/03/31"_s << 2;
 }
 
-void TestDoctorCommands::reportIsSavedAsOneA4Page() {
+void TestDoctorCommands::reportIsSavedAsTwoA4Pages() {
     QFETCH(bool, windowOpen);
     QFETCH(QString, periodText);
     QFETCH(int, firstDay);
@@ -344,7 +345,7 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page() {
     QCOMPARE(w.watcher.seen.size(), 1);
     QCOMPARE(QFileInfo(offered).fileName(), u"医師用レポート_母_20250401.pdf"_s);
     const QString info = tolvi::test::pdfInfo(pdf);
-    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
     const QString text = tolvi::test::pdfText(pdf);
     const QStringList expected{u"氏名: 母"_s,
