@@ -44,14 +44,12 @@ int main(int argc, char** argv) {
     case tolvi::CommandLine::Request::Version:
         print(stdout, tolvi::CommandLine::versionText());
         return 0;
-    case tolvi::CommandLine::Request::Report:
-        // No window is shown, so no display is needed either.
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        break;
     default:
         break;
     }
+    // A report shows no window (nor does its refusal), so it needs no display either.
+    if (commandLine.namesReport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     tolvi::TolviApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));

@@ -82,7 +82,7 @@ CommandLine::Request CommandLine::parseReport() {
         if (!parser_.isSet(*option))
             continue;
         const QString text = parser_.value(*option);
-        const QDate parsed = QDate::fromString(text, Qt::ISODate);
+        const QDate parsed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (!parsed.isValid() || text.size() != 10) {
             refusal_ = QStringLiteral("--%1 %2 is not a day: write YYYY-MM-DD.")
                            .arg(option->names().front(), text);
@@ -96,6 +96,10 @@ CommandLine::Request CommandLine::parseReport() {
         return Request::Refused;
     }
     return Request::Report;
+}
+
+bool CommandLine::namesReport() const {
+    return parser_.isSet(reportOption_) || parser_.isSet(fromOption_) || parser_.isSet(toOption_);
 }
 
 ReportRequest CommandLine::reportRequest() const {

@@ -40,6 +40,9 @@ public:
     QStringList settingsArguments() const;
     // The report asked for; only for Request::Report.
     ReportRequest reportRequest() const;
+    // The last command line named --report, --from or --to, refused or not: it needs no
+    // window, so no display either.
+    bool namesReport() const;
     QString errorText() const;
     QString helpText() const;
     // Prints the help for the last request (with Qt's options for --help-all) to standard
