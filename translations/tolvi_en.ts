@@ -226,10 +226,6 @@
         <translation>Cannot print the report for the doctor: no default printer is set</translation>
     </message>
     <message>
-        <source>朝: %1 / 夜: %2</source>
-        <translation>Morning: %1 / Evening: %2</translation>
-    </message>
-    <message>
         <source>朝</source>
         <translation>Morning</translation>
     </message>
@@ -260,10 +256,6 @@
     <message>
         <source>氏名: %1</source>
         <translation>Name: %1</translation>
-    </message>
-    <message>
-        <source>直近%1日のグラフ(%2)</source>
-        <translation>Chart of the last %1 days (%2)</translation>
     </message>
     <message>
         <source>医師用レポートを描けません: 出力を終えられませんでした</source>
@@ -332,6 +324,74 @@
     <message>
         <source>直近%1日の測定値(網掛けは評価期間)</source>
         <translation>Readings of the last %1 days (shaded: evaluated)</translation>
+    </message>
+    <message>
+        <source>朝(月平均)</source>
+        <translation>Morning (monthly mean)</translation>
+    </message>
+    <message>
+        <source>夜(月平均)</source>
+        <translation>Evening (monthly mean)</translation>
+    </message>
+    <message>
+        <source>服薬の期間</source>
+        <translation>Medicine taken</translation>
+    </message>
+    <message>
+        <source>出来事(番号は下の一覧)</source>
+        <translation>Event (numbers listed below)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>出来事 %1</source>
+        <translation>Events %1</translation>
+    </message>
+    <message>
+        <source>朝: %1</source>
+        <translation>Morning: %1</translation>
+    </message>
+    <message>
+        <source>夜: %1</source>
+        <translation>Evening: %1</translation>
+    </message>
+    <message>
+        <source>※%1</source>
+        <translation>*%1</translation>
+    </message>
+    <message>
+        <source>朝と夜はそれぞれ、この期間のうち測定のある直近%1日(朝 %2、夜 %3)で評価しています。</source>
+        <translation>Mornings and evenings are each evaluated over their own %1 most recent days with a reading in this period (mornings %2, evenings %3).</translation>
+    </message>
+    <message>
+        <source>服薬の変更の前後: %1</source>
+        <translation>Before and after a change of treatment: %1</translation>
+    </message>
+    <message>
+        <source>%1日間のグラフ(%2)</source>
+        <translation>Chart of %1 days (%2)</translation>
+    </message>
+    <message>
+        <source>氏名: %1  評価期間: %2  作成日: %3(2/2)</source>
+        <translation>Name: %1  Period: %2  Printed: %3 (2/2)</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(%1〜%2)</source>
+        <translation>The long view: monthly means (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 %4/%5/%6: %7 のため、評価から除きました(取り消し線)。</source>
+        <translation>%1 %2 %3 %4/%5/%6: left out of the evaluation (struck through): %7.</translation>
+    </message>
+    <message>
+        <source>医師用レポートを描けません: 次のページを始められませんでした</source>
+        <translation>Cannot draw the report for the doctor: the next page could not be started</translation>
     </message>
 </context>
 <context>
@@ -451,10 +511,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Days</translation>
     </message>
     <message>
-        <source>回数</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
         <source>最高血圧</source>
         <translation>Systolic</translation>
     </message>
@@ -491,10 +547,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening</translation>
     </message>
     <message>
-        <source>参考値(%1回未満)</source>
-        <translation>reference only, fewer than %1 readings</translation>
-    </message>
-    <message>
         <source>朝夜(初日を除く)</source>
         <translation>Both (without the first day)</translation>
     </message>
@@ -527,14 +579,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening mean</translation>
     </message>
     <message>
-        <source>達成</source>
-        <translation>met</translation>
-    </message>
-    <message>
-        <source>未達成</source>
-        <translation>not met</translation>
-    </message>
-    <message>
         <source>%1の測定値がありません</source>
         <translation>no %1 readings</translation>
     </message>
@@ -549,10 +593,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>、</source>
         <translation>; </translation>
-    </message>
-    <message>
-        <source>%1/%2日</source>
-        <translation>%1 of %2 days</translation>
     </message>
     <message>
         <source>%1: 測定値なし(%2)</source>
@@ -575,14 +615,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Means are rounded to one decimal before they are classified (134.95 becomes 135.0).</translation>
     </message>
     <message>
-        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。%5</source>
-        <translation>Method: that of the European Society of Hypertension (ESH). The mean of all readings of the last %1 days, the first day left out (at least %2 readings), decides; a mean of %3/%4 mmHg or higher is home hypertension. %5</translation>
-    </message>
-    <message>
-        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。%4/%5mmHg未満は治療中の降圧目標です。%6</source>
-        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Below %4/%5 mmHg is the target under treatment. %6</translation>
-    </message>
-    <message>
         <source>この表は、本人が家庭で測定して記録した値をそのまま集計したものです。測定の条件(機器、姿勢、服薬や食事との時間関係)は確かめていません。分類はガイドラインの家庭血圧の基準を機械的に当てはめたもので、診断ではありません。</source>
         <translation>These figures summarise, unaltered, the readings the patient took and recorded at home. The measuring conditions (device, posture, timing against medication and meals) have not been checked. The categories apply the guideline&apos;s home thresholds mechanically; they are not a diagnosis.</translation>
     </message>
@@ -599,10 +631,6 @@ of %2 %3 will be deleted.</translation>
         <translation>%1/%2 mmHg</translation>
     </message>
     <message>
-        <source>判定できません(測定は%1回です。%2回以上必要です)</source>
-        <translation>cannot be judged (%1 readings, at least %2 needed)</translation>
-    </message>
-    <message>
         <source>あり(朝または夜の平均が%1以上)</source>
         <translation>yes (the morning or the evening mean is %1 or higher)</translation>
     </message>
@@ -613,18 +641,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>早朝高血圧: あり(朝の平均が%1以上)</source>
         <translation>Morning hypertension: yes (the morning mean is %1 or higher)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差)が大きい: 朝−夜 %1mmHg(%2mmHg以上)</source>
-        <translation>Large morning–evening difference (ME difference): %1 mmHg (%2 mmHg or more)</translation>
-    </message>
-    <message>
-        <source>降圧目標 %1/%2mmHg未満(治療中の場合)</source>
-        <translation>Target below %1/%2 mmHg (under treatment)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg %2</source>
-        <translation>Morning–evening difference (ME difference, systolic): %1 mmHg, %2</translation>
     </message>
     <message>
         <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg</source>
@@ -649,6 +665,182 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
+    </message>
+    <message>
+        <source>%1日間のうち%2日測定</source>
+        <translation>measured on %2 of %1 days</translation>
+    </message>
+    <message>
+        <source>日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)</source>
+        <translation>the Japanese Society of Hypertension&apos;s &quot;高血圧管理・治療ガイドライン2025&quot; (Guidelines for the Management of Hypertension 2025, JSH2025)</translation>
+    </message>
+    <message>
+        <source>方法: 欧州高血圧学会「2023 ESH Guidelines for the management of arterial hypertension」と「2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement」。直近%1日の初日を除く全測定の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。読み取り値(1回ごとの測定値)が%2回以上必要です。血圧計から取り込んだ2回の平均は2回と数え、手で記録した値は1回と数えます。%5</source>
+        <translation>Method: the European Society of Hypertension&apos;s &quot;2023 ESH Guidelines for the management of arterial hypertension&quot; and &quot;2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement&quot;. The mean of all readings of the last %1 days, the first day left out, decides; a mean of %3/%4 mmHg or higher is home hypertension. At least %2 single readings are needed: a mean of two readings taken from a monitor counts as two, a value typed by hand as one. %5</translation>
+    </message>
+    <message>
+        <source>方法: %7と日本高血圧学会「高血圧治療ガイドライン2019」(JSH2019)の家庭血圧の基準。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。治療中の方の降圧目標は朝・夜それぞれ%4/%5mmHg未満です(JSH2025)。%6</source>
+        <translation>Method: the home blood pressure criteria of %7 and of the Japanese Society of Hypertension&apos;s &quot;高血圧治療ガイドライン2019&quot; (Guidelines for the Management of Hypertension 2019, JSH2019). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Under treatment the target is below %4/%5 mmHg for the mornings and for the evenings (JSH2025). %6</translation>
+    </message>
+    <message>
+        <source>記録回数</source>
+        <translation>Occasions</translation>
+    </message>
+    <message>
+        <source>読み取り値 %1回</source>
+        <translation>%1 single readings</translation>
+    </message>
+    <message>
+        <source>、参考値(読み取り値%1回未満)</source>
+        <translation>, reference only (fewer than %1 single readings)</translation>
+    </message>
+    <message>
+        <source>%1 達成</source>
+        <translation>%1 met</translation>
+    </message>
+    <message>
+        <source>%1 未達成</source>
+        <translation>%1 not met</translation>
+    </message>
+    <message>
+        <source>%1 判定できません(%2)</source>
+        <translation>%1 cannot be judged (%2)</translation>
+    </message>
+    <message>
+        <source>治療中の降圧目標 %1/%2mmHg未満(JSH2025): %3、%4</source>
+        <translation>Target under treatment, below %1/%2 mmHg (JSH2025): %3, %4</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1(%2〜%3)</source>
+        <translation>%1 (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>%1(%2から)</source>
+        <translation>%1 (since %2)</translation>
+    </message>
+    <message>
+        <source>治療中: %1</source>
+        <translation>Under treatment: %1</translation>
+    </message>
+    <message>
+        <source>参考 </source>
+        <translation>For information: </translation>
+    </message>
+    <message>
+        <source>判定できません(読み取り値は%1回です。%2回以上必要です。記録は%3回分)</source>
+        <translation>cannot be judged (%1 single readings, at least %2 needed; %3 occasions recorded)</translation>
+    </message>
+    <message>
+        <source>%1(%2mmHg以上で大きい)</source>
+        <translation>%1 (large: %2 mmHg or more)</translation>
+    </message>
+    <message>
+        <source>—(0日)</source>
+        <translation>— (0 days)</translation>
+    </message>
+    <message>
+        <source>%1(%2日)</source>
+        <translation>%1 (%2 days)</translation>
+    </message>
+    <message>
+        <source>変更前の%1は%2日</source>
+        <translation>%2 days of %1 before</translation>
+    </message>
+    <message>
+        <source>変更後の期間はまだ始まっていません</source>
+        <translation>the days after have not begun yet</translation>
+    </message>
+    <message>
+        <source>変更後の%1は%2日</source>
+        <translation>%2 days of %1 after</translation>
+    </message>
+    <message>
+        <source>判定できません(%1。%2日以上必要です)</source>
+        <translation>cannot be judged (%1; at least %2 days needed)</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>%1 %2 開始</source>
+        <translation>%1 %2 started</translation>
+    </message>
+    <message>
+        <source>%1 %2 中止</source>
+        <translation>%1 %2 stopped</translation>
+    </message>
+    <message>
+        <source>%1 %2 用量変更(%3 → %4)</source>
+        <translation>%1 %2 dose changed (%3 → %4)</translation>
+    </message>
+    <message>
+        <source>%1 出来事: %2</source>
+        <translation>%1 event: %2</translation>
+    </message>
+    <message>
+        <source>まだありません</source>
+        <translation>none yet</translation>
+    </message>
+    <message>
+        <source>変更前 %1、変更後 %2。変更した日からの%3日間は、薬の効果が現れる(または消える)までの間として除いています。差は変更後−変更前、括弧内は95%信頼区間(Welchの方法)です。</source>
+        <translation>Before %1, after %2. The %3 days from the day of the change are left out while a medicine takes effect (or wears off). The difference is after minus before; in brackets its 95% confidence interval (Welch&apos;s method).</translation>
+    </message>
+    <message>
+        <source>変更前(日数)</source>
+        <translation>Before (days)</translation>
+    </message>
+    <message>
+        <source>変更後(日数)</source>
+        <translation>After (days)</translation>
+    </message>
+    <message>
+        <source>差 mmHg(95%信頼区間)</source>
+        <translation>Difference mmHg (95% confidence interval)</translation>
+    </message>
+    <message>
+        <source>%1 最高血圧</source>
+        <translation>%1 systolic</translation>
+    </message>
+    <message>
+        <source>%1 最低血圧</source>
+        <translation>%1 diastolic</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>朝(mmHg)</source>
+        <translation>Morning (mmHg)</translation>
+    </message>
+    <message>
+        <source>夜(mmHg)</source>
+        <translation>Evening (mmHg)</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Sys</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>%1 %2 が %3〜%4 の範囲外</source>
+        <translation>%1 %2 outside %3 to %4</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 以下</source>
+        <translation>systolic %1 not above diastolic %2</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1182,25 @@ Pulse</translation>
     </message>
 </context>
 <context>
+    <name>ReportRunner</name>
+    <message>
+        <source>テーブルのファイル「%1」がありません。</source>
+        <translation>There is no table file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」は、記録を保存しているテーブルのファイルです。レポートの保存先には使えません。</source>
+        <translation>The file &quot;%1&quot; is the table that keeps the readings. The report cannot be saved in its place.</translation>
+    </message>
+    <message>
+        <source>期間の初日 %1 は今日より後です。</source>
+        <translation>The first day of the period, %1, lies after today.</translation>
+    </message>
+    <message>
+        <source>「%1」の記録はテーブルにありません。</source>
+        <translation>The table holds no readings of &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>%1ファイルの読み込みに失敗しました。</source>
@@ -1300,6 +1511,42 @@ Pulse</translation>
         <source>テーブルを確かめられません。</source>
         <translation>The table cannot be checked.</translation>
     </message>
+    <message>
+        <source>テーブルを新しい形式にできません。</source>
+        <translation>The table cannot be brought up to the new format.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を読めません。</source>
+        <translation>The medicines and events cannot be read.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を保存できません。</source>
+        <translation>The medicines and events cannot be saved.</translation>
+    </message>
+    <message>
+        <source>氏名がありません。</source>
+        <translation>There is no name.</translation>
+    </message>
+    <message>
+        <source>薬の名前がありません。</source>
+        <translation>There is no name of the medicine.</translation>
+    </message>
+    <message>
+        <source>終了日が開始日より前です。</source>
+        <translation>The last day lies before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容がありません。</source>
+        <translation>The event has no text.</translation>
+    </message>
+    <message>
+        <source>同じ薬を同じ日に始めた記録が既にあります。</source>
+        <translation>The same medicine started on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>同じ日に同じ出来事が既にあります。</source>
+        <translation>The same event on the same day is already recorded.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
@@ -1475,6 +1722,18 @@ Pulse</translation>
     <message>
         <source>測定値のある最後の%1日(%2)を表示</source>
         <translation>Show the last %1 days with readings (%2)</translation>
+    </message>
+    <message>
+        <source>服薬の変更の前後</source>
+        <translation>Before and after a change of treatment</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(直近%1か月)</source>
+        <translation>The long view: monthly means (last %1 months)</translation>
+    </message>
+    <message>
+        <source>服薬と出来事が記録されていないため、比べる変更がありません。</source>
+        <translation>No medicines or events are recorded, so there is no change to compare around.</translation>
     </message>
 </context>
 <context>
