@@ -1300,6 +1300,10 @@ Pulse</translation>
         <source>テーブルを確かめられません。</source>
         <translation>The table cannot be checked.</translation>
     </message>
+    <message>
+        <source>テーブルを新しい形式にできません。</source>
+        <translation>The table cannot be brought up to the new format.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
