@@ -229,6 +229,8 @@ void MainWindow::buildMenu() {
     addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
     deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
+    editMenu_->addSeparator();
+    treatmentAction_ = menuCommand(editMenu_, "treatmentAction", tr("服薬と出来事(&T)..."));
 
     viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
     evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
@@ -337,6 +339,7 @@ void MainWindow::connectHandlers() {
     on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
     on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
     on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
+    on(treatmentAction_, &QAction::triggered, [this] { showTreatment(); });
     on(referenceLinesAction_, &QAction::triggered,
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { close(); });

@@ -31,8 +31,11 @@ QString named(const HealthEvent& e) {
         .arg(e.name, e.day.toString(kDateFormat), e.text);
 }
 
+// `firstRun`: the step is being made for the first time, so a medicine or event already
+// there is the user's duplicate, which the store refuses in its own words, not a change made
+// elsewhere.
 void applyChange(MeasurementTable& table, const MedicationChange& change,
-                 ChangeDirection direction) {
+                 ChangeDirection direction, bool firstRun) {
     const bool forward = direction == ChangeDirection::Forward;
     const std::optional<Medication>& expected = forward ? change.before : change.after;
     const std::optional<Medication>& wanted = forward ? change.after : change.before;
@@ -44,13 +47,14 @@ void applyChange(MeasurementTable& table, const MedicationChange& change,
         else
             removeMedication(table, *expected);
     } else if (wanted) {
-        if (storedMedication(table, *wanted))
+        if (!firstRun && storedMedication(table, *wanted))
             changedElsewhere(named(*wanted), direction);
         insertMedication(table, *wanted);
     }
 }
 
-void applyChange(MeasurementTable& table, const EventChange& change, ChangeDirection direction) {
+void applyChange(MeasurementTable& table, const EventChange& change, ChangeDirection direction,
+                 bool firstRun) {
     const bool forward = direction == ChangeDirection::Forward;
     const std::optional<HealthEvent>& expected = forward ? change.before : change.after;
     const std::optional<HealthEvent>& wanted = forward ? change.after : change.before;
@@ -62,20 +66,21 @@ void applyChange(MeasurementTable& table, const EventChange& change, ChangeDirec
         else
             removeEvent(table, *expected);
     } else if (wanted) {
-        if (hasEvent(table, *wanted))
+        if (!firstRun && hasEvent(table, *wanted))
             changedElsewhere(named(*wanted), direction);
         insertEvent(table, *wanted);
     }
 }
 
 template <typename Changes>
-void applyAll(MeasurementTable& table, const Changes& changes, ChangeDirection direction) {
+void applyAll(MeasurementTable& table, const Changes& changes, ChangeDirection direction,
+              bool firstRun) {
     if (direction == ChangeDirection::Forward) {
         for (auto it = changes.begin(); it != changes.end(); ++it)
-            applyChange(table, *it, direction);
+            applyChange(table, *it, direction, firstRun);
     } else {
         for (auto it = changes.rbegin(); it != changes.rend(); ++it)
-            applyChange(table, *it, direction);
+            applyChange(table, *it, direction, false);
     }
 }
 
@@ -106,13 +111,14 @@ void TreatmentCommand::apply(MeasurementTable& table, ChangeDirection direction,
                              const ProgressHandler&) {
     TableTransaction transaction(table);
     if (direction == ChangeDirection::Forward) {
-        applyAll(table, medicines_, direction);
-        applyAll(table, events_, direction);
+        applyAll(table, medicines_, direction, !made_);
+        applyAll(table, events_, direction, !made_);
     } else {
-        applyAll(table, events_, direction);
-        applyAll(table, medicines_, direction);
+        applyAll(table, events_, direction, false);
+        applyAll(table, medicines_, direction, false);
     }
     transaction.commit();
+    made_ = true;
 }
 
 TableChange TreatmentCommand::changed(ChangeDirection) const {

@@ -44,6 +44,7 @@ private:
     QString person_;
     std::vector<MedicationChange> medicines_;
     std::vector<EventChange> events_;
+    bool made_ = false;
 };
 
 // The user's commands over medicines and events, named for the edit menu.
