@@ -1515,38 +1515,6 @@ Pulse</translation>
         <source>テーブルを新しい形式にできません。</source>
         <translation>The table cannot be brought up to the new format.</translation>
     </message>
-    <message>
-        <source>服薬と出来事を読めません。</source>
-        <translation>The medicines and events cannot be read.</translation>
-    </message>
-    <message>
-        <source>服薬と出来事を保存できません。</source>
-        <translation>The medicines and events cannot be saved.</translation>
-    </message>
-    <message>
-        <source>氏名がありません。</source>
-        <translation>There is no name.</translation>
-    </message>
-    <message>
-        <source>薬の名前がありません。</source>
-        <translation>There is no name of the medicine.</translation>
-    </message>
-    <message>
-        <source>終了日が開始日より前です。</source>
-        <translation>The last day lies before the first day.</translation>
-    </message>
-    <message>
-        <source>出来事の内容がありません。</source>
-        <translation>The event has no text.</translation>
-    </message>
-    <message>
-        <source>同じ薬を同じ日に始めた記録が既にあります。</source>
-        <translation>The same medicine started on the same day is already recorded.</translation>
-    </message>
-    <message>
-        <source>同じ日に同じ出来事が既にあります。</source>
-        <translation>The same event on the same day is already recorded.</translation>
-    </message>
 </context>
 <context>
     <name>TimeOfDay</name>

@@ -2,21 +2,18 @@
 #include "backup/automatic_backups.h"
 #include "backup/checked_copy.h"
 #include "backup/copy_names.h"
-#include "backup/restore.h"
 #include "backup_view/restore_dialog.h"
+#include "commands/restore_command.h"
 #include "main_window.h"
 #include "settings.h"
 #include "store/store_error.h"
 #include "store/table_files.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
-#include "undo/table_history.h"
-#include "views/person_list.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,12 +126,7 @@ void MainWindow::restoreFromBackup() {
 void MainWindow::restoreTableFrom(const QString& copyPath) {
     backups_->wait();
     try {
-        const Restored restored = restoreTable(table_, copyPath, backups_->folder());
-        backups_->noteContentsReplaced();
-        // The steps made before describe a table that is no longer there; the restore's
-        // safety copy is the way back now.
-        history_->clear();
-        showHistoryCommands();
+        const Restored restored = restoreFromCopy(*commands_, copyPath, *backups_);
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
                           "復元前のテーブルは「%2」に保存しました。")
@@ -143,13 +135,6 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }
-    rebuildPersonList();
-    if (currentName_.isEmpty() && personList_->count() > 0)
-        currentName_ = personList_->item(0)->text();
-    reselectCurrentPerson(true);
-    if (!currentName_.isEmpty())
-        setDataCommandsEnabled(true);
-    refreshGrid();
 }
 
 void MainWindow::offerNewestGoodCopy() {

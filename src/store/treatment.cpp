@@ -107,19 +107,27 @@ int changesOf(sqlite::Database& db, sqlite::Statement& s) {
 
 } // namespace
 
-std::vector<Medication> medicationsOf(const MeasurementTable& table, const QString& name) {
+namespace {
+
+// The medicines of one person, or of everyone when `name` is nullopt.
+std::vector<Medication> medicationsOf(const MeasurementTable& table,
+                                      const std::optional<QString>& name) {
     sqlite::Database& db = table.connectionInStore(false);
     std::vector<Medication> medicines;
     if (!hasTable(db, schema::kMedicationTable))
         return medicines;
     sqlite::Statement s(db,
-                        "SELECT 薬, 用量, 開始日, 終了日 FROM 服薬 WHERE 氏名 = ?1"
-                        " ORDER BY 開始日, 薬",
+                        name ? "SELECT 薬, 用量, 開始日, 終了日, 氏名 FROM 服薬 WHERE 氏名 = ?1"
+                               " ORDER BY 開始日, 薬"
+                             : "SELECT 薬, 用量, 開始日, 終了日, 氏名 FROM 服薬"
+                               " ORDER BY 氏名, 開始日, 薬",
                         cannotRead());
     sqlite::StatementScope scope(s);
-    s.bind(1, name);
+    if (name)
+        s.bind(1, *name);
     while (s.step()) {
-        Medication m{name, s.columnText(0), s.columnText(1), storedDay(s, 2), std::nullopt};
+        Medication m{name ? *name : s.columnText(4), s.columnText(0), s.columnText(1),
+                     storedDay(s, 2), std::nullopt};
         // An empty end, as another tool may write it, is an open one.
         const bool open = s.isNull(3) || s.columnUtf8(3).isEmpty();
         if (!open)
@@ -132,21 +140,44 @@ std::vector<Medication> medicationsOf(const MeasurementTable& table, const QStri
     return medicines;
 }
 
-std::vector<HealthEvent> eventsOf(const MeasurementTable& table, const QString& name) {
+std::vector<HealthEvent> eventsOf(const MeasurementTable& table,
+                                  const std::optional<QString>& name) {
     sqlite::Database& db = table.connectionInStore(false);
     std::vector<HealthEvent> events;
     if (!hasTable(db, schema::kEventTable))
         return events;
-    sqlite::Statement s(db, "SELECT 年月日, 内容 FROM 出来事 WHERE 氏名 = ?1 ORDER BY 年月日, 内容",
+    sqlite::Statement s(db,
+                        name ? "SELECT 年月日, 内容, 氏名 FROM 出来事 WHERE 氏名 = ?1"
+                               " ORDER BY 年月日, 内容"
+                             : "SELECT 年月日, 内容, 氏名 FROM 出来事 ORDER BY 氏名, 年月日, 内容",
                         cannotRead());
     sqlite::StatementScope scope(s);
-    s.bind(1, name);
+    if (name)
+        s.bind(1, *name);
     while (s.step()) {
-        HealthEvent e{name, storedDay(s, 0), s.columnText(1)};
+        HealthEvent e{name ? *name : s.columnText(2), storedDay(s, 0), s.columnText(1)};
         if (e.day.isValid())
             events.push_back(std::move(e));
     }
     return events;
+}
+
+} // namespace
+
+std::vector<Medication> medicationsOf(const MeasurementTable& table, const QString& name) {
+    return medicationsOf(table, std::optional<QString>(name));
+}
+
+std::vector<HealthEvent> eventsOf(const MeasurementTable& table, const QString& name) {
+    return eventsOf(table, std::optional<QString>(name));
+}
+
+std::vector<Medication> allMedications(const MeasurementTable& table) {
+    return medicationsOf(table, std::nullopt);
+}
+
+std::vector<HealthEvent> allEvents(const MeasurementTable& table) {
+    return eventsOf(table, std::nullopt);
 }
 
 std::optional<Medication> storedMedication(const MeasurementTable& table,

@@ -41,6 +41,10 @@ struct HealthEvent {
 std::vector<Medication> medicationsOf(const MeasurementTable& table, const QString& name);
 std::vector<HealthEvent> eventsOf(const MeasurementTable& table, const QString& name);
 
+// Every person's, by person first, for the export.
+std::vector<Medication> allMedications(const MeasurementTable& table);
+std::vector<HealthEvent> allEvents(const MeasurementTable& table);
+
 // A medicine is found by its person, drug and start day; an event by all it holds. The
 // stored medicine with the key of `medicine`, nullopt when there is none.
 std::optional<Medication> storedMedication(const MeasurementTable& table,

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "command.h"
+#include "store/treatment.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvi {
+
+// What one medicine or event held before a step and holds after it; nullopt where there was
+// none (an addition's before, a removal's after).
+struct MedicationChange {
+    std::optional<Medication> before;
+    std::optional<Medication> after;
+};
+struct EventChange {
+    std::optional<HealthEvent> before;
+    std::optional<HealthEvent> after;
+};
+
+// A step over one person's medicines and events. apply() makes the changes in order (taken
+// back in the reverse order) in one transaction, each after checking that the table holds
+// what the step expects; else ChangedElsewhereError, and nothing is changed.
+class TreatmentCommand final : public Command {
+public:
+    TreatmentCommand(QString text, QString person, std::vector<MedicationChange> medicines,
+                     std::vector<EventChange> events = {});
+
+    QString text() const override { return text_; }
+    void apply(MeasurementTable& table, ChangeDirection direction,
+               const ProgressHandler& progress) override;
+    TableChange changed(ChangeDirection direction) const override;
+    qsizetype size() const override;
+
+    const std::vector<MedicationChange>& medicines() const { return medicines_; }
+    const std::vector<EventChange>& events() const { return events_; }
+
+private:
+    QString text_;
+    QString person_;
+    std::vector<MedicationChange> medicines_;
+    std::vector<EventChange> events_;
+    bool made_ = false;
+};
+
+// The user's commands over medicines and events, named for the edit menu.
+std::unique_ptr<TreatmentCommand> addMedicationCommand(const Medication& medicine);
+std::unique_ptr<TreatmentCommand> changeMedicationCommand(const Medication& stored,
+                                                          const Medication& changed);
+// Sets the last day the medicine was taken.
+std::unique_ptr<TreatmentCommand> endMedicationCommand(const Medication& stored,
+                                                       const QDate& lastDay);
+std::unique_ptr<TreatmentCommand> removeMedicationCommand(const Medication& stored);
+// A change of dose from `firstDay` on: the medicine ends the day before and the same drug
+// starts that day at the new dose, ending when the old one would have. Throws
+// RecordRefusedError when `firstDay` is not after the start, or past the medicine's end.
+std::unique_ptr<TreatmentCommand> changeDoseCommand(const Medication& stored,
+                                                    const QString& newDose, const QDate& firstDay);
+
+std::unique_ptr<TreatmentCommand> addEventCommand(const HealthEvent& event);
+std::unique_ptr<TreatmentCommand> changeEventCommand(const HealthEvent& stored,
+                                                     const HealthEvent& changed);
+std::unique_ptr<TreatmentCommand> removeEventCommand(const HealthEvent& stored);
+
+} // namespace tolvi
