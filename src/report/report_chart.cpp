@@ -317,14 +317,13 @@ void drawLevels(QPainter& painter, const ChartGeometry& at, const QFontMetricsF&
 }
 
 void drawMeans(QPainter& painter, const ChartGeometry& at, const QFontMetricsF& metrics) {
-    if (!at.chart->evaluated)
-        return;
-    const double from = at.x(at.dayIndex(at.chart->evaluated->first) - 0.5);
-    const double to = at.x(at.dayIndex(at.chart->evaluated->last) + 0.5);
     for (const ChartLine line : kLines) {
         const std::optional<double>& mean = at.chart->means[lineIndex(line)];
-        if (!mean)
+        const std::optional<evaluation::Period>& days = at.chart->meanDays[lineIndex(line)];
+        if (!mean || !days)
             continue;
+        const double from = at.x(at.dayIndex(days->first) - 0.5);
+        const double to = at.x(at.dayIndex(days->last) + 0.5);
         QPen pen(meanColour(line), metrics.height() * 0.35);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
@@ -472,6 +471,15 @@ ReportChart reportChart(const std::vector<Measurement>& readings, const evaluati
         std::sort(points.begin(), points.end(),
                   [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     }
+    const auto within =
+        [&span](const evaluation::Period& days) -> std::optional<evaluation::Period> {
+        if (days.last < span.first || days.first > span.last)
+            return std::nullopt;
+        return evaluation::Period{std::max(days.first, span.first), std::min(days.last, span.last)};
+    };
+    for (const ChartLine line : kLines)
+        chart.meanDays[lineIndex(line)] =
+            within(isMorning(line) ? evaluation.periods.morning : evaluation.periods.evening);
     chart.means[lineIndex(ChartLine::MorningSystolic)] = meanOf(evaluation.morning.systolic);
     chart.means[lineIndex(ChartLine::MorningDiastolic)] = meanOf(evaluation.morning.diastolic);
     chart.means[lineIndex(ChartLine::EveningSystolic)] = meanOf(evaluation.evening.systolic);

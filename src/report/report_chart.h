@@ -70,6 +70,8 @@ struct ReportChart {
     // Each line's mean over the evaluated days as the evaluation gives it; none for a series
     // without readings there.
     std::array<std::optional<double>, kChartLineCount> means;
+    // The days each mean is over (the series' own days within the span), drawn as long.
+    std::array<std::optional<evaluation::Period>, kChartLineCount> meanDays;
     ValueAxis axis;
     std::vector<ChartBand> bands;
     std::vector<ChartMark> marks;

@@ -29,7 +29,7 @@ constexpr int kSummaryText = 37;
 constexpr int kVerdictText = 40;
 // The charts take the height the rest of their page leaves, within these bounds.
 constexpr double kChartMinimumHeight = 560.0;
-constexpr double kChartMaximumHeight = 900.0;
+constexpr double kChartMaximumHeight = 1150.0;
 constexpr double kLongViewMinimumHeight = 480.0;
 
 QFont pageFont(int units, bool bold = false) {
