@@ -472,6 +472,8 @@ void TestEvaluationWindow::treatedPersonSeesTheTargetAndTheChangeTheyChoose() {
     QCOMPARE(chart.marks.size(), std::size_t(1));
     QCOMPARE(child<QLabel>(window, "eventsLabel")->text(), u"出来事 1: 2025/03/11 減塩を始めた"_s);
     checkEveryLineCanBeSeen(window);
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_WINDOW_PNG"))
+        child<QWidget>(window, "contents")->grab().save(qEnvironmentVariable("TOLVI_KEEP_WINDOW_PNG"));
 }
 
 QTEST_MAIN(TestEvaluationWindow)
