@@ -174,7 +174,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
              u"グラフに基準線を表示(&L)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
-    QVERIFY(!child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
+    QVERIFY(
+        !child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
 }
 
 // Each row changes the readings or the person as a user does, with the evaluation window
@@ -298,7 +299,9 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
     QFETCH(QString, keyAfter);
     Window w(kSettingsAround.arg(u"%1"_s, keyBefore));
     const auto shown = [&w] {
-        return child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown();
+        return child<tolvi::TrendChart>(*w.mainWindow, "chart")
+            ->pressureChart()
+            ->referenceLinesShown();
     };
     QCOMPARE(w.action("referenceLinesAction").isChecked(), shownAtStart);
     QCOMPARE(shown(), shownAtStart);

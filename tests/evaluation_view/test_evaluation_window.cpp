@@ -184,8 +184,8 @@ void TestEvaluationWindow::showsThePersonOverTheDefaultPeriod() {
     QCOMPARE(cell(window, 1, 9), u"66.0"_s);
     QCOMPARE(child<QLabel>(window, "summaryLabel")->text(),
              u"朝: %1/82.0 mmHg、脈拍 70.0 拍/分(7日間のうち7日測定)\n"
-             "夜: %2/72.0 mmHg、脈拍 66.0 拍/分(7日間のうち7日測定)"_s.arg(meanOf(kMorningSystolic),
-                                                              meanOf(kEveningSystolic)));
+             "夜: %2/72.0 mmHg、脈拍 66.0 拍/分(7日間のうち7日測定)"_s.arg(
+                 meanOf(kMorningSystolic), meanOf(kEveningSystolic)));
     QCOMPARE(child<QLabel>(window, "assessmentLabel")->text(),
              u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧\n夜の平均: 正常高値血圧\n"
              "家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)\n"
@@ -473,7 +473,9 @@ void TestEvaluationWindow::treatedPersonSeesTheTargetAndTheChangeTheyChoose() {
     QCOMPARE(child<QLabel>(window, "eventsLabel")->text(), u"出来事 1: 2025/03/11 減塩を始めた"_s);
     checkEveryLineCanBeSeen(window);
     if (qEnvironmentVariableIsSet("TOLVI_KEEP_WINDOW_PNG"))
-        child<QWidget>(window, "contents")->grab().save(qEnvironmentVariable("TOLVI_KEEP_WINDOW_PNG"));
+        child<QWidget>(window, "contents")
+            ->grab()
+            .save(qEnvironmentVariable("TOLVI_KEEP_WINDOW_PNG"));
 }
 
 QTEST_MAIN(TestEvaluationWindow)

@@ -140,8 +140,9 @@ void TestDoctorReport::pdfIsTwoA4PagesWithTheFigures_data() {
     QTest::addColumn<Method>("method");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("Japanese") << Method::Japanese
-                              << summary + QStringList{u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s,
-                                                       u"家庭高血圧: なし"_s};
+                              << summary +
+                                     QStringList{u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s,
+                                                 u"家庭高血圧: なし"_s};
     QTest::newRow("European") << Method::European
                               << summary +
                                      QStringList{meanOf(european), u"ESH"_s, u"朝夜(初日を除く)"_s};
