@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
@@ -59,13 +60,32 @@ double wrappedHeight(const QString& text, const QFont& font) {
            metrics.height() * 0.25;
 }
 
+// Writes the report's contents down the pages, beginning a new page where a part does not
+// fit. Every page is laid out the same whatever the device; only the pages `shown` are
+// painted (all when it is empty), so a first run counts the pages and a second draws them.
 class PageWriter {
 public:
-    explicit PageWriter(QPainter& painter)
-        : painter_(painter) {}
+    PageWriter(QPainter& painter, const QPaintDevice& device, QPagedPaintDevice* paged,
+               std::optional<int> shown, const DoctorReport& report, int pageCount)
+        : painter_(painter)
+        , device_(device)
+        , paged_(paged)
+        , shown_(shown)
+        , report_(report)
+        , pageCount_(pageCount) {
+        beginPage();
+    }
 
     double y() const { return y_; }
+    double room() const { return kPageHeight - y_; }
+    int pages() const { return page_ + 1; }
     void skip(double units) { y_ += units; }
+
+    // Begins a new page unless `height` fits below.
+    void keepTogether(double height) {
+        if (height > room() && y_ > top_)
+            nextPage();
+    }
 
     // One line; a text too long for the page wraps rather than being cut.
     void line(const QString& text, const QFont& font, Qt::Alignment align = Qt::AlignLeft) {
@@ -73,22 +93,26 @@ public:
             wrapped(text, font);
             return;
         }
+        const double height = lineHeight(font);
+        keepTogether(height);
         painter_.setFont(font);
         painter_.setPen(Qt::black);
-        const double height = lineHeight(font);
         painter_.drawText(QRectF(0, y_, kPageWidth, height), align | Qt::AlignVCenter, text);
         y_ += height;
     }
 
     void wrapped(const QString& text, const QFont& font) {
+        const double height = wrappedHeight(text, font);
+        keepTogether(height);
         painter_.setFont(font);
         painter_.setPen(Qt::black);
-        const double height = wrappedHeight(text, font);
         painter_.drawText(QRectF(0, y_, kPageWidth, height), Qt::TextWordWrap, text);
         y_ += height;
     }
 
-    void heading(const QString& text) {
+    // A heading stays with at least `following` of what comes under it.
+    void heading(const QString& text, double following) {
+        keepTogether(headingHeight() + following);
         skip(kGap);
         line(text, headingFont());
         painter_.setPen(QPen(Qt::black, 3));
@@ -96,15 +120,29 @@ public:
         skip(10);
     }
 
+    // A table runs on over as many pages as it needs, its header repeated on each.
     void table(const ReportTable& table, const QFont& font) {
-        y_ += drawReportTable(painter_, QPointF(0, y_), kPageWidth, table, font);
+        for (int first = 0; first < table.rows.size();) {
+            const int count = rowsFitting(table, font, kPageWidth, first, room());
+            if (y_ > top_ &&
+                reportTableHeight(rowsOf(table, first, 1), font, kPageWidth) > room()) {
+                nextPage();
+                continue;
+            }
+            y_ += drawReportTable(painter_, QPointF(0, y_), kPageWidth, rowsOf(table, first, count),
+                                  font);
+            first += count;
+            if (first < table.rows.size())
+                nextPage();
+        }
     }
 
     // A table at the left and a chart in the width it leaves; the taller sets the height.
     void tableAndChart(const ReportTable& table, double tableWidth, const QFont& font,
                        const ReportChart& chart, double chartHeight) {
-        const double tableHeight =
-            drawReportTable(painter_, QPointF(0, y_), tableWidth, table, font);
+        const double tableHeight = reportTableHeight(table, font, tableWidth);
+        keepTogether(std::max(tableHeight, chartHeight));
+        drawReportTable(painter_, QPointF(0, y_), tableWidth, table, font);
         const double left = tableWidth + kGap * 1.5;
         drawReportChart(painter_, QRectF(left, y_, kPageWidth - left, chartHeight), chart,
                         pageFont(kSmallText));
@@ -112,13 +150,52 @@ public:
     }
 
     void chart(const ReportChart& chart, double height) {
+        keepTogether(height);
         drawReportChart(painter_, QRectF(0, y_, kPageWidth, height), chart, pageFont(kSmallText));
         y_ += height;
     }
 
+    void nextPage() {
+        ++page_;
+        if (paged_ && !shown_ && !paged_->newPage())
+            throw ReportError(DoctorReportTexts::tr(
+                                  "医師用レポートを描けません: 次のページを始められませんでした")
+                                  .toStdString());
+        beginPage();
+    }
+
 private:
+    void beginPage() {
+        painter_.resetTransform();
+        painter_.setClipping(false);
+        const double scale = std::min(device_.width() / kPageWidth, device_.height() / kPageHeight);
+        painter_.translate((device_.width() - kPageWidth * scale) / 2, 0);
+        painter_.scale(scale, scale);
+        // A page not asked for is laid out but not painted.
+        if (shown_ && *shown_ != page_)
+            painter_.setClipRect(QRectF(), Qt::ReplaceClip);
+        y_ = 0.0;
+        if (page_ > 0) {
+            const evaluation::Evaluation& evaluation = report_.evaluation;
+            line(DoctorReportTexts::tr("氏名: %1  評価期間: %2  作成日: %3(%4/%5)")
+                     .arg(report_.name, evaluation::periodText(evaluation.period),
+                          report_.printedOn.toString(kDateFormat))
+                     .arg(page_ + 1)
+                     .arg(pageCount_),
+                 pageFont(kSmallText), Qt::AlignRight);
+        }
+        top_ = y_;
+    }
+
     QPainter& painter_;
+    const QPaintDevice& device_;
+    QPagedPaintDevice* paged_;
+    std::optional<int> shown_;
+    const DoctorReport& report_;
+    int pageCount_;
+    int page_ = 0;
     double y_ = 0.0;
+    double top_ = 0.0;
 };
 
 // A value as the table lists it: a 0, how a value that was not measured is kept, as "—".
@@ -155,10 +232,11 @@ ReportTable figureReportTable(const evaluation::FigureTable& figures) {
     return table;
 }
 
-void drawFirstPage(PageWriter& page, const DoctorReport& report) {
+void drawContents(PageWriter& page, const DoctorReport& report) {
     const evaluation::Evaluation& evaluation = report.evaluation;
+    const QFont small = pageFont(kSmallText);
     page.line(DoctorReportTexts::tr("作成日: %1").arg(report.printedOn.toString(kDateFormat)),
-              pageFont(kSmallText), Qt::AlignRight);
+              small, Qt::AlignRight);
     page.line(DoctorReportTexts::tr("家庭血圧の記録(医師用)"), pageFont(56, true));
     page.line(DoctorReportTexts::tr("氏名: %1").arg(report.name), pageFont(44, true));
     page.line(DoctorReportTexts::tr("評価期間: %1(%2日間)")
@@ -172,11 +250,11 @@ void drawFirstPage(PageWriter& page, const DoctorReport& report) {
                          .arg(evaluation::kDefaultPeriodDays)
                          .arg(evaluation::periodText(evaluation.periods.morning),
                               evaluation::periodText(evaluation.periods.evening)),
-                     pageFont(kSmallText));
+                     small);
     for (const QString& note : reportNotes(report))
         page.wrapped(note, pageFont(kSmallText, true));
 
-    page.heading(DoctorReportTexts::tr("要約"));
+    page.heading(DoctorReportTexts::tr("要約"), lineHeight(pageFont(kSummaryText)) * 2);
     for (const QString& text : evaluation::summaryLines(evaluation))
         page.line(text, pageFont(kSummaryText));
     page.skip(6);
@@ -184,91 +262,76 @@ void drawFirstPage(PageWriter& page, const DoctorReport& report) {
         page.line(text, pageFont(kVerdictText, true));
 
     if (report.comparison) {
-        page.heading(DoctorReportTexts::tr("服薬の変更の前後: %1")
-                         .arg(evaluation::changeText(report.comparison->change)));
-        page.wrapped(evaluation::comparisonNote(*report.comparison), pageFont(kSmallText));
         ReportTable table = figureReportTable(evaluation::comparisonTable(*report.comparison));
         table.columns.last().fills = true;
-        page.table(table, pageFont(kSmallText));
+        const QString note = evaluation::comparisonNote(*report.comparison);
+        page.heading(DoctorReportTexts::tr("服薬の変更の前後: %1")
+                         .arg(evaluation::changeText(report.comparison->change)),
+                     wrappedHeight(note, small) + reportTableHeight(table, small, kPageWidth));
+        page.wrapped(note, small);
+        page.table(table, small);
     }
 
-    page.heading(DoctorReportTexts::tr("朝と夜の平均(詳細)"));
     ReportTable series = figureReportTable(evaluation::figureTable(evaluation));
     series.columns.last().fills = true;
-    page.table(series, pageFont(kSmallText));
+    page.heading(DoctorReportTexts::tr("朝と夜の平均(詳細)"),
+                 reportTableHeight(series, small, kPageWidth));
+    page.table(series, small);
 
     const QString chartNote =
         DoctorReportTexts::tr("網掛けは評価期間です。脈拍はグラフに描かず、表に示します。");
     const QString events = marksText(report.chart);
-    const double below = wrappedHeight(chartNote, pageFont(kSmallText)) +
-                         (events.isEmpty() ? 0.0 : wrappedHeight(events, pageFont(kSmallText)));
-    const double chartHeight = std::clamp(kPageHeight - page.y() - headingHeight() - below,
-                                          kChartMinimumHeight, kChartMaximumHeight);
+    const double below =
+        wrappedHeight(chartNote, small) + (events.isEmpty() ? 0.0 : wrappedHeight(events, small));
+    double chartHeight = page.room() - headingHeight() - below;
+    if (chartHeight < kChartMinimumHeight)
+        chartHeight = kChartMaximumHeight;
+    chartHeight = std::min(chartHeight, kChartMaximumHeight);
     page.heading(DoctorReportTexts::tr("%1日間のグラフ(%2)")
                      .arg(report.chart.dayCount())
-                     .arg(evaluation::periodText(report.chart.span)));
+                     .arg(evaluation::periodText(report.chart.span)),
+                 chartHeight + below);
     page.chart(report.chart, chartHeight);
-    page.wrapped(chartNote, pageFont(kSmallText));
-    if (!events.isEmpty())
-        page.wrapped(events, pageFont(kSmallText));
-}
-
-void drawSecondPage(PageWriter& page, const DoctorReport& report) {
-    const evaluation::Evaluation& evaluation = report.evaluation;
-    page.line(DoctorReportTexts::tr("氏名: %1  評価期間: %2  作成日: %3(2/2)")
-                  .arg(report.name, evaluation::periodText(evaluation.period),
-                       report.printedOn.toString(kDateFormat)),
-              pageFont(kSmallText), Qt::AlignRight);
-
-    const ReportTable days = dayTable(report);
-    page.heading(DoctorReportTexts::tr("直近%1日の測定値(網掛けは評価期間)").arg(kTableDays));
-    page.table(days, pageFont(kSmallText));
-    const QStringList footnotes = leftOutNotes(report);
-    for (const QString& note : footnotes)
-        page.wrapped(note, pageFont(kSmallText));
-
-    page.heading(DoctorReportTexts::tr("長期の推移: 月ごとの平均(%1〜%2)")
-                     .arg(report.months.front().month.toString(QStringLiteral("yyyy/MM")),
-                          report.months.back().month.toString(QStringLiteral("yyyy/MM"))));
-    // The months' table on the left, their chart beside it as tall as the page allows.
-    const ReportTable months = figureReportTable(evaluation::monthlyTable(report.months));
-    const QFont small = pageFont(kSmallText);
-    const double tableWidth = std::min(reportTableNaturalWidth(months, small), kPageWidth / 2);
-    const QString method = evaluation::methodLine(evaluation.method);
-    const QString note = evaluation::reportNote();
-    const QString events = marksText(report.longView);
-    const double below = (events.isEmpty() ? 0.0 : wrappedHeight(events, small)) + kGap +
-                         wrappedHeight(method, small) + 6 + wrappedHeight(note, small);
-    const double tableHeight = reportTableHeight(months, small, tableWidth);
-    const double chartHeight =
-        std::clamp(kPageHeight - page.y() - kGap - below,
-                   std::max(tableHeight, kLongViewMinimumHeight), kChartMaximumHeight);
-    page.skip(kGap / 2);
-    page.tableAndChart(months, tableWidth, small, report.longView, chartHeight);
+    page.wrapped(chartNote, small);
     if (!events.isEmpty())
         page.wrapped(events, small);
 
+    // The readings of the last days begin the second page.
+    page.nextPage();
+    const ReportTable days = dayTable(report);
+    page.heading(DoctorReportTexts::tr("直近%1日の測定値(網掛けは評価期間)").arg(kTableDays),
+                 reportTableHeight(rowsOf(days, 0, 3), small, kPageWidth));
+    page.table(days, small);
+    for (const QString& note : leftOutNotes(report))
+        page.wrapped(note, small);
+
+    // The months' table on the left, their chart beside it as tall as the page allows.
+    const ReportTable months = figureReportTable(evaluation::monthlyTable(report.months));
+    const double tableWidth = std::min(reportTableNaturalWidth(months, small), kPageWidth / 2);
+    const QString method = evaluation::methodLine(evaluation.method);
+    const QString note = evaluation::reportNote();
+    const QString longEvents = marksText(report.longView);
+    const double tableHeight = reportTableHeight(months, small, tableWidth);
+    const double after = (longEvents.isEmpty() ? 0.0 : wrappedHeight(longEvents, small)) + kGap +
+                         wrappedHeight(method, small) + 6 + wrappedHeight(note, small);
+    double longHeight = page.room() - headingHeight() - kGap - after;
+    if (longHeight < std::max(tableHeight, kLongViewMinimumHeight))
+        longHeight = kChartMaximumHeight;
+    longHeight =
+        std::clamp(longHeight, std::max(tableHeight, kLongViewMinimumHeight), kChartMaximumHeight);
+    page.heading(DoctorReportTexts::tr("長期の推移: 月ごとの平均(%1〜%2)")
+                     .arg(report.months.front().month.toString(QStringLiteral("yyyy/MM")),
+                          report.months.back().month.toString(QStringLiteral("yyyy/MM"))),
+                 longHeight + kGap);
+    page.skip(kGap / 2);
+    page.tableAndChart(months, tableWidth, small, report.longView, longHeight);
+    if (!longEvents.isEmpty())
+        page.wrapped(longEvents, small);
+
     page.skip(kGap);
-    page.wrapped(method, pageFont(kSmallText));
+    page.wrapped(method, small);
     page.skip(6);
-    page.wrapped(note, pageFont(kSmallText));
-}
-
-void beginPage(QPainter& painter, const QPaintDevice& device) {
-    painter.resetTransform();
-    const double scale = std::min(device.width() / kPageWidth, device.height() / kPageHeight);
-    painter.translate((device.width() - kPageWidth * scale) / 2, 0);
-    painter.scale(scale, scale);
-}
-
-void drawPage(QPainter& painter, const QPaintDevice& device, const DoctorReport& report,
-              int index) {
-    beginPage(painter, device);
-    PageWriter page(painter);
-    if (index == 0)
-        drawFirstPage(page, report);
-    else
-        drawSecondPage(page, report);
+    page.wrapped(note, small);
 }
 
 void begin(QPainter& painter, QPaintDevice& device) {
@@ -351,23 +414,29 @@ QStringList reportNotes(const DoctorReport& report) {
     return notes;
 }
 
+int doctorReportPageCount(const DoctorReport& report) {
+    QImage scratch(8, 12, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    PageWriter page(painter, scratch, nullptr, -1, report, 0);
+    drawContents(page, report);
+    return page.pages();
+}
+
 void drawDoctorReport(const DoctorReport& report, QPagedPaintDevice& device) {
+    const int pages = doctorReportPageCount(report);
     QPainter painter;
     begin(painter, device);
-    for (int index = 0; index < kReportPages; ++index) {
-        if (index > 0 && !device.newPage())
-            throw ReportError(DoctorReportTexts::tr(
-                                  "医師用レポートを描けません: 次のページを始められませんでした")
-                                  .toStdString());
-        drawPage(painter, device, report, index);
-    }
+    PageWriter page(painter, device, &device, std::nullopt, report, pages);
+    drawContents(page, report);
     end(painter);
 }
 
-void drawDoctorReportPage(const DoctorReport& report, QPaintDevice& device, int page) {
+void drawDoctorReportPage(const DoctorReport& report, QPaintDevice& device, int index) {
+    const int pages = doctorReportPageCount(report);
     QPainter painter;
     begin(painter, device);
-    drawPage(painter, device, report, page);
+    PageWriter page(painter, device, nullptr, index, report, pages);
+    drawContents(page, report);
     end(painter);
 }
 

@@ -21,14 +21,15 @@ public:
 // The report's A4 portrait pages: the first with the summary, the verdicts, the comparison
 // around the latest change of treatment, the figures and the chart of the period; the
 // second with the readings of the last days, the long view of twelve months, the method and
-// the note to the doctor.
-inline constexpr int kReportPages = 2;
+// the note to the doctor. What does not fit (comments so long that the day table grows
+// past its page) runs on to a further page, a table with its header repeated.
+int doctorReportPageCount(const DoctorReport& report);
 
 // Draws the report's pages onto the device, a new page for each: each page's contents, 180
 // by 267 millimetres, are scaled evenly to the largest size that fits and centred across.
 // Throws ReportError when the device cannot be painted on.
 void drawDoctorReport(const DoctorReport& report, QPagedPaintDevice& device);
-// Draws one page (0 or 1) onto the whole of the device.
+// Draws one page (from 0) onto the whole of the device.
 void drawDoctorReportPage(const DoctorReport& report, QPaintDevice& device, int page);
 
 // The table of the last days' readings as the page lists it: a value of 0 as "—", the

@@ -97,6 +97,35 @@ double reportTableNaturalWidth(const ReportTable& table, const QFont& font) {
     return width;
 }
 
+int rowsFitting(const ReportTable& table, const QFont& font, double width, int first,
+                double height) {
+    const QFontMetricsF metrics(font);
+    const std::vector<double> heights =
+        rowHeights(table, metrics, columnWidths(table, metrics, paddingFor(metrics), width));
+    double used = rowHeightFor(metrics) * headerRows(table);
+    int count = 0;
+    for (std::size_t r = static_cast<std::size_t>(first); r < heights.size(); ++r) {
+        used += heights[r];
+        if (used > height && count > 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+ReportTable rowsOf(const ReportTable& table, int first, int count) {
+    ReportTable part;
+    part.columns = table.columns;
+    part.rows = table.rows.mid(first, count);
+    for (const int row : table.shadedRows)
+        if (row >= first && row < first + count)
+            part.shadedRows << row - first;
+    for (const TableCell& cell : table.struckCells)
+        if (cell.row >= first && cell.row < first + count)
+            part.struckCells << TableCell{cell.row - first, cell.column};
+    return part;
+}
+
 double reportTableHeight(const ReportTable& table, const QFont& font, double width) {
     const QFontMetricsF metrics(font);
     const std::vector<double> heights =

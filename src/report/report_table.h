@@ -47,6 +47,13 @@ double drawReportTable(QPainter& painter, const QPointF& topLeft, double width,
 // The width at which no column of the table is narrowed.
 double reportTableNaturalWidth(const ReportTable& table, const QFont& font);
 
+// How many of the table's rows from `first` on fit, under the header, in `height` at that
+// width; at least one, so that a row taller than a page still goes somewhere.
+int rowsFitting(const ReportTable& table, const QFont& font, double width, int first,
+                double height);
+// The table with `count` of its rows from `first` on, their shading and struck cells kept.
+ReportTable rowsOf(const ReportTable& table, int first, int count);
+
 // The height drawReportTable draws the table with at that width.
 double reportTableHeight(const ReportTable& table, const QFont& font, double width);
 

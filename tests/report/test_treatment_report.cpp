@@ -152,6 +152,7 @@ private Q_SLOTS:
     void personsOnThePage_data();
     void personsOnThePage();
     void longPeriodGetsAChartOfItsOwn();
+    void longCommentsRunOnToAnotherPage();
 };
 
 // Each row: a person, what the page must say (in this order where `ordered`), and what it
@@ -268,6 +269,42 @@ void TestTreatmentReport::longPeriodGetsAChartOfItsOwn() {
     tolvi::report::saveDoctorReportPdf(report, pdf);
     QVERIFY(
         squeezed(tolvi::test::pdfText(pdf)).contains(u"120日間のグラフ(2025/03/03〜2025/06/30)"_s));
+}
+
+// Every morning and evening of the fortnight with a comment as long as the entry dialog
+// takes: each is printed whole, the day table runs on to a third page under its header, and
+// the long view follows on a fourth.
+void TestTreatmentReport::longCommentsRunOnToAnotherPage() {
+    Person p = person(u"untreated"_s);
+    for (Measurement& reading : p.readings)
+        reading.comment =
+            u"%1 %2: 起床後すぐ、排尿後、座って一分待ってから測定。昨夜は遅くまで起きていて"
+            "睡眠は五時間ほど。朝食前、服薬前。少し頭が重い。記録の終わり"_s.arg(
+                reading.date.toString(tolvi::kDateFormat),
+                reading.timeOfDay == TimeOfDay::Morning ? u"朝"_s : u"夜"_s);
+    const tolvi::report::DoctorReport report = tolvi::report::makeDoctorReport(
+        p.readings, u"父"_s, tolvi::evaluation::defaultPeriods(p.readings, kToday),
+        tolvi::evaluation::Method::Japanese, kToday, {});
+    QCOMPARE(tolvi::report::doctorReportPageCount(report), 4);
+    tolvi::test::DataFolder folder;
+    const QString pdf = folder.file(u"comments.pdf"_s);
+
+    tolvi::report::saveDoctorReportPdf(report, pdf);
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_REPORT_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TOLVI_KEEP_REPORT_PDF") + u"-comments.pdf"_s);
+
+    QVERIFY2(tolvi::test::pdfInfo(pdf).contains(QRegularExpression(u"Pages:\\s+4\\n"_s)),
+             qPrintable(tolvi::test::pdfInfo(pdf)));
+    const QString text = squeezed(tolvi::test::pdfText(pdf));
+    for (int days = 0; days < 14; ++days)
+        for (const QString& time : {u"朝"_s, u"夜"_s}) {
+            const QString comment =
+                u"%1:%2%3:起床後すぐ"_s.arg(time, back(days).toString(tolvi::kDateFormat), time);
+            QVERIFY2(text.contains(comment), qPrintable(comment + u" missing from:\n"_s + text));
+        }
+    QCOMPARE(text.count(u"記録の終わり"_s), 28);
+    QCOMPARE(text.count(u"コメント"_s), 2);
+    QVERIFY(text.contains(u"作成日:2025/06/30(3/4)"_s));
 }
 
 QTEST_MAIN(TestTreatmentReport)
