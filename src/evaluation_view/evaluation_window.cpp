@@ -268,11 +268,14 @@ void EvaluationWindow::refresh() {
     changeChoice_->clear();
     for (const evaluation::TreatmentChange& change : changes_)
         changeChoice_->addItem(evaluation::changeText(change));
-    if (chosen) {
-        const auto kept = std::find(changes_.begin(), changes_.end(), *chosen);
-        if (kept != changes_.end())
-            changeChoice_->setCurrentIndex(static_cast<int>(kept - changes_.begin()));
-    }
+    // Else the latest change of a medicine, the one the question is mostly about.
+    auto shown = chosen ? std::find(changes_.begin(), changes_.end(), *chosen) : changes_.end();
+    if (shown == changes_.end())
+        shown = std::find_if(changes_.begin(), changes_.end(), [](const auto& change) {
+            return change.kind != evaluation::ChangeKind::Event;
+        });
+    if (shown != changes_.end())
+        changeChoice_->setCurrentIndex(static_cast<int>(shown - changes_.begin()));
     if (!periodChosen_)
         useDefaultPeriod();
     evaluateAndShow();

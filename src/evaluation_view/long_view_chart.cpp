@@ -14,7 +14,6 @@ LongViewChart::~LongViewChart() = default;
 
 void LongViewChart::setChart(const report::ReportChart& chart) {
     chart_ = chart;
-    setToolTip(QString());
     update();
 }
 

@@ -15,11 +15,13 @@
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/program_font.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void referenceLinesAreKeptInTheSettingsFile();
     void reportIsSavedAsTwoA4Pages_data();
     void reportIsSavedAsTwoA4Pages();
+    void reportComparesAroundTheChangeChosenInTheWindow();
     void reportThatCannotBeSavedIsReported();
     void reportIsNeverSavedOverTheTable();
     void reportPrintingWithoutAPrinterReachesTheExceptionBox();
@@ -360,6 +363,44 @@ void TestDoctorCommands::reportIsSavedAsTwoA4Pages() {
                                meanText(kEveningDiastolic.mid(firstDay))};
     for (const QString& part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
+}
+
+// 母 started a medicine on 03/20 and saw the doctor on 03/28. The report compares around the
+// start; once the user picks the visit in the evaluation window, around the visit.
+void TestDoctorCommands::reportComparesAroundTheChangeChosenInTheWindow() {
+    Window w;
+    {
+        tolvi::MeasurementTable table;
+        table.setDatabaseName(w.folder.path());
+        table.setTableName(tolvi::kDefaultTableName);
+        table.open();
+        tolvi::insertMedication(table,
+                                {u"母"_s, u"アムロジピン"_s, u"5mg"_s, QDate(2025, 3, 20), {}});
+        tolvi::insertEvent(table, {u"母"_s, QDate(2025, 3, 28), u"受診"_s});
+    }
+    const auto savedText = [&w](const QString& name) {
+        const QString pdf = w.folder.file(name);
+        w.watcher.queue(tolvi::test::chooseFile(pdf));
+        w.action("saveReportAction").trigger();
+        return tolvi::test::pdfText(pdf).remove(u'\n');
+    };
+    const QString started = u"服薬の変更の前後: 2025/03/20 アムロジピン 5mg 開始"_s;
+    const QString visit = u"服薬の変更の前後: 2025/03/28 出来事: 受診"_s;
+
+    QString text = savedText(u"1.pdf"_s);
+    QVERIFY2(text.contains(started), qPrintable(text));
+    QVERIFY(text.contains(u"治療中: アムロジピン 5mg(2025/03/20から)"_s));
+
+    w.action("evaluationAction").trigger();
+    auto* choice = child<QComboBox>(w.evaluation(), "changeChoice");
+    QCOMPARE(choice->currentText(), u"2025/03/20 アムロジピン 5mg 開始"_s);
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Up);
+    QCOMPARE(choice->currentText(), u"2025/03/28 出来事: 受診"_s);
+
+    text = savedText(u"2.pdf"_s);
+    QVERIFY2(text.contains(visit), qPrintable(text));
+    QVERIFY(!text.contains(started));
 }
 
 void TestDoctorCommands::reportThatCannotBeSavedIsReported() {

@@ -432,8 +432,12 @@ void TestEvaluationWindow::treatedPersonSeesTheTargetAndTheChangeTheyChoose() {
     QCOMPARE(lines[1], u"治療中: アムロジピン 5mg(2025/02/19から)"_s);
     QVERIFY(lines[2].startsWith(u"参考 朝の平均: "_s));
 
+    // The latest change of a medicine is shown first, the later event listed above it.
     auto* choice = child<QComboBox>(window, "changeChoice");
     QCOMPARE(choice->count(), 2);
+    QCOMPARE(choice->currentText(), u"2025/02/19 アムロジピン 5mg 開始"_s);
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Up);
     QCOMPARE(choice->currentText(), u"2025/03/11 出来事: 減塩を始めた"_s);
     auto* comparison = child<QTableWidget>(window, "comparisonTable");
     // Both sides of the event lie after the start: 03/11 is 20 days back, the days before
@@ -444,7 +448,6 @@ void TestEvaluationWindow::treatedPersonSeesTheTargetAndTheChangeTheyChoose() {
     QCOMPARE(comparison->item(0, 1)->text(), u"%1(14日)"_s.arg(meanOf(beforeEvent)));
     QCOMPARE(comparison->item(0, 2)->text().right(5), u"(14日)"_s);
 
-    choice->setFocus();
     QTest::keyClick(choice, Qt::Key_Down);
     QCOMPARE(choice->currentText(), u"2025/02/19 アムロジピン 5mg 開始"_s);
     QCOMPARE(window.chosenChange()->kind, tolvi::evaluation::ChangeKind::Start);
