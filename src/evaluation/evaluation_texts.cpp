@@ -477,6 +477,19 @@ FigureTable comparisonTable(const BeforeAfter& comparison) {
     return table;
 }
 
+QString changesWithinNote(const std::vector<TreatmentChange>& changes, const Period& period) {
+    QStringList within;
+    for (const TreatmentChange& change : changes)
+        if (change.kind != ChangeKind::Event && change.day > period.first &&
+            change.day <= period.last)
+            within << changeText(change);
+    if (within.isEmpty())
+        return {};
+    return EvaluationTexts::tr("この期間の平均は服薬の変更(%1)の前と後をまたいでいます。"
+                               "変更の前後は別に比べています。")
+        .arg(within.join(EvaluationTexts::tr("、")));
+}
+
 FigureTable monthlyTable(const std::vector<MonthlyMeans>& months) {
     FigureTable table;
     table.columns = {{QString(), EvaluationTexts::tr("月")}};

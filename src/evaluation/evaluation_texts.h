@@ -67,6 +67,10 @@ QString comparisonNote(const BeforeAfter& comparison);
 // days, and the difference with its 95% confidence interval, or why it cannot be judged.
 FigureTable comparisonTable(const BeforeAfter& comparison);
 
+// A warning that the period's means run across changes of medicine (days after its first
+// day), which the comparison before and after answers better; empty when there is none.
+QString changesWithinNote(const std::vector<TreatmentChange>& changes, const Period& period);
+
 // The months' means: per month the morning and evening means with their days.
 FigureTable monthlyTable(const std::vector<MonthlyMeans>& months);
 

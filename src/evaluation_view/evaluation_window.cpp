@@ -373,8 +373,12 @@ void EvaluationWindow::evaluateAndShow() {
 
 void EvaluationWindow::showPeriodNotes() {
     const QDate today = today_();
-    const QStringList notes =
+    QStringList notes =
         evaluation::periodNotes(evaluation_, evaluation::readingDates(readings_, today));
+    if (const QString across = evaluation::changesWithinNote(
+            evaluation::medicationChanges(medicines_, today), evaluation_.period);
+        !across.isEmpty())
+        notes << across;
     periodNoteLabel_->setText(notes.join(u'\n'));
     periodNoteLabel_->setVisible(!notes.isEmpty());
     latestDays_.reset();

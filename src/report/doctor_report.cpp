@@ -52,14 +52,11 @@ DoctorReport makeDoctorReport(const std::vector<Measurement>& readings, const QS
     const evaluation::Period& evaluated = report.evaluation.period;
     report.medicines = evaluation::medicinesDuring(treatment.medicines, evaluated);
 
-    if (treatment.chosenChange) {
+    report.changes = evaluation::medicationChanges(treatment.medicines, printedOn);
+    if (treatment.chosenChange)
         report.comparison = evaluation::compareAround(readings, *treatment.chosenChange, printedOn);
-    } else {
-        const std::vector<evaluation::TreatmentChange> changes =
-            evaluation::medicationChanges(treatment.medicines, printedOn);
-        if (!changes.empty())
-            report.comparison = evaluation::compareAround(readings, changes.front(), printedOn);
-    }
+    else if (!report.changes.empty())
+        report.comparison = evaluation::compareAround(readings, report.changes.front(), printedOn);
 
     // A period longer than the usual chart gets a chart of its own days.
     const int chartDays = std::max(kChartDays, evaluated.dayCount());

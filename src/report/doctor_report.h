@@ -52,6 +52,8 @@ struct DoctorReport {
     evaluation::ReadingDates dates;
     // The medicines taken during the evaluated period, by start day.
     std::vector<Medication> medicines;
+    // Every start, stop and change of dose up to the day printed on, newest first.
+    std::vector<evaluation::TreatmentChange> changes;
     // The readings before and after the chosen change, else the most recent start, stop or
     // change of dose up to the day printed on; none without any.
     std::optional<evaluation::BeforeAfter> comparison;

@@ -411,6 +411,10 @@ QStringList reportNotes(const DoctorReport& report) {
     if (report.emptyPeriodAsked)
         notes << evaluation::latestDaysNote(*report.emptyPeriodAsked, report.evaluation.period);
     notes << evaluation::periodNotes(report.evaluation, report.dates);
+    if (const QString across =
+            evaluation::changesWithinNote(report.changes, report.evaluation.period);
+        !across.isEmpty())
+        notes << across;
     return notes;
 }
 

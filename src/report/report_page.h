@@ -41,7 +41,8 @@ ReportTable dayTable(const DoctorReport& report);
 QStringList leftOutNotes(const DoctorReport& report);
 
 // The notes the page gives under the period: the period evaluated instead of an empty one,
-// the last reading's day, readings dated after the day printed on.
+// the last reading's day, readings dated after the day printed on, changes of medicine
+// within the period.
 QStringList reportNotes(const DoctorReport& report);
 
 } // namespace tolvi::report

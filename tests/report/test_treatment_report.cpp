@@ -151,6 +151,7 @@ private Q_SLOTS:
     void initTestCase() { tolvi::substituteProgramFonts(); }
     void personsOnThePage_data();
     void personsOnThePage();
+    void longPeriodGetsAChartOfItsOwn_data();
     void longPeriodGetsAChartOfItsOwn();
     void longCommentsRunOnToAnotherPage();
 };
@@ -253,10 +254,24 @@ void TestTreatmentReport::personsOnThePage() {
         QVERIFY2(word.height >= 8.0, qPrintable(u"%1 at %2 pt"_s.arg(word.text).arg(word.height)));
 }
 
-// A period of 120 days is charted whole, its months named under the axis.
+// A chosen period longer than four weeks is charted whole, its months named under the axis;
+// one that runs across the start of the medicine says so.
+void TestTreatmentReport::longPeriodGetsAChartOfItsOwn_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("across");
+    QTest::newRow("120 days, after the start")
+        << 120 << u"120日間のグラフ(2025/03/03〜2025/06/30)"_s << false;
+    QTest::newRow("a year, across the start")
+        << 372 << u"372日間のグラフ(2024/06/24〜2025/06/30)"_s << true;
+}
+
 void TestTreatmentReport::longPeriodGetsAChartOfItsOwn() {
+    QFETCH(int, days);
+    QFETCH(QString, heading);
+    QFETCH(bool, across);
     const Person p = person(u"started"_s);
-    const tolvi::evaluation::Period period{back(119), kToday};
+    const tolvi::evaluation::Period period{back(days - 1), kToday};
     const tolvi::report::DoctorReport report = tolvi::report::makeDoctorReport(
         p.readings, u"父"_s, tolvi::evaluation::SeriesPeriods::whole(period),
         tolvi::evaluation::Method::Japanese, kToday, p.treatment);
@@ -267,8 +282,12 @@ void TestTreatmentReport::longPeriodGetsAChartOfItsOwn() {
     tolvi::test::DataFolder folder;
     const QString pdf = folder.file(u"long.pdf"_s);
     tolvi::report::saveDoctorReportPdf(report, pdf);
-    QVERIFY(
-        squeezed(tolvi::test::pdfText(pdf)).contains(u"120日間のグラフ(2025/03/03〜2025/06/30)"_s));
+    const QString text = squeezed(tolvi::test::pdfText(pdf));
+    QVERIFY2(text.contains(heading), qPrintable(text));
+    QCOMPARE(
+        text.contains(
+            u"この期間の平均は服薬の変更(2025/01/01アムロジピン5mg朝1回開始)の前と後をまたいでいます。"_s),
+        across);
 }
 
 // Every morning and evening of the fortnight with a comment as long as the entry dialog
