@@ -66,6 +66,7 @@ public:
     // The periods of these medicines as bands over the points of their days, each named in
     // a strip above the plot; none (the chart as it always was) unless given.
     void setMedications(std::vector<Medication> medicines);
+    const std::vector<Medication>& medications() const { return medications_; }
     const MedicineBands& medicineBands() const { return *medicineBands_; }
 
     QValueAxis* indexAxis() const { return axisX_; }
