@@ -1606,7 +1606,7 @@ Pulse</translation>
     </message>
     <message>
         <source>服用中</source>
-        <translation>taken</translation>
+        <translation>still taken</translation>
     </message>
     <message>
         <source>%1 (%2から)</source>
