@@ -988,6 +988,10 @@ Pulse</translation>
         <source>新しい名前が今の名前と同じです。</source>
         <translation>The new name is the same as the current one.</translation>
     </message>
+    <message>
+        <source>服薬%1件と出来事%2件も削除します。</source>
+        <translation>Their %1 medicines and %2 events are deleted too.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1083,7 +1087,7 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2「%3」</source>
-        <translation>%1's event of %2 &quot;%3&quot;</translation>
+        <translation>%1&apos;s event of %2 &quot;%3&quot;</translation>
     </message>
     <message>
         <source>%1の追加</source>
@@ -1359,7 +1363,7 @@ Pulse</translation>
     </message>
     <message>
         <source>薬の名前がありません。</source>
-        <translation>The drug's name is missing.</translation>
+        <translation>The drug&apos;s name is missing.</translation>
     </message>
     <message>
         <source>終了日が開始日より前です。</source>
@@ -1427,7 +1431,7 @@ Pulse</translation>
     </message>
     <message>
         <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
-        <translation>The new dose must start after the medicine's first day.</translation>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
     </message>
     <message>
         <source>その日には、この薬はもう終わっています。</source>
@@ -1614,7 +1618,7 @@ Pulse</translation>
     </message>
     <message>
         <source>薬の名前を入力してください。</source>
-        <translation>Please type the drug's name.</translation>
+        <translation>Please type the drug&apos;s name.</translation>
     </message>
     <message>
         <source>終了日を開始日より前にはできません。</source>
@@ -1630,7 +1634,7 @@ Pulse</translation>
     </message>
     <message>
         <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
-        <translation>The new dose must start after the medicine's first day.</translation>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
     </message>
     <message>
         <source>その日には、この薬はもう終わっています。</source>

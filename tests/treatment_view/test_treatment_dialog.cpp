@@ -276,6 +276,22 @@ private Q_SLOTS:
                  std::size_t(1));
     }
 
+    // Deleting the person says that their medicines go too; undo brings them back into the
+    // window.
+    void personDeletionTakesTheMedicines() {
+        Session s;
+        s.watcher.queue(medicine(u"アムロジピン"_s, u"5mg"_s, QDate(2026, 7, 1)));
+        s.button("addMedicationButton")->click();
+        s.watcher.pressOk();
+        child<QAction>(*s.mainWindow, "deletePersonAction")->trigger();
+        QVERIFY2(s.watcher.seen.last().text.endsWith(u"\n服薬1件と出来事0件も削除します。"_s),
+                 qPrintable(s.watcher.seen.last().text));
+        QCOMPARE(s.medicines(), QString());
+        s.undo();
+        s.pick(u"山田はな子"_s);
+        QCOMPARE(s.rows("medicationList"), QStringList{u"アムロジピン|5mg|2026/07/01|服用中"_s});
+    }
+
     // Events added, changed and removed; the window follows the person the main window
     // shows.
     void eventsAndThePersonShown() {
