@@ -1180,6 +1180,10 @@ Pulse</translation>
         <source>新しい名前が今の名前と同じです。</source>
         <translation>The new name is the same as the current one.</translation>
     </message>
+    <message>
+        <source>服薬%1件と出来事%2件も削除します。</source>
+        <translation>Their %1 medicines and %2 events are deleted too.</translation>
+    </message>
 </context>
 <context>
     <name>ReportRunner</name>
@@ -1266,6 +1270,47 @@ Pulse</translation>
     <message>
         <source>やり直し(&amp;R): %1</source>
         <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>%1 の追加</source>
+        <comment>a medicine</comment>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1 の修正</source>
+        <comment>a medicine</comment>
+        <translation>editing %1</translation>
+    </message>
+    <message>
+        <source>%1 の終了</source>
+        <comment>a medicine</comment>
+        <translation>ending %1</translation>
+    </message>
+    <message>
+        <source>%1 の削除</source>
+        <comment>a medicine</comment>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1 の用量の変更</source>
+        <comment>a medicine</comment>
+        <translation>changing the dose of %1</translation>
+    </message>
+    <message>
+        <source>%1 %2「%3」</source>
+        <translation>%1&apos;s event of %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1の追加</source>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1の削除</source>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1の修正</source>
+        <translation>editing %1</translation>
     </message>
 </context>
 <context>
@@ -1515,6 +1560,38 @@ Pulse</translation>
         <source>テーブルを新しい形式にできません。</source>
         <translation>The table cannot be brought up to the new format.</translation>
     </message>
+    <message>
+        <source>服薬と出来事を読めません。</source>
+        <translation>Cannot read the medicines and events.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を保存できません。</source>
+        <translation>Cannot save the medicines and events.</translation>
+    </message>
+    <message>
+        <source>氏名がありません。</source>
+        <translation>The name is missing.</translation>
+    </message>
+    <message>
+        <source>薬の名前がありません。</source>
+        <translation>The drug&apos;s name is missing.</translation>
+    </message>
+    <message>
+        <source>終了日が開始日より前です。</source>
+        <translation>The last day is before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容がありません。</source>
+        <translation>The event has no text.</translation>
+    </message>
+    <message>
+        <source>同じ薬を同じ日に始めた記録が既にあります。</source>
+        <translation>The same drug started on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>同じ日に同じ出来事が既にあります。</source>
+        <translation>The same event on the same day is already recorded.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
@@ -1539,6 +1616,240 @@ Pulse</translation>
         <comment>the grid&apos;s narrow column</comment>
         <extracomment>Glossary: the one place for the short word (&quot;PM&quot;); everywhere else it is &quot;Evening&quot;.</extracomment>
         <translation>PM</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentTexts</name>
+    <message>
+        <source>%1は、この操作の後に別のところで変更されています。</source>
+        <translation>%1 was changed elsewhere after this step.</translation>
+    </message>
+    <message>
+        <source>%1は、元に戻した後に別のところで変更されています。</source>
+        <translation>%1 was changed elsewhere after this step was undone.</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 (%3から)</source>
+        <translation>%2 of %1 (from %3)</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 の出来事「%3」</source>
+        <translation>the event &quot;%3&quot; of %1 on %2</translation>
+    </message>
+    <message>
+        <source>用量を変えられません。</source>
+        <translation>Cannot change the dose.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentView</name>
+    <message>
+        <source>服薬と出来事</source>
+        <translation>Medicines and events</translation>
+    </message>
+    <message>
+        <source>服薬</source>
+        <translation>Medicines</translation>
+    </message>
+    <message>
+        <source>薬</source>
+        <translation>Drug</translation>
+    </message>
+    <message>
+        <source>用量</source>
+        <translation>Dose</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>薬の追加(&amp;A)...</source>
+        <translation>&amp;Add medicine...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;C)...</source>
+        <translation>&amp;Change...</translation>
+    </message>
+    <message>
+        <source>用量の変更(&amp;D)...</source>
+        <translation>New &amp;dose...</translation>
+    </message>
+    <message>
+        <source>服用の終了(&amp;S)...</source>
+        <translation>&amp;Stop...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)...</source>
+        <translation>&amp;Remove...</translation>
+    </message>
+    <message>
+        <source>出来事</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>What happened</translation>
+    </message>
+    <message>
+        <source>出来事の追加(&amp;E)...</source>
+        <translation>Add &amp;event...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;M)...</source>
+        <translation>Chan&amp;ge...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;X)...</source>
+        <translation>Remo&amp;ve...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>名前が選ばれていません。</source>
+        <translation>No name is chosen.</translation>
+    </message>
+    <message>
+        <source>%1 さんの服薬と出来事</source>
+        <translation>Medicines and events of %1</translation>
+    </message>
+    <message>
+        <source>服薬と出来事 - %1</source>
+        <translation>Medicines and events - %1</translation>
+    </message>
+    <message>
+        <source>薬の追加</source>
+        <translation>Add medicine</translation>
+    </message>
+    <message>
+        <source>服薬の修正</source>
+        <translation>Change medicine</translation>
+    </message>
+    <message>
+        <source>%1 を削除しますか?</source>
+        <translation>Remove %1?</translation>
+    </message>
+    <message>
+        <source>出来事の追加</source>
+        <translation>Add event</translation>
+    </message>
+    <message>
+        <source>出来事の修正</source>
+        <translation>Change event</translation>
+    </message>
+    <message>
+        <source>%1 の出来事「%2」を削除しますか?</source>
+        <translation>Remove the event &quot;%2&quot; of %1?</translation>
+    </message>
+    <message>
+        <source>薬(&amp;N):</source>
+        <translation>Dru&amp;g:</translation>
+    </message>
+    <message>
+        <source>用量(&amp;O):</source>
+        <translation>D&amp;ose:</translation>
+    </message>
+    <message>
+        <source>例: 5mg 朝1回</source>
+        <translation>e.g. 5mg once in the morning</translation>
+    </message>
+    <message>
+        <source>開始日(&amp;S):</source>
+        <translation>&amp;First day:</translation>
+    </message>
+    <message>
+        <source>終了した(&amp;F)</source>
+        <translation>&amp;Stopped</translation>
+    </message>
+    <message>
+        <source>終了日(&amp;L):</source>
+        <translation>&amp;Last day:</translation>
+    </message>
+    <message>
+        <source>服薬の終了</source>
+        <translation>Stop medicine</translation>
+    </message>
+    <message>
+        <source>最後に飲んだ日(&amp;L):</source>
+        <translation>&amp;Last day taken:</translation>
+    </message>
+    <message>
+        <source>用量の変更</source>
+        <translation>New dose</translation>
+    </message>
+    <message>
+        <source>新しい用量(&amp;O):</source>
+        <translation>New d&amp;ose:</translation>
+    </message>
+    <message>
+        <source>新しい用量の開始日(&amp;S):</source>
+        <translation>New dose &amp;starts on:</translation>
+    </message>
+    <message>
+        <source>今の用量はその前の日で終わります。</source>
+        <translation>The present dose ends the day before.</translation>
+    </message>
+    <message>
+        <source>年月日(&amp;D):</source>
+        <translation>&amp;Date:</translation>
+    </message>
+    <message>
+        <source>内容(&amp;C):</source>
+        <translation>&amp;What happened:</translation>
+    </message>
+    <message>
+        <source>例: 受診、減塩を始めた</source>
+        <translation>e.g. saw the doctor, started eating less salt</translation>
+    </message>
+    <message>
+        <source>服用中</source>
+        <translation>still taken</translation>
+    </message>
+    <message>
+        <source>%1 (%2から)</source>
+        <translation>%1 (from %2)</translation>
+    </message>
+    <message>
+        <source>薬の名前を入力してください。</source>
+        <translation>Please type the drug&apos;s name.</translation>
+    </message>
+    <message>
+        <source>終了日を開始日より前にはできません。</source>
+        <translation>The last day cannot be before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容を入力してください。</source>
+        <translation>Please type what happened.</translation>
+    </message>
+    <message>
+        <source>今の用量と違う用量を入力してください。</source>
+        <translation>Please type a dose other than the present one.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
     </message>
 </context>
 <context>
@@ -2008,6 +2319,18 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>服薬と出来事(&amp;T)...</source>
+        <translation>Medicines and even&amp;ts...</translation>
+    </message>
+    <message>
+        <source>グラフに服薬を表示(&amp;K)</source>
+        <translation>Medi&amp;cines in the chart</translation>
+    </message>
+    <message>
+        <source>%1 も書き込みました。</source>
+        <translation>%1 was written too.</translation>
     </message>
 </context>
 <context>

@@ -257,6 +257,9 @@ void MainWindow::buildMenu() {
     referenceLinesAction_ =
         menuCommand(viewMenu_, "referenceLinesAction", tr("グラフに基準線を表示(&L)"));
     referenceLinesAction_->setCheckable(true);
+    medicineBandsAction_ =
+        menuCommand(viewMenu_, "medicineBandsAction", tr("グラフに服薬を表示(&K)"));
+    medicineBandsAction_->setCheckable(true);
 
     helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
@@ -342,6 +345,8 @@ void MainWindow::connectHandlers() {
     on(treatmentAction_, &QAction::triggered, [this] { showTreatment(); });
     on(referenceLinesAction_, &QAction::triggered,
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
+    on(medicineBandsAction_, &QAction::triggered,
+       [this] { showMedicineBands(medicineBandsAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { close(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
@@ -401,6 +406,7 @@ void MainWindow::loadSettings() {
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
     showReferenceLines(readReferenceLinesShown(settingsPath_));
+    medicineBandsAction_->setChecked(readMedicineBandsShown(settingsPath_));
     setUpBackups();
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
@@ -418,6 +424,7 @@ void MainWindow::saveSettings() {
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
         writeReferenceLinesShown(settingsPath_, referenceLinesAction_->isChecked());
+        writeMedicineBandsShown(settingsPath_, medicineBandsAction_->isChecked());
     } catch (const std::exception&) {
         showMessageBox(this, productName(), failure);
     }

@@ -169,6 +169,9 @@ private:
     void printDoctorReport();
     // The current person's medicines and events, in a window beside this one.
     void showTreatment();
+    // The medicine periods as bands on the chart, and the chart's medicines afresh.
+    void showMedicineBands(bool shown);
+    void updateMedicineBands();
     // The current person's report over the period and method the evaluation window shows
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
@@ -253,6 +256,7 @@ private:
     QAction* pulseAction_ = nullptr;
     QAction* evaluationAction_ = nullptr;
     QAction* referenceLinesAction_ = nullptr;
+    QAction* medicineBandsAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 

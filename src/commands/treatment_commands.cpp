@@ -34,8 +34,8 @@ QString named(const HealthEvent& e) {
 // `firstRun`: the step is being made for the first time, so a medicine or event already
 // there is the user's duplicate, which the store refuses in its own words, not a change made
 // elsewhere.
-void applyChange(MeasurementTable& table, const MedicationChange& change,
-                 ChangeDirection direction, bool firstRun) {
+void applyChange(MeasurementTable& table, const MedicationChange& change, ChangeDirection direction,
+                 bool firstRun) {
     const bool forward = direction == ChangeDirection::Forward;
     const std::optional<Medication>& expected = forward ? change.before : change.after;
     const std::optional<Medication>& wanted = forward ? change.after : change.before;
@@ -99,6 +99,75 @@ std::unique_ptr<TreatmentCommand> eventCommand(TreatmentStep step, const HealthE
 
 } // namespace
 
+void applyTreatmentChanges(MeasurementTable& table, const std::vector<MedicationChange>& medicines,
+                           const std::vector<EventChange>& events, ChangeDirection direction,
+                           bool firstRun) {
+    if (direction == ChangeDirection::Forward) {
+        applyAll(table, medicines, direction, firstRun);
+        applyAll(table, events, direction, firstRun);
+    } else {
+        applyAll(table, events, direction, false);
+        applyAll(table, medicines, direction, false);
+    }
+}
+
+TreatmentChanges renameTreatmentChanges(const MeasurementTable& table, const QString& from,
+                                        const QString& to, MergeKeeps keeps) {
+    TreatmentChanges changes;
+    if (from == to)
+        return changes;
+    for (const Medication& m : medicationsOf(table, from)) {
+        Medication renamed = m;
+        renamed.name = to;
+        const std::optional<Medication> theirs = storedMedication(table, renamed);
+        if (theirs && keeps == MergeKeeps::Target) {
+            changes.medicines.push_back({m, std::nullopt});
+            continue;
+        }
+        if (theirs)
+            changes.medicines.push_back({theirs, std::nullopt});
+        changes.medicines.push_back({m, renamed});
+    }
+    for (const HealthEvent& e : eventsOf(table, from)) {
+        HealthEvent renamed = e;
+        renamed.name = to;
+        if (hasEvent(table, renamed))
+            changes.events.push_back({e, std::nullopt});
+        else
+            changes.events.push_back({e, renamed});
+    }
+    return changes;
+}
+
+TreatmentChanges treatmentDeletionChanges(const MeasurementTable& table, const QString& name) {
+    TreatmentChanges changes;
+    for (const Medication& m : medicationsOf(table, name))
+        changes.medicines.push_back({m, std::nullopt});
+    for (const HealthEvent& e : eventsOf(table, name))
+        changes.events.push_back({e, std::nullopt});
+    return changes;
+}
+
+PersonCommand::PersonCommand(QString text, std::vector<ReadingChange> changes,
+                             TreatmentChanges treatment, QString shownAfterRedo,
+                             QString shownAfterUndo)
+    : ReadingsCommand(std::move(text), std::move(changes), std::move(shownAfterRedo),
+                      std::move(shownAfterUndo))
+    , treatment_(std::move(treatment)) {}
+
+void PersonCommand::apply(MeasurementTable& table, ChangeDirection direction,
+                          const ProgressHandler& progress) {
+    TableTransaction transaction(table);
+    if (direction == ChangeDirection::Forward) {
+        applyChangesWithin(table, changes(), direction, progress);
+        applyTreatmentChanges(table, treatment_.medicines, treatment_.events, direction, false);
+    } else {
+        applyTreatmentChanges(table, treatment_.medicines, treatment_.events, direction, false);
+        applyChangesWithin(table, changes(), direction, progress);
+    }
+    transaction.commit();
+}
+
 TreatmentCommand::TreatmentCommand(QString text, QString person,
                                    std::vector<MedicationChange> medicines,
                                    std::vector<EventChange> events)
@@ -110,13 +179,7 @@ TreatmentCommand::TreatmentCommand(QString text, QString person,
 void TreatmentCommand::apply(MeasurementTable& table, ChangeDirection direction,
                              const ProgressHandler&) {
     TableTransaction transaction(table);
-    if (direction == ChangeDirection::Forward) {
-        applyAll(table, medicines_, direction, !made_);
-        applyAll(table, events_, direction, !made_);
-    } else {
-        applyAll(table, events_, direction, false);
-        applyAll(table, medicines_, direction, false);
-    }
+    applyTreatmentChanges(table, medicines_, events_, direction, !made_);
     transaction.commit();
     made_ = true;
 }

@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "store/treatment.h"
+#include "undo/person_changes.h"
 
 #include <QDate>
 #include <QString>
@@ -21,6 +22,15 @@ struct EventChange {
     std::optional<HealthEvent> before;
     std::optional<HealthEvent> after;
 };
+
+// Makes the changes in order (Back: takes them back in the reverse order) inside the caller's
+// transaction, each after checking that the table holds what it expects (else
+// ChangedElsewhereError). `firstRun`: the step is made for the first time, so a medicine or
+// event already where one is added is the user's duplicate, refused by the store in its own
+// words, not a change made elsewhere.
+void applyTreatmentChanges(MeasurementTable& table, const std::vector<MedicationChange>& medicines,
+                           const std::vector<EventChange>& events, ChangeDirection direction,
+                           bool firstRun);
 
 // A step over one person's medicines and events. apply() makes the changes in order (taken
 // back in the reverse order) in one transaction, each after checking that the table holds
@@ -45,6 +55,35 @@ private:
     std::vector<MedicationChange> medicines_;
     std::vector<EventChange> events_;
     bool made_ = false;
+};
+
+// The medicines and events that go with a person when their readings are renamed or
+// deleted.
+struct TreatmentChanges {
+    std::vector<MedicationChange> medicines;
+    std::vector<EventChange> events;
+};
+// Gives every medicine and event of `from` the name `to`. A medicine `to` has with the same
+// drug and start keeps the one `keeps` says, as the readings of a shared slot do; an event
+// `to` has already stays once.
+TreatmentChanges renameTreatmentChanges(const MeasurementTable& table, const QString& from,
+                                        const QString& to, MergeKeeps keeps);
+// Removes every medicine and event of the person.
+TreatmentChanges treatmentDeletionChanges(const MeasurementTable& table, const QString& name);
+
+// A person command over the readings that carries the person's medicines and events along,
+// all in one transaction. Its size is the readings' (the count the user is asked about).
+class PersonCommand final : public ReadingsCommand {
+public:
+    PersonCommand(QString text, std::vector<ReadingChange> changes, TreatmentChanges treatment,
+                  QString shownAfterRedo, QString shownAfterUndo);
+
+    void apply(MeasurementTable& table, ChangeDirection direction,
+               const ProgressHandler& progress) override;
+    const TreatmentChanges& treatment() const { return treatment_; }
+
+private:
+    TreatmentChanges treatment_;
 };
 
 // The user's commands over medicines and events, named for the edit menu.

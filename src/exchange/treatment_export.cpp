@@ -70,6 +70,10 @@ QString eventFilePath(const QString& exportPath) {
 QStringList exportTreatmentForSpreadsheets(const MeasurementTable& table,
                                            const QString& exportPath) {
     QStringList written;
+    // A device or a pipe has no folder to write beside.
+    const QFileInfo target(exportPath);
+    if (target.exists() && !target.isFile())
+        return written;
     const std::vector<Medication> medicines = allMedications(table);
     if (!medicines.empty()) {
         QByteArray bytes = kUtf8ByteOrderMark;

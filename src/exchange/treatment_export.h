@@ -16,8 +16,9 @@ QString eventFilePath(const QString& exportPath);
 // events (氏名,年月日,内容) beside the spreadsheet export at `exportPath`, each in a file of
 // its own as the export writes its own: UTF-8 with a byte-order mark, CR LF line ends, days
 // as yyyy/MM/dd, RFC 4180 quoting where a text needs it. A kind the table holds none of is
-// not written. Each file is replaced only once every byte of it is on the disk. Returns the
-// paths written; throws ExchangeError naming the file and the reason.
+// not written, nor anything beside a device or a pipe. Each file is replaced only once every
+// byte of it is on the disk. Returns the paths written; throws ExchangeError naming the file
+// and the reason.
 QStringList exportTreatmentForSpreadsheets(const MeasurementTable& table,
                                            const QString& exportPath);
 

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,7 +109,12 @@ TreatmentDialog::TreatmentDialog(TableCommands& commands, QWidget* parent)
     closeRow->addStretch();
     closeButton_ = button(this, "closeButton", TreatmentViewTexts::tr("閉じる"), closeRow);
     layout->addLayout(closeRow);
-    resize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 80, fontMetrics().height() * 30);
+    // Room for a few months of medicines, within the screen it opens on.
+    QSize wanted(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 80,
+                 fontMetrics().height() * 30);
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(wanted);
 
     connect(addMedicationButton_, &QPushButton::clicked, this, [this] { addMedication(); });
     connect(changeMedicationButton_, &QPushButton::clicked, this, [this] { changeMedication(); });

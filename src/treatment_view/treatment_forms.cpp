@@ -99,13 +99,25 @@ QString EndForm::problem() const {
     return endProblem(stored_, lastDay());
 }
 
+namespace {
+
+// Today, within the days a new dose can start: after the first day, by the last day.
+QDate firstDayOffered(const Medication& stored, const QDate& today) {
+    QDate day = std::max(today, stored.start.addDays(1));
+    if (stored.end && day > *stored.end)
+        day = std::max(*stored.end, stored.start.addDays(1));
+    return day;
+}
+
+} // namespace
+
 DoseForm::DoseForm(const Medication& stored, const QDate& today, QWidget* parent)
     : CheckedForm(TreatmentViewTexts::tr("用量の変更"), parent)
     , stored_(stored) {
     form()->addRow(new QLabel(medicationName(stored), this));
     doseEdit_ = addLineEdit(TreatmentViewTexts::tr("新しい用量(&O):"), "doseEdit", stored.dose);
     firstDayPicker_ = addDatePicker(TreatmentViewTexts::tr("新しい用量の開始日(&S):"),
-                                    "firstDayPicker", std::max(today, stored.start.addDays(1)));
+                                    "firstDayPicker", firstDayOffered(stored, today));
     auto* note = new QLabel(TreatmentViewTexts::tr("今の用量はその前の日で終わります。"), this);
     note->setWordWrap(true);
     form()->addRow(note);

@@ -65,15 +65,15 @@ QString medicationStepText(TreatmentStep step, const Medication& medicine) {
     const QString what = medicine.name + u' ' + medicine.drug;
     switch (step) {
     case TreatmentStep::Addition:
-        return StepTexts::tr("%1 の追加").arg(what);
+        return StepTexts::tr("%1 の追加", "a medicine").arg(what);
     case TreatmentStep::Change:
-        return StepTexts::tr("%1 の修正").arg(what);
+        return StepTexts::tr("%1 の修正", "a medicine").arg(what);
     case TreatmentStep::End:
-        return StepTexts::tr("%1 の終了").arg(what);
+        return StepTexts::tr("%1 の終了", "a medicine").arg(what);
     case TreatmentStep::Removal:
-        return StepTexts::tr("%1 の削除").arg(what);
+        return StepTexts::tr("%1 の削除", "a medicine").arg(what);
     case TreatmentStep::DoseChange:
-        return StepTexts::tr("%1 の用量の変更").arg(what);
+        return StepTexts::tr("%1 の用量の変更", "a medicine").arg(what);
     }
     return what;
 }

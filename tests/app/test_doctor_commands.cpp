@@ -174,7 +174,7 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | 朝のみ表示(&M) | 夜のみ表示(&N) | 朝、夜表示(&B) | - | "
              u"最高血圧のグラフ(&S) | 最低血圧のグラフ(&D) | 脈拍数のグラフ(&P) | - | "
-             u"グラフに基準線を表示(&L)"_s);
+             u"グラフに基準線を表示(&L) | グラフに服薬を表示(&K)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
     QVERIFY(

@@ -6,12 +6,14 @@
 #include "children.h"
 #include "data_folder.h"
 #include "editing/entry_dialog.h"
+#include "files.h"
 #include "modal_watcher.h"
 #include "pdf_tools.h"
 #include "print_system.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/program_font.h"
 
 #include <QAction>
@@ -84,6 +86,30 @@ private Q_SLOTS:
         const QString text = tolvi::test::pdfText(pdf);
         for (const QString& expected : {u"血圧グラフ"_s, u"最高血圧"_s, u"03/25"_s, u"03/31"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected + u" in "_s + text));
+    }
+
+    // The medicine bands shown in the window are printed with the chart.
+    void chartIsPrintedWithItsMedicineBands() {
+        {
+            tolvi::MeasurementTable table;
+            table.setDatabaseName(folder_.path());
+            table.setTableName(tolvi::kDefaultTableName);
+            table.open();
+            if (tolvi::medicationsOf(table, u"母"_s).empty())
+                tolvi::insertMedication(table, {u"母"_s, u"アムロジピン"_s, u"5mg"_s,
+                                                QDate(2025, 3, 28), std::nullopt});
+        }
+        const QString settings = folder_.writeSettings();
+        tolvi::test::writeFile(settings, tolvi::test::fileBytes(settings) + "MedicineBands=1\n");
+        const tolvi::test::ScopedClock clock{kNow};
+        MainWindow window(settings);
+
+        child<QAction>(window, "printChartAction")->trigger();
+
+        const QString pdf = printSystem_->waitForPrintedPdf();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(printSystem_->log()));
+        const QString text = tolvi::test::pdfText(pdf);
+        QVERIFY2(text.contains(u"アムロジピン 5mg"_s), qPrintable(text));
     }
 
     // The report's figures as the queue printed them.

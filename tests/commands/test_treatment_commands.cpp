@@ -2,6 +2,7 @@
 // the history, made, undone and redone as the sqlite3 shell reads the tables, refused
 // without a change when the rows were changed elsewhere.
 #include "commands/change_notifier.h"
+#include "commands/reading_commands.h"
 #include "commands/table_commands.h"
 #include "commands/treatment_commands.h"
 #include "data_folder.h"
@@ -170,6 +171,47 @@ private Q_SLOTS:
             t.table.filePath(),
             u"INSERT INTO 出来事 VALUES ('山田はな子', '2026-07-01', '受診')"_s);
         QVERIFY_THROWS_EXCEPTION(tolvi::ChangedElsewhereError, t.commands.undo());
+    }
+
+    // Renaming a person carries their medicines and events along, in the same step as the
+    // readings: onto another person, a medicine both have keeps the one the merge keeps, and
+    // an event both have stays once. Deleting a person deletes them too; undo brings all back.
+    void personCommandsCarryTheTreatment_data() {
+        QTest::addColumn<bool>("keepRenamed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the target's kept")
+            << false
+            << u"山田太郎|アムロジピン|2.5mg|2026-07-01|\n--\n山田太郎|2026-07-01|受診\n--\n2\n"_s;
+        QTest::newRow("the renamed one's kept")
+            << true
+            << u"山田太郎|アムロジピン|5mg 朝1回|2026-07-01|\n--\n山田太郎|2026-07-01|受診\n--\n2\n"_s;
+    }
+    void personCommandsCarryTheTreatment() {
+        QFETCH(bool, keepRenamed);
+        QFETCH(QString, after);
+        Table t;
+        tolvi::test::addReadings(t.table, {u"山田太郎|2026/07/02|1|130|80|70|"_s});
+        tolvi::insertMedication(t.table, {u"山田太郎"_s, u"アムロジピン"_s, u"2.5mg"_s,
+                                          QDate(2026, 7, 1), std::nullopt});
+        tolvi::insertEvent(t.table, {u"山田太郎"_s, QDate(2026, 7, 1), u"受診"_s});
+        const QString before = t.dump();
+
+        t.commands.run(tolvi::renameCommand(t.table, kHana, u"山田太郎"_s,
+                                            keepRenamed ? tolvi::MergeKeeps::Renamed
+                                                        : tolvi::MergeKeeps::Target));
+        QCOMPARE(t.dump(), after);
+        t.commands.undo();
+        QCOMPARE(t.dump(), before);
+        t.commands.redo();
+        QCOMPARE(t.dump(), after);
+        t.commands.undo();
+
+        t.commands.run(tolvi::personDeletionCommand(t.table, kHana));
+        QCOMPARE(
+            t.dump(),
+            u"山田太郎|アムロジピン|2.5mg|2026-07-01|\n--\n山田太郎|2026-07-01|受診\n--\n1\n"_s);
+        t.commands.undo();
+        QCOMPARE(t.dump(), before);
     }
 
     // A dose cannot change on or before the start, nor after the medicine ended.

@@ -7,6 +7,7 @@
 #include "data_folder.h"
 #include "editing/date_picker.h"
 #include "editing/entry_dialog.h"
+#include "files.h"
 #include "modal_watcher.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -14,6 +15,9 @@
 #include "store/table_files.h"
 #include "treatment_view/treatment_dialog.h"
 #include "treatment_view/treatment_forms.h"
+#include "views/medicine_bands.h"
+#include "views/pressure_chart.h"
+#include "views/trend_chart.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -230,6 +234,62 @@ private Q_SLOTS:
         QVERIFY2(s.watcher.seen.last().text.contains(u"同じ薬を同じ日に始めた"_s),
                  qPrintable(s.watcher.seen.last().text));
         QCOMPARE(s.rows("medicationList").size(), 1);
+    }
+
+    // 表示 → グラフに服薬を表示 is off until chosen, then draws the person's medicines on the
+    // main window's chart, follows an undo, and is kept in the settings file.
+    void chartBandsFollowTheMenuItemAndTheHistory() {
+        Session s;
+        s.watcher.queue(medicine(u"アムロジピン"_s, u"5mg"_s, QDate(2026, 7, 1)));
+        s.button("addMedicationButton")->click();
+        auto* item = child<QAction>(*s.mainWindow, "medicineBandsAction");
+        QCOMPARE(item->text(), u"グラフに服薬を表示(&K)"_s);
+        QVERIFY(item->isCheckable() && !item->isChecked());
+        const auto bands = [&s] {
+            return child<tolvi::TrendChart>(*s.mainWindow, "chart")
+                ->pressureChart()
+                ->medicineBands()
+                .spans()
+                .size();
+        };
+        QCOMPARE(bands(), std::size_t(0));
+
+        item->trigger();
+        QCOMPARE(bands(), std::size_t(1));
+        s.undo();
+        QCOMPARE(bands(), std::size_t(0));
+        s.redo();
+        QCOMPARE(bands(), std::size_t(1));
+        s.pick(u"山田太郎"_s);
+        QCOMPARE(bands(), std::size_t(0));
+
+        s.mainWindow->close();
+        QVERIFY(tolvi::test::fileBytes(s.folder.file(u"tolvi.ini"_s)).contains("MedicineBands=1"));
+        // At the next start, on the first person in the list.
+        MainWindow again(s.folder.file(u"tolvi.ini"_s));
+        QVERIFY(child<QAction>(again, "medicineBandsAction")->isChecked());
+        QCOMPARE(child<tolvi::TrendChart>(again, "chart")
+                     ->pressureChart()
+                     ->medicineBands()
+                     .spans()
+                     .size(),
+                 std::size_t(1));
+    }
+
+    // Deleting the person says that their medicines go too; undo brings them back into the
+    // window.
+    void personDeletionTakesTheMedicines() {
+        Session s;
+        s.watcher.queue(medicine(u"アムロジピン"_s, u"5mg"_s, QDate(2026, 7, 1)));
+        s.button("addMedicationButton")->click();
+        s.watcher.pressOk();
+        child<QAction>(*s.mainWindow, "deletePersonAction")->trigger();
+        QVERIFY2(s.watcher.seen.last().text.endsWith(u"\n服薬1件と出来事0件も削除します。"_s),
+                 qPrintable(s.watcher.seen.last().text));
+        QCOMPARE(s.medicines(), QString());
+        s.undo();
+        s.pick(u"山田はな子"_s);
+        QCOMPARE(s.rows("medicationList"), QStringList{u"アムロジピン|5mg|2026/07/01|服用中"_s});
     }
 
     // Events added, changed and removed; the window follows the person the main window
