@@ -378,10 +378,6 @@
         <translation>Chart of %1 days (%2)</translation>
     </message>
     <message>
-        <source>氏名: %1  評価期間: %2  作成日: %3(2/2)</source>
-        <translation>Name: %1  Period: %2  Printed: %3 (2/2)</translation>
-    </message>
-    <message>
         <source>長期の推移: 月ごとの平均(%1〜%2)</source>
         <translation>The long view: monthly means (%1 to %2)</translation>
     </message>
@@ -392,6 +388,10 @@
     <message>
         <source>医師用レポートを描けません: 次のページを始められませんでした</source>
         <translation>Cannot draw the report for the doctor: the next page could not be started</translation>
+    </message>
+    <message>
+        <source>氏名: %1  評価期間: %2  作成日: %3(%4/%5)</source>
+        <translation>Name: %1  Period: %2  Printed: %3 (%4/%5)</translation>
     </message>
 </context>
 <context>
@@ -841,6 +841,10 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>最高血圧 %1 が最低血圧 %2 以下</source>
         <translation>systolic %1 not above diastolic %2</translation>
+    </message>
+    <message>
+        <source>この期間の平均は服薬の変更(%1)の前と後をまたいでいます。変更の前後は別に比べています。</source>
+        <translation>The means of this period run across a change of medicine (%1); before and after are compared separately.</translation>
     </message>
 </context>
 <context>
