@@ -250,8 +250,23 @@ void TestTreatmentReport::personsOnThePage() {
     // Nothing on the page is set below 8 pt.
     const QList<tolvi::test::PdfWord> words = tolvi::test::pdfWords(pdf);
     QVERIFY(!words.isEmpty());
-    for (const tolvi::test::PdfWord& word : words)
-        QVERIFY2(word.height >= 8.0, qPrintable(u"%1 at %2 pt"_s.arg(word.text).arg(word.height)));
+    int verdicts = 0;
+    int summaries = 0;
+    for (const tolvi::test::PdfWord& word : words) {
+        const QString what = u"%1 at %2 pt"_s.arg(word.text).arg(word.height);
+        QVERIFY2(word.height >= 8.0, qPrintable(what));
+        // The verdicts at 11 pt or more, the summary's means at 10 pt or more.
+        if (word.text.startsWith(u"家庭高血圧:"_s)) {
+            QVERIFY2(word.height >= 11.0, qPrintable(what));
+            ++verdicts;
+        }
+        if (word.text.contains(u"mmHg、脈拍"_s)) {
+            QVERIFY2(word.height >= 10.0, qPrintable(what));
+            ++summaries;
+        }
+    }
+    QCOMPARE(verdicts, 1);
+    QCOMPARE(summaries, 2);
 }
 
 // A chosen period longer than four weeks is charted whole, its months named under the axis;
