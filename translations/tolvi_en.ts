@@ -1625,12 +1625,12 @@ Pulse</translation>
 <context>
     <name>TreatmentTexts</name>
     <message>
-        <source>%1は、この操作の後に別のところで変更されています。</source>
-        <translation>%1 was changed elsewhere after this step.</translation>
+        <source>%1は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step. Undoing it would lose that change, so nothing was changed.</translation>
     </message>
     <message>
-        <source>%1は、元に戻した後に別のところで変更されています。</source>
-        <translation>%1 was changed elsewhere after this step was undone.</translation>
+        <source>%1は、元に戻した後に別のところで変更されています。やり直すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step was undone. Redoing it would lose that change, so nothing was changed.</translation>
     </message>
     <message>
         <source>%1 さんの %2 (%3から)</source>

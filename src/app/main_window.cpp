@@ -388,16 +388,10 @@ void MainWindow::startUp() {
     if (!table_.isChecking())
         QTimer::singleShot(0, this, [this] { runHandler([this] { afterTableVerdict(); }); });
     setUpGridColumns();
-    rebuildPersonList();
-    if (personList_->count() == 0)
-        return;
-    {
-        const QSignalBlocker blocker(personList_);
-        personList_->setCurrentRow(0);
-    }
-    currentName_ = personList_->item(0)->text();
-    refreshGrid();
-    setDataCommandsEnabled(true);
+    // The first look at the readings is shown as every change to the table is: the first
+    // person chosen. An empty table leaves the views as they were set up.
+    if (!table_.distinctNames().isEmpty())
+        notifier_.notify({QStringList(), QString(), true});
 }
 
 void MainWindow::loadSettings() {

@@ -8,6 +8,7 @@
 #include "undo/step_texts.h"
 
 namespace tolvi {
+
 void addReading(TableCommands& commands, const Measurement& reading) {
     const MeasurementTable& table = commands.table();
     // A taken slot is the user's mistake, refused as the table itself refuses it, not as a

@@ -15,9 +15,13 @@ class TreatmentTexts {
 
 [[noreturn]] void changedElsewhere(const QString& what, ChangeDirection direction) {
     const QString message =
-        direction == ChangeDirection::Forward
-            ? TreatmentTexts::tr("%1は、この操作の後に別のところで変更されています。").arg(what)
-            : TreatmentTexts::tr("%1は、元に戻した後に別のところで変更されています。").arg(what);
+        direction == ChangeDirection::Back
+            ? TreatmentTexts::tr("%1は、この操作の後に別のところで変更されています。"
+                                 "元に戻すと、その変更が失われるため、何も変更しませんでした。")
+                  .arg(what)
+            : TreatmentTexts::tr("%1は、元に戻した後に別のところで変更されています。"
+                                 "やり直すと、その変更が失われるため、何も変更しませんでした。")
+                  .arg(what);
     throw ChangedElsewhereError(message.toStdString());
 }
 

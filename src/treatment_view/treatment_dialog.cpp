@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/named.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -180,6 +181,12 @@ void TreatmentDialog::refresh() {
     fill(*medicationList_, medicineRows, medicineAt);
     fill(*eventList_, eventRows, eventAt);
     showButtons();
+}
+
+void TreatmentDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showButtons();
 }
 
 void TreatmentDialog::showButtons() {

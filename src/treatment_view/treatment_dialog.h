@@ -36,6 +36,11 @@ public:
     void follow(const QString& person);
     const QString& person() const { return person_; }
 
+protected:
+    // The commands that write come on once the table may be written (its check may end
+    // while the window is open).
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void showButtons();

@@ -241,8 +241,10 @@ void TestReadingCommands::stepsUndoInOrder() {
 // half undone.
 void TestReadingCommands::undoOfASlotChangedElsewhereIsRefused() {
     Table t;
-    t.commands.run(tolvi::personDeletionCommand(t.table, u"母"_s));
-    tolvi::addReading(t.commands, reading(u"父"_s, 1, TimeOfDay::Morning, 133));
+    auto changes = tolvi::personDeletionChanges(t.table, u"母"_s);
+    changes.push_back(tolvi::readingChange(
+        std::nullopt, tolvi::nullableReading(reading(u"父"_s, 1, TimeOfDay::Morning, 133))));
+    t.commands.run(std::make_unique<tolvi::ReadingsCommand>(u"step"_s, changes));
     t.shell(u"UPDATE 血圧表 SET 最高血圧 = 135 WHERE 氏名 = '父'"_s);
     const QString changedElsewhere = t.dump();
 
@@ -256,13 +258,13 @@ void TestReadingCommands::undoOfASlotChangedElsewhereIsRefused() {
                  qPrintable(message));
     }
     QCOMPARE(t.dump(), changedElsewhere);
-    QCOMPARE(t.commands.stack().index(), 2);
+    QCOMPARE(t.commands.stack().index(), 1);
+    QVERIFY(t.commands.stack().canUndo());
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(told(spy, 0).persons, QStringList{u"父"_s});
+    QCOMPARE(told(spy, 0).persons, (QStringList{u"母"_s, u"父"_s}));
 
-    // Once the other change is taken back, the undo goes through, and the one before it.
+    // Once the other change is taken back, the undo goes through.
     t.shell(u"UPDATE 血圧表 SET 最高血圧 = 133 WHERE 氏名 = '父'"_s);
-    t.commands.undo();
     t.commands.undo();
     QVERIFY(t.dump().contains(u"母|2024-03-04|1|131|84|70|"_s));
     QVERIFY(!t.dump().contains(u"父"_s));

@@ -156,7 +156,15 @@ private Q_SLOTS:
         tolvi::test::sqliteShell(t.table.filePath(),
                                  u"UPDATE 服薬 SET 用量 = '7.5mg' WHERE 開始日 = '2026-08-15'"_s);
         const QString changed = t.dump();
-        QVERIFY_THROWS_EXCEPTION(tolvi::ChangedElsewhereError, t.commands.undo());
+        try {
+            t.commands.undo();
+            QFAIL("the undo was made");
+        } catch (const tolvi::ChangedElsewhereError& e) {
+            QCOMPARE(
+                QString::fromUtf8(e.what()),
+                u"山田はな子 さんの アムロジピン (2026/08/15から)は、この操作の後に別のところで"
+                "変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。"_s);
+        }
         QCOMPARE(t.dump(), changed);
         QCOMPARE(t.commands.stack().count(), 1);
 
