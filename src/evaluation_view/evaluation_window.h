@@ -27,9 +27,10 @@ class MeasurementTable;
 // stays open beside the main window: the period (editable, up to today), notes on it, a
 // summary of the means, the treatment target (for a person taking a medicine), the
 // categories and verdicts in bold, the figures, the readings before and after a change of
-// treatment chosen from a list (the latest change of a medicine at first), the months of the last year as a
-// table and a chart, the method and the note that this is no diagnosis. The window takes the size
-// its contents need whenever they change, within the screen; what the screen cannot hold scrolls.
+// treatment chosen from a list (the latest change of a medicine at first), the months of the last
+// year as a table and a chart, the method and the note that this is no diagnosis. The window takes
+// the size its contents need whenever they change, within the screen; what the screen cannot hold
+// scrolls.
 class EvaluationWindow final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EvaluationWindow)
