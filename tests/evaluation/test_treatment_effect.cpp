@@ -68,6 +68,7 @@ class TestTreatmentEffect : public QObject {
 private Q_SLOTS:
     void tQuantileMatchesTheTable_data();
     void tQuantileMatchesTheTable();
+    void tQuantileBetweenWholeDegreesOfFreedom();
     void incompleteBetaAtKnownValues();
     void changesFoundInTheMedicines();
     void beforeAndAfterAChange_data();
@@ -96,9 +97,17 @@ void TestTreatmentEffect::tQuantileMatchesTheTable() {
     QFETCH(double, t);
     const double computed = studentTQuantile(p, degreesOfFreedom);
     QVERIFY2(std::abs(computed - t) < 0.0006, qPrintable(QString::number(computed, 'f', 6)));
-    // Between whole degrees of freedom the quantile lies between its neighbours.
+    QVERIFY(std::abs(studentTDistribution(computed, degreesOfFreedom) - p) < 1e-9);
+}
+
+// Welch's degrees of freedom are seldom whole: the quantile between two whole ones lies
+// between theirs.
+void TestTreatmentEffect::tQuantileBetweenWholeDegreesOfFreedom() {
     const double between = studentTQuantile(0.975, 17.5);
-    QVERIFY(between < tabulatedT(17) && between > tabulatedT(18));
+    QVERIFY2(between < tabulatedT(17) && between > tabulatedT(18),
+             qPrintable(QString::number(between, 'f', 4)));
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, studentTQuantile(1.0, 5));
+    QVERIFY_THROWS_EXCEPTION(std::domain_error, studentTQuantile(0.5, 0));
 }
 
 void TestTreatmentEffect::incompleteBetaAtKnownValues() {
