@@ -3,9 +3,11 @@
 #include "app/command_line.h"
 #include "app/ini_file.h"
 #include "app/main_window.h"
+#include "app/report_runner.h"
 #include "app/settings.h"
 #include "app/settings_refusal.h"
 #include "app/windows.h"
+#include "editing/clock.h"
 #include "store/file_size_limit.h"
 #include "translation/language.h"
 
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
     default:
         break;
     }
+    // A report shows no window (nor does its refusal), so it needs no display either.
+    if (commandLine.namesReport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     tolvi::TolviApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));
@@ -58,6 +63,21 @@ int main(int argc, char** argv) {
     }
     // Lives past the windows, so that a failure's box speaks the chosen language too.
     std::optional<tolvi::ProgramTranslations> translations;
+    if (commandLine.parse(QCoreApplication::arguments()) == tolvi::CommandLine::Request::Report) {
+        try {
+            translations.emplace(
+                commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
+            tolvi::writeRequestedReport(
+                commandLine.reportRequest(),
+                tolvi::settingsFilePath(commandLine.settingsArguments(),
+                                        QCoreApplication::applicationFilePath()),
+                tolvi::currentDateTime().date());
+            return 0;
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            return 1;
+        }
+    }
     try {
         translations.emplace(
             commandLine.language().value_or(tolvi::languageFor(QLocale::system())));

@@ -4,6 +4,7 @@
 #include "store/measurement_table.h"
 #include "store/store_texts.h"
 #include "table_commands.h"
+#include "treatment_commands.h"
 #include "undo/step_texts.h"
 
 namespace tolvi {
@@ -46,16 +47,17 @@ void deleteReading(TableCommands& commands, const ReadingKey& key) {
 
 std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
                                                const QString& to, MergeKeeps keeps) {
-    return std::make_unique<ReadingsCommand>(renameStepText(from, to),
-                                             renameChanges(table, from, to, keeps), to, from);
+    return std::make_unique<PersonCommand>(
+        renameStepText(from, to), renameChanges(table, from, to, keeps),
+        renameTreatmentChanges(table, from, to, keeps), to, from);
 }
 
 std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
                                                        const QString& name) {
     std::vector<ReadingChange> changes = personDeletionChanges(table, name);
     const auto count = static_cast<qint64>(changes.size());
-    return std::make_unique<ReadingsCommand>(personDeletionStepText(name, count),
-                                             std::move(changes), QString(), name);
+    return std::make_unique<PersonCommand>(personDeletionStepText(name, count), std::move(changes),
+                                           treatmentDeletionChanges(table, name), QString(), name);
 }
 
 } // namespace tolvi

@@ -2,6 +2,7 @@
 
 #include "log_owner.h"
 #include "measurement_table_impl.h"
+#include "schema_steps.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
@@ -169,6 +170,13 @@ bool MeasurementTable::isReadOnly() const {
 
 bool MeasurementTable::isDamaged() const {
     return isOpen() && d->opened.damaged;
+}
+
+sqlite::Database& MeasurementTable::connectionInStore(bool toWrite) const {
+    d->requireOpen();
+    if (toWrite)
+        d->requireWritable();
+    return *d->opened.db;
 }
 
 QStringList MeasurementTable::openNotices() const {

@@ -188,6 +188,11 @@ public:
     CopyCounts replaceContentsFrom(const QString& copyPath,
                                    const std::function<CopyCounts()>& beforeReplacing);
 
+    // For the store's own tables kept beside the readings (treatment.cpp): the open
+    // connection. With `toWrite`, refuses (StoreError) a table that takes no change, as a
+    // change of the readings is refused.
+    sqlite::Database& connectionInStore(bool toWrite) const;
+
 private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
                        std::optional<int> systolic, std::optional<int> diastolic,

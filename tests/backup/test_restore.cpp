@@ -14,6 +14,7 @@
 #include "store/table_copy.h"
 #include "store/table_files.h"
 #include "store/table_schema.h"
+#include "store/treatment.h"
 #include "table_faults_support.h"
 #include "table_fixture.h"
 #include "table_process.h"
@@ -154,6 +155,46 @@ private Q_SLOTS:
         live.close();
         QCOMPARE(recordsIn(table).size(), expected.size() + 1);
         QCOMPARE(integrity(table), QStringLiteral("ok"));
+    }
+
+    // A copy holds the medicines and events beside the readings, and a restore brings them
+    // back with the readings; a copy of the first version (readings only) is brought up to
+    // the program's version, so the restored table takes medicines again.
+    void medicinesTravelWithCopies() {
+        DataFolder folder;
+        fillTable(folder.path(), 0, 20);
+        const QString table = tablePath(folder.path());
+        const Medication amlodipine{QStringLiteral("名前0"), QStringLiteral("アムロジピン"),
+                                    QStringLiteral("5mg 朝1回"), QDate(2026, 7, 1), std::nullopt};
+        const HealthEvent visit{QStringLiteral("名前0"), QDate(2026, 7, 1), QStringLiteral("受診")};
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        MeasurementTable live;
+        openIn(live, folder.path());
+        insertMedication(live, amlodipine);
+        insertEvent(live, visit);
+        const QString copy =
+            backups.backUp([&live](const QString& t) { return live.copyTo(t); }).path;
+        QVERIFY(removeMedication(live, amlodipine));
+        QVERIFY(removeEvent(live, visit));
+        insertMedication(live, {QStringLiteral("名前1"), QStringLiteral("カンデサルタン"),
+                                QString(), QDate(2026, 8, 1), std::nullopt});
+
+        restoreTable(live, copy, backups);
+        QCOMPARE(medicationsOf(live, QStringLiteral("名前0")), std::vector<Medication>{amlodipine});
+        QCOMPARE(eventsOf(live, QStringLiteral("名前0")), std::vector<HealthEvent>{visit});
+        QVERIFY(medicationsOf(live, QStringLiteral("名前1")).empty());
+
+        DataFolder old(DataFolder::WithoutTemplates);
+        const QString oldCopy = old.file(QStringLiteral("血圧表.DB"));
+        sqliteShell(oldCopy, QString::fromUtf8(schema::kCreate) +
+                                 QStringLiteral("INSERT INTO 血圧表 VALUES"
+                                                " ('昔', '2020-01-01', 1, 120, 80, 60, '')"));
+        QCOMPARE(restoreTable(live, oldCopy, backups).readings, 1);
+        QVERIFY(medicationsOf(live, QStringLiteral("名前0")).empty());
+        insertMedication(live, amlodipine);
+        live.close();
+        QCOMPARE(sqliteShell(table, QStringLiteral("PRAGMA user_version; SELECT 薬 FROM 服薬")),
+                 QString::number(schema::kVersion) + QStringLiteral("\nアムロジピン\n"));
     }
 
     // While another program has the table open, the restore is refused before anything is

@@ -4,6 +4,7 @@
 #include "store/table_check.h"
 #include "store/table_files.h"
 #include "store/table_opening.h"
+#include "store/table_schema.h"
 #include "table_faults_support.h"
 #include "table_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <string>
 
 using namespace tolvi;
 using namespace Qt::StringLiterals;
@@ -172,7 +174,8 @@ private Q_SLOTS:
                                " 脈拍 INTEGER, コメント TEXT)");
         else if (kind == QLatin1String("newer"))
             makeDatabase(path, (std::string("CREATE TABLE 血圧表 (") + kColumnsAndKey +
-                                ") WITHOUT ROWID; PRAGMA user_version = 2;")
+                                ") WITHOUT ROWID; PRAGMA user_version = " +
+                                std::to_string(schema::kVersion + 1) + ";")
                                    .c_str());
         const bool isFile = QFileInfo(path).isFile();
         const QByteArray before = isFile ? fileBytes(path) : QByteArray();
