@@ -1,5 +1,6 @@
 // MainWindow's window of the current person's medicines and events, and their bands on the
 // chart.
+#include "application.h"
 #include "main_window.h"
 #include "store/store_error.h"
 #include "store/treatment.h"
@@ -13,8 +14,12 @@
 namespace tolvi {
 
 void MainWindow::showTreatment() {
-    if (!treatmentDialog_)
+    if (!treatmentDialog_) {
         treatmentDialog_ = named(new TreatmentDialog(*commands_, this), "treatmentDialog");
+        // After the main window's own views: a rename or a restore has settled the person.
+        connect(&notifier_, &ChangeNotifier::tableChanged, treatmentDialog_,
+                [this] { runHandler([this] { treatmentDialog_->follow(currentName_); }); });
+    }
     treatmentDialog_->showFor(currentName_);
 }
 

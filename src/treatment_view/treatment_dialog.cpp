@@ -67,6 +67,7 @@ TreatmentDialog::TreatmentDialog(TableCommands& commands, QWidget* parent)
     setWindowTitle(TreatmentViewTexts::tr("服薬と出来事"));
     auto* layout = new QVBoxLayout(this);
     personLabel_ = named(new QLabel(this), "personLabel");
+    personLabel_->setWordWrap(true);
     layout->addWidget(personLabel_);
 
     auto* medicines = new QGroupBox(TreatmentViewTexts::tr("服薬"), this);
@@ -161,13 +162,23 @@ void TreatmentDialog::refresh() {
     const MeasurementTable& table = commands_.table();
     medicines_.clear();
     events_.clear();
-    if (!person_.isEmpty() && table.isOpen()) {
-        medicines_ = medicationsOf(table, person_);
-        events_ = eventsOf(table, person_);
+    QString unreadable;
+    try {
+        if (!person_.isEmpty() && table.isOpen()) {
+            medicines_ = medicationsOf(table, person_);
+            events_ = eventsOf(table, person_);
+        }
+    } catch (const std::exception& e) {
+        // A damaged table whose medicines cannot be read: the window says so and lists none.
+        medicines_.clear();
+        events_.clear();
+        unreadable = QString::fromUtf8(e.what());
     }
     personLabel_->setText(person_.isEmpty()
                               ? TreatmentViewTexts::tr("名前が選ばれていません。")
                               : TreatmentViewTexts::tr("%1 さんの服薬と出来事").arg(person_));
+    if (!unreadable.isEmpty())
+        personLabel_->setText(personLabel_->text() + u'\n' + unreadable);
     setWindowTitle(person_.isEmpty() ? TreatmentViewTexts::tr("服薬と出来事")
                                      : TreatmentViewTexts::tr("服薬と出来事 - %1").arg(person_));
     std::vector<QStringList> medicineRows;

@@ -107,14 +107,25 @@ PrintSystem::PrintSystem() {
             return;
         }
     }
+    // The scheduler answers before it takes every request: a refused one is tried again.
     const QString printed = d.filePath(QStringLiteral("out/printed.pdf"));
-    if (!ready ||
-        !run(QStringLiteral("lpadmin"),
-             {QStringLiteral("-p"), kQueue, QStringLiteral("-E"), QStringLiteral("-v"),
-              QStringLiteral("file://") + printed, QStringLiteral("-P"),
-              d.filePath(QStringLiteral("pdf.ppd"))}) ||
-        !run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}))
-        failure_ = QStringLiteral("cannot set up the PDF queue: ") + log();
+    const QStringList addQueue{QStringLiteral("-p"),
+                               kQueue,
+                               QStringLiteral("-E"),
+                               QStringLiteral("-v"),
+                               QStringLiteral("file://") + printed,
+                               QStringLiteral("-P"),
+                               d.filePath(QStringLiteral("pdf.ppd"))};
+    QString refused;
+    bool added = false;
+    for (QDeadlineTimer deadline(20000); ready && !added && !deadline.hasExpired();) {
+        added = run(QStringLiteral("lpadmin"), addQueue, nullptr, &refused) &&
+                run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), kQueue}, nullptr, &refused);
+        if (!added)
+            QThread::msleep(200);
+    }
+    if (!added)
+        failure_ = QStringLiteral("cannot set up the PDF queue: ") + refused + u'\n' + log();
 }
 
 PrintSystem::~PrintSystem() {
@@ -133,7 +144,8 @@ QString PrintSystem::queueName() const {
     return kQueue;
 }
 
-bool PrintSystem::run(const QString& program, const QStringList& arguments, QString* output) {
+bool PrintSystem::run(const QString& program, const QStringList& arguments, QString* output,
+                      QString* errors) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
@@ -143,6 +155,8 @@ bool PrintSystem::run(const QString& program, const QStringList& arguments, QStr
     }
     if (output != nullptr)
         *output = QString::fromUtf8(process.readAllStandardOutput());
+    if (errors != nullptr)
+        *errors = QString::fromUtf8(process.readAllStandardError());
     return process.exitCode() == 0;
 }
 

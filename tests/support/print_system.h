@@ -33,7 +33,8 @@ public:
     QString log() const;
 
 private:
-    bool run(const QString& program, const QStringList& arguments, QString* output = nullptr);
+    bool run(const QString& program, const QStringList& arguments, QString* output = nullptr,
+             QString* errors = nullptr);
     bool allJobsEnded();
 
     QTemporaryDir dir_;

@@ -292,6 +292,27 @@ private Q_SLOTS:
         QCOMPARE(s.rows("medicationList"), QStringList{u"アムロジピン|5mg|2026/07/01|服用中"_s});
     }
 
+    // A rename carries the medicines to the new name, and the window follows it there.
+    void renameIsFollowed() {
+        Session s;
+        s.watcher.queue(medicine(u"アムロジピン"_s, u"5mg"_s, QDate(2026, 7, 1)));
+        s.button("addMedicationButton")->click();
+        s.watcher.queue([](QWidget* window) {
+            auto* edit = window->findChild<QLineEdit*>(u"nameEdit"_s);
+            QVERIFY(edit);
+            edit->setText(u"山田花子"_s);
+            child<QPushButton>(*window, "okButton")->click();
+        });
+        child<QAction>(*s.mainWindow, "renamePersonAction")->trigger();
+        QVERIFY2(s.dialog->windowTitle().endsWith(u"山田花子"_s),
+                 qPrintable(s.dialog->windowTitle()));
+        QCOMPARE(s.rows("medicationList"), QStringList{u"アムロジピン|5mg|2026/07/01|服用中"_s});
+        QCOMPARE(s.medicines(), u"山田花子|アムロジピン|5mg|2026-07-01|\n"_s);
+        s.undo();
+        QVERIFY(s.dialog->windowTitle().endsWith(u"山田はな子"_s));
+        QCOMPARE(s.rows("medicationList").size(), 1);
+    }
+
     // Events added, changed and removed; the window follows the person the main window
     // shows.
     void eventsAndThePersonShown() {
