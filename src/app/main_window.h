@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bluetooth/occasion_store.h"
 #include "store/measurement_table.h"
 #include "views/grid_fill.h"
 #include "views/grid_row.h"
@@ -145,7 +144,6 @@ private:
 
     void importReadings();
     void importFromMonitor();
-    void monitorReadingsStored(const bluetooth::StoredOccasions& stored);
     void exportReadings();
     // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
     void exportForSpreadsheets();

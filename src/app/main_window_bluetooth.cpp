@@ -1,6 +1,7 @@
 // MainWindow's import from a Bluetooth blood pressure monitor.
-#include "bluetooth/occasion_store.h"
+#include "bluetooth/import_outcome.h"
 #include "bluetooth_view/monitor_import_dialog.h"
+#include "bluetooth_view/occasion_store.h"
 #include "main_window.h"
 #include "settings.h"
 #include "ui/message_box.h"
@@ -17,6 +18,9 @@ void MainWindow::importFromMonitor() {
     setup.rememberedPerson = [settingsPath = settingsPath_](const QString& address, int user) {
         return readMonitorPerson(settingsPath, address, user);
     };
+    setup.remembered = [settingsPath = settingsPath_](const QString& address, int user) {
+        return bluetooth::rememberedReadings(readMonitorReadings(settingsPath, address, user));
+    };
     setup.storedReading = [this](const ReadingKey& key) {
         return table_.storedReading(key);
     };
@@ -24,29 +28,21 @@ void MainWindow::importFromMonitor() {
     dialog.setObjectName(QStringLiteral("monitorImportDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // All or nothing: a failure leaves the table as it was and reaches the exception box.
-    const bluetooth::StoredOccasions stored = bluetooth::storeOccasions(table_, dialog.occasions());
-    monitorReadingsStored(stored);
+    // One step of the history, all or nothing: a failure leaves the table as it was and
+    // reaches the exception box.
+    std::vector<ReadingChange> changes = bluetooth::occasionChanges(table_, dialog.occasions());
+    const auto count = qint64(changes.size());
+    makeStep({monitorImportStepText(count), std::move(changes), {}, {}});
     for (const bluetooth::MonitorImportDialog::PersonChoice& choice : dialog.personChoices())
         writeMonitorPerson(settingsPath_, choice.address, choice.user, choice.person);
-    const int count = static_cast<int>(stored.added.size() + stored.replaced.size());
-    QString message = tr("血圧計の測定値を%1回分記録しました。").arg(count);
-    if (!stored.replaced.empty())
-        message +=
-            tr("(うち%1回分はすでにあった記録と入れ替えました。)").arg(stored.replaced.size());
-    showMessageBox(this, tr("血圧計から取り込む"), message);
-}
-
-// What was stored is one step of the history: the new readings, and the readings the
-// replaced ones held.
-void MainWindow::monitorReadingsStored(const bluetooth::StoredOccasions& stored) {
-    std::vector<ReadingChange> changes;
-    for (const Measurement& added : stored.added)
-        changes.push_back(readingChange(std::nullopt, nullableReading(added)));
-    for (const auto& [before, after] : stored.replaced)
-        changes.push_back(readingChange(before, nullableReading(after)));
-    recordStep({monitorImportStepText(qint64(changes.size())), std::move(changes), {}, {}});
-    showChangedReadings();
+    for (const auto& [user, stored] : dialog.preview().storedReadings()) {
+        const QString kept = readMonitorReadings(settingsPath_, dialog.address(), user);
+        writeMonitorReadings(settingsPath_, dialog.address(), user,
+                             bluetooth::rememberedText(bluetooth::withAdded(
+                                 bluetooth::rememberedReadings(kept), stored)));
+    }
+    showMessageBox(this, tr("血圧計から取り込む"),
+                   bluetooth::importOutcomeText(dialog.preview().outcome()));
 }
 
 } // namespace tolvi

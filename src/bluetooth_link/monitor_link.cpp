@@ -1,6 +1,12 @@
 #include "monitor_link.h"
 
 #include <QBluetoothLocalDevice>
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#endif
 #include <QBluetoothUuid>
 #include <QCoreApplication>
 #include <QLowEnergyCharacteristic>
@@ -29,9 +35,29 @@ QByteArray subscription(const QLowEnergyCharacteristic& characteristic) {
 } // namespace
 
 MonitorLink::MonitorLink(QObject* parent)
-    : QObject(parent)
-    , agent_(new QBluetoothDeviceDiscoveryAgent(this)) {
-    agent_->setLowEnergyDiscoveryTimeout(kDefaultScanDuration);
+    : QObject(parent) {}
+
+MonitorLink::~MonitorLink() {
+    if (agent_)
+        agent_->stop();
+    if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState) {
+        controller_->disconnect(this);
+        controller_->disconnectFromDevice();
+    }
+}
+
+void MonitorLink::setScanDuration(int milliseconds) {
+    scanDuration_ = milliseconds;
+    if (agent_)
+        agent_->setLowEnergyDiscoveryTimeout(milliseconds);
+}
+
+// Made only once bluetoothd has answered: its constructor already asks it things and waits.
+void MonitorLink::createAgent() {
+    if (agent_)
+        return;
+    agent_ = new QBluetoothDeviceDiscoveryAgent(this);
+    agent_->setLowEnergyDiscoveryTimeout(scanDuration_);
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
             &MonitorLink::deviceDiscovered);
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
@@ -41,35 +67,60 @@ MonitorLink::MonitorLink(QObject* parent)
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, &MonitorLink::scanError);
 }
 
-MonitorLink::~MonitorLink() {
-    agent_->stop();
-    if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState) {
-        controller_->disconnect(this);
-        controller_->disconnectFromDevice();
-    }
-}
-
-void MonitorLink::setScanDuration(int milliseconds) {
-    agent_->setLowEnergyDiscoveryTimeout(milliseconds);
-}
-
 void MonitorLink::startScan() {
     found_.clear();
-    const QList<QBluetoothHostInfo> adapters = QBluetoothLocalDevice::allDevices();
-    if (adapters.isEmpty()) {
+    const int question = ++asking_;
+#ifdef Q_OS_LINUX
+    if (!agent_) {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        if (!bus.isConnected()) {
+            bluezAnswered(true, false);
+            return;
+        }
+        Q_EMIT progress(tr("Bluetoothの準備をしています..."));
+        const QDBusMessage ask =
+            QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                           QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                           QStringLiteral("GetManagedObjects"));
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kAnswerTimeout), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question] {
+            watcher->deleteLater();
+            if (question != asking_)
+                return;
+            const QDBusMessage reply = watcher->reply();
+            const bool answered =
+                reply.type() == QDBusMessage::ReplyMessage ||
+                (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply") &&
+                 reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.Timeout"));
+            bluezAnswered(answered, reply.type() == QDBusMessage::ReplyMessage);
+        });
+        return;
+    }
+#endif
+    bluezAnswered(true, true);
+}
+
+void MonitorLink::bluezAnswered(bool answered, bool present) {
+    if (!answered) {
+        fail(LinkFailure::NotAnswering);
+        return;
+    }
+    if (!present || QBluetoothLocalDevice::allDevices().isEmpty()) {
         fail(LinkFailure::NoAdapter);
         return;
     }
+    createAgent();
     agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
 }
 
 void MonitorLink::stopScan() {
-    if (agent_->isActive())
+    ++asking_;
+    if (agent_ && agent_->isActive())
         agent_->stop();
 }
 
 bool MonitorLink::isScanning() const {
-    return agent_->isActive();
+    return agent_ && agent_->isActive();
 }
 
 QList<FoundMonitor> MonitorLink::foundMonitors() const {
@@ -119,6 +170,7 @@ void MonitorLink::connectToMonitor(const QString& address) {
         return;
     }
     dropController();
+    address_ = address;
     subscribed_ = finishing_ = ended_ = false;
     received_ = 0;
     controller_ = QLowEnergyController::createCentral(*chosen, this);
@@ -147,6 +199,7 @@ void MonitorLink::servicesDiscovered() {
     connect(service_, &QLowEnergyService::stateChanged, this, &MonitorLink::serviceStateChanged);
     connect(service_, &QLowEnergyService::characteristicChanged, this,
             &MonitorLink::characteristicChanged);
+    connect(service_, &QLowEnergyService::errorOccurred, this, &MonitorLink::serviceError);
     service_->discoverDetails(QLowEnergyService::SkipValueDiscovery);
 }
 
@@ -166,6 +219,27 @@ void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
     Q_EMIT progress(tr("測定値を受け取っています..."));
 }
 
+// BlueZ answers a subscription or a read that the monitor allows only over a paired link
+// with NotPermitted, NotAuthorized or an authentication failure, which Qt hands on as a
+// failed descriptor write or read: told at once, rather than waiting for values that
+// cannot come.
+void MonitorLink::serviceError(QLowEnergyService::ServiceError error) {
+    if (ended_)
+        return;
+    switch (error) {
+    case QLowEnergyService::DescriptorWriteError:
+    case QLowEnergyService::DescriptorReadError:
+    case QLowEnergyService::CharacteristicReadError:
+    case QLowEnergyService::CharacteristicWriteError:
+        fail(LinkFailure::NeedsPairing);
+        if (controller_)
+            controller_->disconnectFromDevice();
+        return;
+    default:
+        return;
+    }
+}
+
 void MonitorLink::characteristicChanged(const QLowEnergyCharacteristic& characteristic,
                                         const QByteArray& value) {
     if (ended_ || characteristic.uuid() != kMeasurementCharacteristic)
@@ -182,8 +256,10 @@ void MonitorLink::controllerError(QLowEnergyController::Error error) {
         fail(LinkFailure::NoAdapter);
         return;
     case QLowEnergyController::MissingPermissionsError:
-    case QLowEnergyController::AuthorizationError:
         fail(LinkFailure::NoPermission);
+        return;
+    case QLowEnergyController::AuthorizationError:
+        fail(LinkFailure::NeedsPairing);
         return;
     case QLowEnergyController::UnknownRemoteDeviceError:
     case QLowEnergyController::RemoteHostClosedError:
@@ -236,7 +312,7 @@ void MonitorLink::endTransfer() {
 
 void MonitorLink::fail(LinkFailure failure) {
     ended_ = true;
-    Q_EMIT failed(failure, failureMessage(failure));
+    Q_EMIT failed(failure, failureMessage(failure, address_));
 }
 
 void MonitorLink::dropController() {
@@ -250,7 +326,7 @@ void MonitorLink::dropController() {
     service_ = nullptr;
 }
 
-QString MonitorLink::failureMessage(LinkFailure failure) {
+QString MonitorLink::failureMessage(LinkFailure failure, const QString& address) {
     switch (failure) {
     case LinkFailure::NoAdapter:
         return tr("Bluetoothアダプターが見つかりません。アダプターをつないでからもう一度試してくだ"
@@ -269,6 +345,18 @@ QString MonitorLink::failureMessage(LinkFailure failure) {
         return tr("血圧計との接続が途中で切れました。");
     case LinkFailure::NothingReceived:
         return tr("血圧計から測定値が届きませんでした。");
+    case LinkFailure::NeedsPairing:
+        return tr("この血圧計はパソコンとのペアリングが必要です。\n"
+                  "1. 血圧計をペアリングの状態にします(血圧計の説明書を見てください)。\n"
+                  "2. パソコンのBluetooth設定で血圧計を選んでペアリングします。"
+                  "端末では「bluetoothctl pair %1」と入力し、血圧計に表示される番号を求められたら"
+                  "入力します。\n"
+                  "3. もう一度「接続」を押してください。")
+            .arg(address.isEmpty() ? tr("(血圧計のアドレス)") : address);
+    case LinkFailure::NotAnswering:
+        return tr("Bluetoothのサービス(bluetoothd)が応答しません。"
+                  "パソコンを再起動するか、「sudo systemctl restart bluetooth」を実行してから"
+                  "もう一度試してください。");
     }
     return {};
 }

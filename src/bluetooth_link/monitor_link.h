@@ -29,17 +29,27 @@ enum class LinkFailure {
     ServiceMissing,
     DeviceLost,
     NothingReceived,
+    // The monitor refused the subscription or a read: it wants to be paired first.
+    NeedsPairing,
+    // bluetoothd did not answer in time.
+    NotAnswering,
 };
 
 // The link to monitors that offer the Blood Pressure Service (0x1810): scans for them,
 // connects to the one chosen, subscribes to its measurement characteristic (0x2A35) and hands
 // on every value it sends, with the time it arrived, until the monitor disconnects or
 // finish() is called. Nothing here decodes: a value is passed on as it came.
+//
+// Qt Bluetooth's first calls to bluetoothd wait for its answer on the calling thread, for
+// up to 25 seconds: before any of them, a scan asks bluetoothd asynchronously whether it is
+// there, and tells within kAnswerTimeout that it does not answer.
 class MonitorLink final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MonitorLink)
 
 public:
+    static constexpr int kAnswerTimeout = 4000;
+
     explicit MonitorLink(QObject* parent = nullptr);
     ~MonitorLink() override;
 
@@ -57,8 +67,9 @@ public:
     bool isConnected() const;
     int receivedCount() const;
 
-    // The sentence the user reads for a failure.
-    static QString failureMessage(LinkFailure failure);
+    // The sentence the user reads for a failure; `address` names the monitor where the
+    // sentence tells what to do with it.
+    static QString failureMessage(LinkFailure failure, const QString& address = {});
 
 Q_SIGNALS:
     void monitorFound(const tolvi::bluetooth::FoundMonitor& monitor);
@@ -71,6 +82,9 @@ Q_SIGNALS:
     void failed(tolvi::bluetooth::LinkFailure failure, const QString& message);
 
 private:
+    void bluezAnswered(bool answered, bool present);
+    void createAgent();
+    void serviceError(QLowEnergyService::ServiceError error);
     void scanError(QBluetoothDeviceDiscoveryAgent::Error error);
     void deviceDiscovered(const QBluetoothDeviceInfo& info);
     void controllerError(QLowEnergyController::Error error);
@@ -84,7 +98,11 @@ private:
     void dropController();
 
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
+    int scanDuration_ = 15000;
+    // The readiness question in flight; a newer scan makes an older answer stale.
+    int asking_ = 0;
     QList<QBluetoothDeviceInfo> found_;
+    QString address_;
     QLowEnergyController* controller_ = nullptr;
     QLowEnergyService* service_ = nullptr;
     bool subscribed_ = false;

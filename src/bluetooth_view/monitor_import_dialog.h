@@ -40,6 +40,8 @@ public:
         // The person a monitor's user number went to last time (empty: none).
         std::function<QString(const QString& address, int user)> rememberedPerson;
         ImportPreview::StoredLookup storedReading;
+        // The readings stored before from a monitor's user.
+        std::function<std::vector<RememberedReading>(const QString& address, int user)> remembered;
         int scanDuration = 15000;
     };
     struct PersonChoice {
@@ -52,6 +54,8 @@ public:
     ~MonitorImportDialog() override;
 
     std::vector<Measurement> occasions() const;
+    // The monitor the readings came from.
+    QString address() const { return chosenAddress_; }
     // The person chosen for each user number of the monitor, to be remembered.
     std::vector<PersonChoice> personChoices() const;
     const ImportPreview& preview() const { return *preview_; }
@@ -62,8 +66,12 @@ private:
     void connectToChosen();
     void received(const QByteArray& value, const QDateTime& arrivedAt);
     void linkFailed(LinkFailure failure, const QString& message);
-    void showPreview(const QString& notice);
+    void showPreview(const QString& notice, bool cut);
+    void updateNotice();
     void addPersonChooser(int user);
+    void retry();
+    void placeChosenAtArrival();
+    QList<int> chosenRows() const;
     void updateButtons();
 
     Setup setup_;
@@ -71,6 +79,9 @@ private:
     MonitorTransfer transfer_;
     QString chosenAddress_;
     bool transferring_ = false;
+    // The transfer ended before the monitor said it was done: it may hold more.
+    bool cut_ = false;
+    QString transferNotice_;
     ImportPreview* preview_ = nullptr;
     QMap<int, QComboBox*> personChoosers_;
 
@@ -83,6 +94,8 @@ private:
     QLabel* previewNotice_ = nullptr;
     QFormLayout* personForm_ = nullptr;
     QTableView* previewTable_ = nullptr;
+    QPushButton* arrivalTimeButton_ = nullptr;
+    QPushButton* retryButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

@@ -16,13 +16,20 @@ The scenario:
                 "notifyOnly": false,           # "notify" in place of "indicate"
                 "values": ["1e8000...", ...],  # hex, in the order sent
                 "interval": 20,                # milliseconds between values
-                "after": "disconnect",         # or "vanish" or "stay"
-                "vanishAfter": 2}]}            # "vanish": how many values go out first
+                "after": "disconnect",         # or "vanish", "lose" or "stay"
+                "vanishAfter": 2,              # "vanish"/"lose": how many values go out first
+                "startNotifyError": "org.bluez.Error.NotPermitted",  # StartNotify refused
+                "connections": [{"values": [...], "after": ...}, ...]}]}
+  "lose" is a link lost mid-transfer: the monitor drops out of reach and comes back into range
+  a moment later. "connections" scripts one connection after the other (the last one
+  repeats); a connection's fields stand in for the device's own. "hang": true at the top
+  makes a bluetoothd that owns its name and never answers.
 It prints "ready" on stdout once it owns its name, and a line for each call it serves.
 """
 
 import json
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -53,6 +60,14 @@ class Failed(dbus.DBusException):
 
 class NotAuthorized(dbus.DBusException):
     _dbus_error_name = "org.bluez.Error.NotAuthorized"
+
+
+class Refused(dbus.DBusException):
+    """An error of the name the scenario gives, as BlueZ answers an unpaired link."""
+
+    def __init__(self, name, message):
+        super().__init__(message)
+        self._dbus_error_name = name
 
 
 class UnknownProperty(dbus.DBusException):
@@ -203,6 +218,8 @@ class Device(Exported):
         self.script = script
         self.gone = False
         self.sent = 0
+        self.connections = 0
+        self.now = script
         service_path = path + "/service000c"
         characteristic_path = service_path + "/char000d"
         self.service = Exported(bus, service_path, SERVICE, {
@@ -230,6 +247,12 @@ class Device(Exported):
         log("Connect", self.path)
         if self.gone:
             raise Failed("Device gone")
+        scripts = self.script.get("connections")
+        self.now = dict(self.script)
+        if scripts:
+            self.now.update(scripts[min(self.connections, len(scripts) - 1)])
+        self.connections += 1
+        self.sent = 0
         GLib.timeout_add(20, self.connected)
 
     def connected(self):
@@ -253,18 +276,20 @@ class Device(Exported):
         self.set(Connected=dbus.Boolean(False))
 
     def start_sending(self):
-        GLib.timeout_add(self.script.get("interval", 20), self.send_next)
+        GLib.timeout_add(self.now.get("interval", 20), self.send_next)
 
     def send_next(self):
-        values = self.script.get("values", [])
-        after = self.script.get("after", "disconnect")
+        values = self.now.get("values", [])
+        after = self.now.get("after", "disconnect")
         if not self.properties["Connected"]:
             return False
-        if after == "vanish" and self.sent >= self.script.get("vanishAfter", 1):
-            log("vanish")
+        if after in ("vanish", "lose") and self.sent >= self.now.get("vanishAfter", 1):
+            log(after)
             self.gone = True
             self.drop_services()
             self.root.remove(self)
+            if after == "lose":
+                GLib.timeout_add(300, self.come_back)
             return False
         if self.sent < len(values):
             value = bytes.fromhex(values[self.sent])
@@ -278,6 +303,16 @@ class Device(Exported):
         return False
 
 
+    def come_back(self):
+        log("back in range")
+        self.gone = False
+        self.properties["Connected"] = dbus.Boolean(False)
+        self.properties["ServicesResolved"] = dbus.Boolean(False)
+        self.characteristic.properties["Notifying"] = dbus.Boolean(False)
+        self.root.add(self)
+        return False
+
+
 class Characteristic(Exported):
     def __init__(self, bus, path, device, properties):
         super().__init__(bus, path, CHARACTERISTIC, properties)
@@ -286,6 +321,9 @@ class Characteristic(Exported):
     @dbus.service.method(CHARACTERISTIC)
     def StartNotify(self):
         log("StartNotify", self.path)
+        refusal = self.device.now.get("startNotifyError")
+        if refusal:
+            raise Refused(refusal, "Not paired")
         if self.properties["Notifying"]:
             return
         self.set(Notifying=dbus.Boolean(True))
@@ -311,6 +349,12 @@ def main():
         scenario = json.load(file)
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SystemBus()
+    if scenario.get("hang"):
+        # A bluetoothd stuck in a call: the name is taken, no call is ever answered.
+        name = dbus.service.BusName("org.bluez", bus, do_not_queue=True)
+        log("ready", name.get_name(), "and never answering")
+        time.sleep(3600)
+        return
     root = Root(bus)
     if scenario.get("adapter", True):
         adapter = Adapter(bus, root, scenario.get("powered", True))

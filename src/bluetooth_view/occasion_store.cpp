@@ -1,6 +1,6 @@
 #include "occasion_store.h"
 
-#include "monitor_texts.h"
+#include "bluetooth/monitor_texts.h"
 #include "store/measurement_table.h"
 #include "store/store_error.h"
 #include "store/time_of_day.h"
@@ -25,21 +25,14 @@ void refuseSharedSlots(const std::vector<Measurement>& occasions) {
 
 } // namespace
 
-StoredOccasions storeOccasions(MeasurementTable& table, const std::vector<Measurement>& occasions) {
+std::vector<ReadingChange> occasionChanges(const MeasurementTable& table,
+                                           const std::vector<Measurement>& occasions) {
     refuseSharedSlots(occasions);
-    StoredOccasions stored;
-    TableTransaction transaction(table);
-    for (const Measurement& occasion : occasions) {
-        if (const auto old = table.storedReading(occasion.key())) {
-            table.update(occasion.key(), occasion);
-            stored.replaced.emplace_back(*old, occasion);
-        } else {
-            table.insert(occasion);
-            stored.added.push_back(occasion);
-        }
-    }
-    transaction.commit();
-    return stored;
+    std::vector<ReadingChange> changes;
+    for (const Measurement& occasion : occasions)
+        changes.push_back(
+            readingChange(table.storedReading(occasion.key()), nullableReading(occasion)));
+    return changes;
 }
 
 } // namespace tolvi::bluetooth
