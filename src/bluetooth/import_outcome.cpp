@@ -23,7 +23,7 @@ QString leftOutText(LeftOutReason reason) {
     case LeftOutReason::SlotTaken:
         return MonitorTexts::tr("すでに記録があります");
     case LeftOutReason::Unticked:
-        return MonitorTexts::tr("印を外しました");
+        return MonitorTexts::tr("印を付けていません");
     case LeftOutReason::Unreadable:
         return MonitorTexts::tr("読めない値");
     }

@@ -160,6 +160,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
 
     connect(link_, &MonitorLink::monitorFound, this, &MonitorImportDialog::addMonitor);
     connect(link_, &MonitorLink::scanFinished, this, [this] {
+        reconnecting_ = false;
         if (!transferring_)
             progressLabel_->setText(monitorList_->count() == 0
                                         ? tr("血圧計が見つかりませんでした。")
@@ -196,6 +197,11 @@ void MonitorImportDialog::addMonitor(const FoundMonitor& monitor) {
     item->setData(kAddressRole, monitor.address);
     if (monitorList_->currentRow() < 0)
         monitorList_->setCurrentRow(0);
+    if (reconnecting_ && monitor.address == chosenAddress_) {
+        reconnecting_ = false;
+        monitorList_->setCurrentItem(item);
+        connectToChosen();
+    }
     updateButtons();
 }
 
@@ -213,12 +219,15 @@ void MonitorImportDialog::connectToChosen() {
     updateButtons();
 }
 
+// A monitor that went out of reach is found again before it is connected to: BlueZ forgets a
+// device it lost until it advertises again.
 void MonitorImportDialog::retry() {
     pages_->setCurrentIndex(0);
-    transferring_ = true;
     cut_ = false;
-    progressLabel_->setText(tr("もう一度接続しています..."));
-    link_->connectToMonitor(chosenAddress_);
+    reconnecting_ = true;
+    monitorList_->clear();
+    progressLabel_->setText(tr("血圧計を探しています。血圧計を送信の状態にしてください..."));
+    link_->startScan();
     updateButtons();
 }
 

@@ -81,6 +81,8 @@ private:
     bool transferring_ = false;
     // The transfer ended before the monitor said it was done: it may hold more.
     bool cut_ = false;
+    // もう一度: the monitor is connected to again as soon as the scan finds it.
+    bool reconnecting_ = false;
     QString transferNotice_;
     ImportPreview* preview_ = nullptr;
     QMap<int, QComboBox*> personChoosers_;

@@ -46,31 +46,7 @@ namespace {
 
 const QString kMonitor = QStringLiteral("C0:11:22:33:44:55");
 
-// A reading as a monitor sends it, whole mmHg unless `kilopascal` (then the numbers are kPa).
-QString valueOf(double systolic, double diastolic, std::optional<QDateTime> time = std::nullopt,
-                std::optional<int> pulse = std::nullopt, std::optional<int> user = std::nullopt,
-                bool kilopascal = false, bool irregularPulse = false) {
-    BloodPressureMeasurement m;
-    m.unitsKilopascal = kilopascal;
-    m.systolic = systolic;
-    m.diastolic = diastolic;
-    m.meanArterialPressure = (systolic + 2 * diastolic) / 3;
-    if (time) {
-        const QDate d = time->date();
-        const QTime t = time->time();
-        m.timeStamp = DeviceTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-    }
-    if (pulse) {
-        m.hasPulseRate = true;
-        m.pulseRate = *pulse;
-    }
-    m.userId = user;
-    if (irregularPulse) {
-        m.status = MeasurementStatus{};
-        m.status->irregularPulse = true;
-    }
-    return QString::fromLatin1(tolvi::bluetooth::encodeBloodPressureMeasurement(m).toHex());
-}
+using tolvi::test::valueOf;
 
 QDateTime at(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm"));
