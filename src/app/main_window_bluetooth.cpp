@@ -21,6 +21,9 @@ void MainWindow::importFromMonitor() {
     setup.remembered = [settingsPath = settingsPath_](const QString& address, int user) {
         return bluetooth::rememberedReadings(readMonitorReadings(settingsPath, address, user));
     };
+    setup.recordNumbers = [settingsPath = settingsPath_](const QString& address) {
+        return bluetooth::recordNumbers(readMonitorRecords(settingsPath, address));
+    };
     setup.storedReading = [this](const ReadingKey& key) {
         return table_.storedReading(key);
     };
@@ -40,6 +43,13 @@ void MainWindow::importFromMonitor() {
         writeMonitorReadings(settingsPath_, dialog.address(), user,
                              bluetooth::rememberedText(bluetooth::withAdded(
                                  bluetooth::rememberedReadings(kept), stored)));
+    }
+    if (const bluetooth::RecordNumbers numbers = dialog.preview().storedRecordNumbers();
+        !numbers.empty()) {
+        const auto kept =
+            bluetooth::recordNumbers(readMonitorRecords(settingsPath_, dialog.address()));
+        writeMonitorRecords(settingsPath_, dialog.address(),
+                            bluetooth::recordNumbersText(bluetooth::withStored(kept, numbers)));
     }
     showMessageBox(this, tr("血圧計から取り込む"),
                    bluetooth::importOutcomeText(dialog.preview().outcome()));

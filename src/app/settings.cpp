@@ -45,13 +45,17 @@ QTime readTime(const IniFile& ini, const QString& key, QTime fallback) {
 
 // "Person_C01122334455_1": the address's hexadecimal digits and the user number, so the key
 // holds nothing an INI line could misread.
-QString monitorKey(const QString& kind, const QString& address, int userId) {
+QString monitorKey(const QString& kind, const QString& address) {
     QString digits;
     for (const QChar c : address) {
         if (c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
             digits.append(c.toUpper());
     }
-    return QStringLiteral("%1_%2_%3").arg(kind, digits).arg(userId);
+    return kind + u'_' + digits;
+}
+
+QString monitorKey(const QString& kind, const QString& address, int userId) {
+    return monitorKey(kind, address) + u'_' + QString::number(userId);
 }
 
 QString monitorPersonKey(const QString& address, int userId) {
@@ -177,6 +181,18 @@ void writeMonitorReadings(const QString& settingsPath, const QString& address, i
     IniFile ini(settingsPath);
     ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Readings"), address, userId),
                     readings);
+}
+
+QString readMonitorRecords(const QString& settingsPath, const QString& address) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address),
+                          QString());
+}
+
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address), numbers);
 }
 
 } // namespace tolvi

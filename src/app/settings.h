@@ -92,5 +92,10 @@ void writeMonitorPerson(const QString& settingsPath, const QString& address, int
 QString readMonitorReadings(const QString& settingsPath, const QString& address, int userId);
 void writeMonitorReadings(const QString& settingsPath, const QString& address, int userId,
                           const QString& readings);
+// The last record sequence numbers stored from a monitor's users, in the text form of
+// bluetooth::recordNumbersText (key "Records_C01122334455").
+QString readMonitorRecords(const QString& settingsPath, const QString& address);
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers);
 
 } // namespace tolvi

@@ -80,4 +80,43 @@ std::optional<PlacedReading> placeRemembered(const RememberedReading& reading,
     return placed;
 }
 
+QString recordNumbersText(const RecordNumbers& numbers) {
+    QStringList words;
+    for (const auto& [user, number] : numbers)
+        words << QStringLiteral("%1:%2").arg(user).arg(number);
+    return words.join(u' ');
+}
+
+RecordNumbers recordNumbers(const QString& text) {
+    RecordNumbers numbers;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        bool userOk = false;
+        bool numberOk = false;
+        const int user = word.section(u':', 0, 0).toInt(&userOk);
+        const int number = word.section(u':', 1, 1).toInt(&numberOk);
+        if (userOk && numberOk && word.count(u':') == 1)
+            numbers[user] = number;
+    }
+    return numbers;
+}
+
+RecordNumbers withStored(RecordNumbers kept, const RecordNumbers& stored) {
+    for (const auto& [user, number] : stored) {
+        auto found = kept.find(user);
+        if (found == kept.end() || found->second < number)
+            kept[user] = number;
+    }
+    return kept;
+}
+
+std::optional<int> firstRecordToAsk(const RecordNumbers& numbers) {
+    if (numbers.empty())
+        return std::nullopt;
+    int earliest = numbers.begin()->second;
+    for (const auto& [user, number] : numbers)
+        earliest = std::min(earliest, number);
+    // Sequence numbers are 16 bits: after 65535 the count starts again.
+    return earliest >= 0xFFFF ? std::nullopt : std::optional(earliest + 1);
+}
+
 } // namespace tolvi::bluetooth

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,5 +41,17 @@ RememberedReading rememberedOf(const PlacedReading& reading);
 std::optional<PlacedReading> placeRemembered(const RememberedReading& reading,
                                              const SlotBoundaries& boundaries,
                                              const QDateTime& now);
+
+// The last record sequence number stored from each user of a monitor with stored records, as
+// the settings keep them: "1:57 2:12". Words that cannot be read are passed over.
+using RecordNumbers = std::map<int, int>;
+QString recordNumbersText(const RecordNumbers& numbers);
+RecordNumbers recordNumbers(const QString& text);
+// `kept` with each user's number raised to `stored`'s where that is later.
+RecordNumbers withStored(RecordNumbers kept, const RecordNumbers& stored);
+// The first record to ask for: the one after the earliest user's last; none when no number is
+// known (then every record is asked for). A user the program has not met yet has their older
+// records only with 「全部取り込む」.
+std::optional<int> firstRecordToAsk(const RecordNumbers& numbers);
 
 } // namespace tolvi::bluetooth

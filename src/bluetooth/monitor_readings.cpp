@@ -223,22 +223,25 @@ PlacedReading placedAtArrival(const PlacedReading& reading, const SlotBoundaries
 
 QString readingIdentity(const ReceivedReading& reading) {
     const BloodPressureMeasurement& m = reading.measurement;
-    if (!m.timeStamp)
+    if (!m.timeStamp && !reading.sequenceNumber)
         return {};
-    const DeviceTime& t = *m.timeStamp;
     const auto number = [](std::optional<double> value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
-    return QStringLiteral("%1|%2-%3-%4 %5:%6:%7|%8|%9/%10/%11%12")
+    QString when;
+    if (const auto& t = m.timeStamp)
+        when = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                   .arg(t->year)
+                   .arg(t->month)
+                   .arg(t->day)
+                   .arg(t->hours)
+                   .arg(t->minutes)
+                   .arg(t->seconds);
+    else
+        when = u'#' + QString::number(*reading.sequenceNumber);
+    return QStringLiteral("%1|%2|%3/%4/%5%6")
         .arg(m.userId.value_or(0xFF))
-        .arg(t.year)
-        .arg(t.month)
-        .arg(t.day)
-        .arg(t.hours)
-        .arg(t.minutes)
-        .arg(t.seconds)
-        .arg(reading.sequenceNumber ? QString::number(*reading.sequenceNumber) : QString())
-        .arg(number(m.systolic), number(m.diastolic), number(m.pulseRate),
+        .arg(when, number(m.systolic), number(m.diastolic), number(m.pulseRate),
              m.unitsKilopascal ? QStringLiteral("kPa") : QString());
 }
 

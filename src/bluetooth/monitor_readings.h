@@ -23,10 +23,11 @@ struct ReceivedReading {
     std::optional<int> sequenceNumber;
 };
 
-// What tells one reading of a monitor from another: its user, time stamp, sequence number
-// and values. Empty for a reading without a time stamp, which cannot be told from another
-// reading of the same values. A monitor's stamp without a running clock repeats, so the
-// values are part of it.
+// What tells one reading of a monitor from another: its user, time stamp (or, without one,
+// its record's sequence number) and values. Empty for a reading with neither, which cannot be
+// told from another reading of the same values. A stamp from a monitor whose clock does not
+// run repeats, so the values are part of it. The same reading sent as a record and as a
+// measurement is one reading.
 QString readingIdentity(const ReceivedReading& reading);
 
 // Where a reading's time puts it: from morningStarts up to eveningStarts the morning of

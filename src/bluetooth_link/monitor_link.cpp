@@ -1,5 +1,7 @@
 #include "monitor_link.h"
 
+#include "bluetooth/record_access.h"
+
 #include <QBluetoothLocalDevice>
 #ifdef Q_OS_LINUX
 #include <QDBusConnection>
@@ -18,7 +20,11 @@ namespace {
 const QBluetoothUuid kBloodPressureService(QBluetoothUuid::ServiceClassUuid::BloodPressure);
 const QBluetoothUuid
     kMeasurementCharacteristic(QBluetoothUuid::CharacteristicType::BloodPressureMeasurement);
-const int kDefaultScanDuration = 15000;
+const QBluetoothUuid kRecordCharacteristic(quint16(0x2B36));
+const QBluetoothUuid
+    kRecordAccessPoint(QBluetoothUuid::CharacteristicType::RecordAccessControlPoint);
+const QBluetoothUuid
+    kConfiguration(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
 
 bool offersBloodPressure(const QBluetoothDeviceInfo& info) {
     return info.serviceUuids().contains(kBloodPressureService);
@@ -160,7 +166,7 @@ void MonitorLink::scanError(QBluetoothDeviceDiscoveryAgent::Error error) {
     }
 }
 
-void MonitorLink::connectToMonitor(const QString& address) {
+void MonitorLink::connectToMonitor(const QString& address, RecordRequest request) {
     stopScan();
     const QBluetoothAddress wanted(address);
     const auto chosen = std::find_if(found_.cbegin(), found_.cend(),
@@ -171,7 +177,9 @@ void MonitorLink::connectToMonitor(const QString& address) {
     }
     dropController();
     address_ = address;
-    subscribed_ = finishing_ = ended_ = false;
+    request_ = request;
+    assembler_ = RecordAssembler();
+    subscribed_ = finishing_ = ended_ = recordMode_ = complete_ = false;
     received_ = 0;
     controller_ = QLowEnergyController::createCentral(*chosen, this);
     connect(controller_, &QLowEnergyController::connected, this, [this] {
@@ -200,16 +208,28 @@ void MonitorLink::servicesDiscovered() {
     connect(service_, &QLowEnergyService::characteristicChanged, this,
             &MonitorLink::characteristicChanged);
     connect(service_, &QLowEnergyService::errorOccurred, this, &MonitorLink::serviceError);
+    connect(service_, &QLowEnergyService::descriptorWritten, this, &MonitorLink::descriptorWritten);
     service_->discoverDetails(QLowEnergyService::SkipValueDiscovery);
 }
 
 void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
     if (state != QLowEnergyService::RemoteServiceDiscovered || subscribed_)
         return;
+    const QLowEnergyCharacteristic records = service_->characteristic(kRecordCharacteristic);
+    const QLowEnergyCharacteristic access = service_->characteristic(kRecordAccessPoint);
+    if (records.isValid() && access.isValid() && records.descriptor(kConfiguration).isValid() &&
+        access.descriptor(kConfiguration).isValid()) {
+        // The stored records are asked for once both answers are subscribed to: the records,
+        // then the control point's response code.
+        recordMode_ = true;
+        subscribed_ = true;
+        service_->writeDescriptor(records.descriptor(kConfiguration), subscription(records));
+        Q_EMIT progress(tr("血圧計の記録を受け取っています..."));
+        return;
+    }
     const QLowEnergyCharacteristic measurement =
         service_->characteristic(kMeasurementCharacteristic);
-    const QLowEnergyDescriptor configuration =
-        measurement.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+    const QLowEnergyDescriptor configuration = measurement.descriptor(kConfiguration);
     if (!measurement.isValid() || !configuration.isValid()) {
         fail(LinkFailure::ServiceMissing);
         return;
@@ -217,6 +237,21 @@ void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
     subscribed_ = true;
     service_->writeDescriptor(configuration, subscription(measurement));
     Q_EMIT progress(tr("測定値を受け取っています..."));
+}
+
+void MonitorLink::descriptorWritten(const QLowEnergyDescriptor& descriptor) {
+    if (!recordMode_ || ended_)
+        return;
+    const QLowEnergyCharacteristic records = service_->characteristic(kRecordCharacteristic);
+    const QLowEnergyCharacteristic access = service_->characteristic(kRecordAccessPoint);
+    if (descriptor == records.descriptor(kConfiguration)) {
+        service_->writeDescriptor(access.descriptor(kConfiguration), subscription(access));
+        return;
+    }
+    if (descriptor == access.descriptor(kConfiguration))
+        service_->writeCharacteristic(access, request_.all || !request_.first
+                                                  ? reportAllRecords()
+                                                  : reportRecordsFrom(*request_.first));
 }
 
 // BlueZ answers a subscription or a read that the monitor allows only over a paired link
@@ -242,10 +277,40 @@ void MonitorLink::serviceError(QLowEnergyService::ServiceError error) {
 
 void MonitorLink::characteristicChanged(const QLowEnergyCharacteristic& characteristic,
                                         const QByteArray& value) {
-    if (ended_ || characteristic.uuid() != kMeasurementCharacteristic)
+    if (ended_)
+        return;
+    if (recordMode_ && characteristic.uuid() == kRecordCharacteristic) {
+        const RecordAssembler::Result result = assembler_.add(value);
+        if (!result.failure.isEmpty()) {
+            ++received_;
+            Q_EMIT valueRefused(value, result.failure, QDateTime::currentDateTime());
+        } else if (result.record && result.record->recordedUuid == kMeasurementUuid) {
+            ++received_;
+            Q_EMIT valueReceived(result.record->recorded, QDateTime::currentDateTime(),
+                                 result.record->sequenceNumber);
+        }
+        return;
+    }
+    if (recordMode_ && characteristic.uuid() == kRecordAccessPoint) {
+        const std::optional<int> code = reportResponseCode(value);
+        if (!code)
+            return;
+        if (*code == int(RecordResponse::Success) || *code == int(RecordResponse::NoRecordsFound)) {
+            complete_ = true;
+            finish();
+            return;
+        }
+        ended_ = true;
+        Q_EMIT failed(LinkFailure::RecordsRefused,
+                      failureMessage(LinkFailure::RecordsRefused).arg(*code));
+        if (controller_)
+            controller_->disconnectFromDevice();
+        return;
+    }
+    if (characteristic.uuid() != kMeasurementCharacteristic)
         return;
     ++received_;
-    Q_EMIT valueReceived(value, QDateTime::currentDateTime());
+    Q_EMIT valueReceived(value, QDateTime::currentDateTime(), -1);
 }
 
 void MonitorLink::controllerError(QLowEnergyController::Error error) {
@@ -303,6 +368,10 @@ int MonitorLink::receivedCount() const {
 
 void MonitorLink::endTransfer() {
     ended_ = true;
+    if (received_ == 0 && complete_) {
+        Q_EMIT failed(LinkFailure::NothingNew, failureMessage(LinkFailure::NothingNew));
+        return;
+    }
     if (received_ == 0) {
         Q_EMIT failed(LinkFailure::NothingReceived, failureMessage(LinkFailure::NothingReceived));
         return;
@@ -353,6 +422,11 @@ QString MonitorLink::failureMessage(LinkFailure failure, const QString& address)
                   "入力します。\n"
                   "3. もう一度「接続」を押してください。")
             .arg(address.isEmpty() ? tr("(血圧計のアドレス)") : address);
+    case LinkFailure::NothingNew:
+        return tr("血圧計に新しい測定値はありません(すべて取り込み済みです)。"
+                  "取り込み済みのものも受け取るには「全部取り込む」を押してください。");
+    case LinkFailure::RecordsRefused:
+        return tr("血圧計が記録の送信を断りました(応答コード %1)。");
     case LinkFailure::NotAnswering:
         return tr("Bluetoothのサービス(bluetoothd)が応答しません。"
                   "パソコンを再起動するか、「sudo systemctl restart bluetooth」を実行してから"

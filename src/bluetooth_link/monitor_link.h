@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bluetooth/record_access.h"
+
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
 #include <QByteArray>
@@ -10,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace tolvi::bluetooth {
 
@@ -33,6 +36,17 @@ enum class LinkFailure {
     NeedsPairing,
     // bluetoothd did not answer in time.
     NotAnswering,
+    // The monitor answered the request for its stored records with an error.
+    RecordsRefused,
+    // The monitor holds no record the program has not stored.
+    NothingNew,
+};
+
+// Which stored records to ask a monitor with the newer Blood Pressure Service for: all of
+// them, or those from a sequence number on (none known: all).
+struct RecordRequest {
+    bool all = false;
+    std::optional<int> first;
 };
 
 // The link to monitors that offer the Blood Pressure Service (0x1810): scans for them,
@@ -60,8 +74,12 @@ public:
     bool isScanning() const;
     QList<FoundMonitor> foundMonitors() const;
 
-    // Connects to a monitor the scan found and collects its values.
-    void connectToMonitor(const QString& address);
+    // Connects to a monitor the scan found and collects its values: the stored records it
+    // offers through the Record Access Control Point (those `request` names), else the
+    // measurements it sends.
+    void connectToMonitor(const QString& address, RecordRequest request = {});
+    // The monitor said it sent every record asked for.
+    bool isComplete() const { return complete_; }
     // Ends the transfer: disconnects, and the collected values stand.
     void finish();
     bool isConnected() const;
@@ -76,7 +94,10 @@ Q_SIGNALS:
     void scanFinished();
     // A step of the connection, told in words for the dialog's progress line.
     void progress(const QString& step);
-    void valueReceived(const QByteArray& value, const QDateTime& arrivedAt);
+    // A measurement value (0x2A35); `sequenceNumber` is its record's, -1 for none.
+    void valueReceived(const QByteArray& value, const QDateTime& arrivedAt, int sequenceNumber);
+    // A record that could not be read.
+    void valueRefused(const QByteArray& value, const QString& reason, const QDateTime& arrivedAt);
     // The monitor disconnected, or finish() ended the transfer, with at least one value.
     void transferEnded();
     void failed(tolvi::bluetooth::LinkFailure failure, const QString& message);
@@ -90,6 +111,7 @@ private:
     void controllerError(QLowEnergyController::Error error);
     void servicesDiscovered();
     void serviceStateChanged(QLowEnergyService::ServiceState state);
+    void descriptorWritten(const QLowEnergyDescriptor& descriptor);
     void characteristicChanged(const QLowEnergyCharacteristic& characteristic,
                                const QByteArray& value);
     void disconnected();
@@ -105,6 +127,10 @@ private:
     QString address_;
     QLowEnergyController* controller_ = nullptr;
     QLowEnergyService* service_ = nullptr;
+    RecordRequest request_;
+    RecordAssembler assembler_;
+    bool recordMode_ = false;
+    bool complete_ = false;
     bool subscribed_ = false;
     bool finishing_ = false;
     bool ended_ = false;

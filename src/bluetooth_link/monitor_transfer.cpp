@@ -23,6 +23,11 @@ void MonitorTransfer::add(const QByteArray& value, const QDateTime& arrivedAt,
     readings_.push_back(std::move(reading));
 }
 
+void MonitorTransfer::refuse(const QByteArray& value, const QDateTime& arrivedAt,
+                             const QString& reason) {
+    refused_.push_back({value, arrivedAt, reason});
+}
+
 void MonitorTransfer::clear() {
     readings_.clear();
     refused_.clear();

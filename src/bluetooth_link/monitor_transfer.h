@@ -24,6 +24,7 @@ class MonitorTransfer {
 public:
     void add(const QByteArray& value, const QDateTime& arrivedAt,
              std::optional<int> sequenceNumber = std::nullopt);
+    void refuse(const QByteArray& value, const QDateTime& arrivedAt, const QString& reason);
     void clear();
 
     const std::vector<ReceivedReading>& readings() const { return readings_; }

@@ -391,6 +391,25 @@ std::map<int, std::vector<RememberedReading>> ImportPreview::storedReadings() co
     return stored;
 }
 
+RecordNumbers ImportPreview::storedRecordNumbers() const {
+    RecordNumbers numbers;
+    const auto note = [&numbers](const PlacedReading& reading) {
+        if (const auto number = reading.received.sequenceNumber) {
+            const int user = userNumber(reading.received);
+            numbers[user] = std::max(numbers.count(user) ? numbers[user] : *number, *number);
+        }
+    };
+    for (const Occasion& occasion : makeOccasions()) {
+        for (const int index : occasion.rows)
+            note(rows_[index].reading);
+    }
+    for (const Row& row : rows_) {
+        if (row.repeated)
+            note(row.reading);
+    }
+    return numbers;
+}
+
 int ImportPreview::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size() + refused_.size());
 }

@@ -88,6 +88,9 @@ public:
     ImportOutcome outcome() const;
     // The readings that go into occasions(), by user, to be remembered for the monitor.
     std::map<int, std::vector<RememberedReading>> storedReadings() const;
+    // The last record sequence number each user's readings reach once occasions() are
+    // stored: those stored now and those stored before.
+    RecordNumbers storedRecordNumbers() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -124,6 +124,11 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
 
     scanButton_ = named(new QPushButton(tr("もう一度探す(&S)")), "scanButton");
     connectButton_ = named(new QPushButton(tr("接続(&C)")), "connectButton");
+    connectButton_->setToolTip(
+        tr("記録を取り出せる血圧計からは、まだ取り込んでいない記録を受け取ります。"));
+    allRecordsButton_ = named(new QPushButton(tr("全部取り込む(&A)")), "allRecordsButton");
+    allRecordsButton_->setToolTip(
+        tr("記録を取り出せる血圧計から、取り込み済みのものも含めて全部の記録を受け取ります。"));
     finishButton_ = named(new QPushButton(tr("完了(&F)")), "finishButton");
     arrivalTimeButton_ =
         named(new QPushButton(tr("時刻を受信時刻にする(&T)")), "arrivalTimeButton");
@@ -135,7 +140,8 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     buttons->addWidget(arrivalTimeButton_);
     buttons->addWidget(retryButton_);
     buttons->addStretch();
-    for (QPushButton* button : {connectButton_, finishButton_, importButton_, cancelButton_})
+    for (QPushButton* button :
+         {allRecordsButton_, connectButton_, finishButton_, importButton_, cancelButton_})
         buttons->addWidget(button);
 
     auto* layout = new QVBoxLayout(this);
@@ -144,8 +150,9 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     resize(900, 480);
 
     connect(scanButton_, &QPushButton::clicked, this, &MonitorImportDialog::startScan);
-    connect(connectButton_, &QPushButton::clicked, this, &MonitorImportDialog::connectToChosen);
-    connect(monitorList_, &QListWidget::itemActivated, this, &MonitorImportDialog::connectToChosen);
+    connect(connectButton_, &QPushButton::clicked, this, [this] { connectToChosen(); });
+    connect(allRecordsButton_, &QPushButton::clicked, this, [this] { connectToChosen(true); });
+    connect(monitorList_, &QListWidget::itemActivated, this, [this] { connectToChosen(); });
     connect(monitorList_, &QListWidget::currentRowChanged, this,
             &MonitorImportDialog::updateButtons);
     connect(finishButton_, &QPushButton::clicked, link_, &MonitorLink::finish);
@@ -169,7 +176,17 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     });
     connect(link_, &MonitorLink::progress, progressLabel_, &QLabel::setText);
     connect(link_, &MonitorLink::valueReceived, this, &MonitorImportDialog::received);
-    connect(link_, &MonitorLink::transferEnded, this, [this] { showPreview(QString(), false); });
+    connect(link_, &MonitorLink::valueRefused, this,
+            [this](const QByteArray& value, const QString& reason, const QDateTime& arrivedAt) {
+                transfer_.refuse(value, arrivedAt, reason);
+            });
+    connect(link_, &MonitorLink::transferEnded, this, [this] {
+        showPreview(
+            link_->isComplete()
+                ? tr("血圧計に記録されていた測定値のうち、求めたものをすべて受け取りました。")
+                : QString(),
+            false);
+    });
     connect(link_, &MonitorLink::failed, this, &MonitorImportDialog::linkFailed);
 
     updateButtons();
@@ -200,12 +217,12 @@ void MonitorImportDialog::addMonitor(const FoundMonitor& monitor) {
     if (reconnecting_ && monitor.address == chosenAddress_) {
         reconnecting_ = false;
         monitorList_->setCurrentItem(item);
-        connectToChosen();
+        connectToChosen(allRecords_);
     }
     updateButtons();
 }
 
-void MonitorImportDialog::connectToChosen() {
+void MonitorImportDialog::connectToChosen(bool allRecords) {
     const QListWidgetItem* item = monitorList_->currentItem();
     if (!item || transferring_)
         return;
@@ -215,7 +232,8 @@ void MonitorImportDialog::connectToChosen() {
         transfer_.clear();
     chosenAddress_ = address;
     transferring_ = true;
-    link_->connectToMonitor(chosenAddress_);
+    allRecords_ = allRecords;
+    link_->connectToMonitor(chosenAddress_, recordRequest());
     updateButtons();
 }
 
@@ -231,8 +249,18 @@ void MonitorImportDialog::retry() {
     updateButtons();
 }
 
-void MonitorImportDialog::received(const QByteArray& value, const QDateTime& arrivedAt) {
-    transfer_.add(value, arrivedAt);
+RecordRequest MonitorImportDialog::recordRequest() const {
+    RecordRequest request;
+    request.all = allRecords_;
+    if (!allRecords_ && setup_.recordNumbers)
+        request.first = firstRecordToAsk(setup_.recordNumbers(chosenAddress_));
+    return request;
+}
+
+void MonitorImportDialog::received(const QByteArray& value, const QDateTime& arrivedAt,
+                                   int sequenceNumber) {
+    transfer_.add(value, arrivedAt,
+                  sequenceNumber >= 0 ? std::optional(sequenceNumber) : std::nullopt);
     progressLabel_->setText(tr("測定値を%1件受け取りました。血圧計が送り終えると自動で進みます"
                                "(終わらないときは「完了」を押してください)。")
                                 .arg(link_->receivedCount()));
@@ -390,6 +418,8 @@ void MonitorImportDialog::updateButtons() {
     retryButton_->setVisible(previewing && cut_);
     scanButton_->setEnabled(!transferring_ && !link_->isScanning());
     connectButton_->setEnabled(!transferring_ && monitorList_->currentItem() != nullptr);
+    allRecordsButton_->setVisible(!previewing);
+    allRecordsButton_->setEnabled(connectButton_->isEnabled());
     finishButton_->setEnabled(transferring_);
     importButton_->setEnabled(previewing && !preview_->occasions().empty());
     bool suspectChosen = false;

@@ -42,6 +42,8 @@ public:
         ImportPreview::StoredLookup storedReading;
         // The readings stored before from a monitor's user.
         std::function<std::vector<RememberedReading>(const QString& address, int user)> remembered;
+        // The last record sequence numbers stored from a monitor's users.
+        std::function<RecordNumbers(const QString& address)> recordNumbers;
         int scanDuration = 15000;
     };
     struct PersonChoice {
@@ -63,13 +65,14 @@ public:
 private:
     void startScan();
     void addMonitor(const FoundMonitor& monitor);
-    void connectToChosen();
-    void received(const QByteArray& value, const QDateTime& arrivedAt);
+    void connectToChosen(bool allRecords = false);
+    void received(const QByteArray& value, const QDateTime& arrivedAt, int sequenceNumber);
     void linkFailed(LinkFailure failure, const QString& message);
     void showPreview(const QString& notice, bool cut);
     void updateNotice();
     void addPersonChooser(int user);
     void retry();
+    RecordRequest recordRequest() const;
     void placeChosenAtArrival();
     QList<int> chosenRows() const;
     void updateButtons();
@@ -83,6 +86,8 @@ private:
     bool cut_ = false;
     // もう一度: the monitor is connected to again as soon as the scan finds it.
     bool reconnecting_ = false;
+    // 「全部取り込む」: every stored record, not only the new ones.
+    bool allRecords_ = false;
     QString transferNotice_;
     ImportPreview* preview_ = nullptr;
     QMap<int, QComboBox*> personChoosers_;
@@ -92,6 +97,7 @@ private:
     QLabel* progressLabel_ = nullptr;
     QPushButton* scanButton_ = nullptr;
     QPushButton* connectButton_ = nullptr;
+    QPushButton* allRecordsButton_ = nullptr;
     QPushButton* finishButton_ = nullptr;
     QLabel* previewNotice_ = nullptr;
     QFormLayout* personForm_ = nullptr;

@@ -19,11 +19,16 @@ The scenario:
                 "after": "disconnect",         # or "vanish", "lose" or "stay"
                 "vanishAfter": 2,              # "vanish"/"lose": how many values go out first
                 "startNotifyError": "org.bluez.Error.NotPermitted",  # StartNotify refused
-                "connections": [{"values": [...], "after": ...}, ...]}]}
+                "connections": [{"values": [...], "after": ...}, ...],
+                "records": [[1, "1e8000..."], ...],  # Blood Pressure Service 1.1: stored records
+                "currentTime": true}]}                # the Current Time Service, writable
   "lose" is a link lost mid-transfer: the monitor drops out of reach and comes back into range
   a moment later. "connections" scripts one connection after the other (the last one
   repeats); a connection's fields stand in for the device's own. "hang": true at the top
   makes a bluetoothd that owns its name and never answers.
+  "records" (sequence number, measurement) adds the Blood Pressure Record (0x2B36) and the
+  Record Access Control Point (0x2A52): a report request (all, or sequence number >= N) is
+  answered with the records asked for, each as one whole-record segment, then a response code.
 It prints "ready" on stdout once it owns its name, and a line for each call it serves.
 """
 
@@ -46,6 +51,10 @@ DESCRIPTOR = "org.bluez.GattDescriptor1"
 
 BLOOD_PRESSURE_SERVICE = "00001810-0000-1000-8000-00805f9b34fb"
 MEASUREMENT = "00002a35-0000-1000-8000-00805f9b34fb"
+RECORD = "00002b36-0000-1000-8000-00805f9b34fb"
+RECORD_ACCESS = "00002a52-0000-1000-8000-00805f9b34fb"
+CURRENT_TIME_SERVICE = "00001805-0000-1000-8000-00805f9b34fb"
+CURRENT_TIME = "00002a2b-0000-1000-8000-00805f9b34fb"
 CLIENT_CONFIGURATION = "00002902-0000-1000-8000-00805f9b34fb"
 ADAPTER_PATH = "/org/bluez/hci0"
 
@@ -230,13 +239,72 @@ class Device(Exported):
             "UUID": MEASUREMENT, "Service": dbus.ObjectPath(service_path),
             "Value": dbus.Array([], signature="y"), "Notifying": dbus.Boolean(False),
             "Flags": dbus.Array(["notify" if script.get("notifyOnly") else "indicate"],
-                                signature="s")})
+                                signature="s")}, self.start_sending)
         self.descriptor = ClientConfiguration(bus, characteristic_path + "/desc000f", self, {
             "UUID": CLIENT_CONFIGURATION, "Characteristic": dbus.ObjectPath(characteristic_path),
             "Value": dbus.Array([0, 0], signature="y")})
+        self.extra = []
+        if "records" in script:
+            self.records = self.characteristic_with(bus, service_path, "/char0011", RECORD,
+                                                    ["indicate"])
+            self.record_access = self.characteristic_with(bus, service_path, "/char0014",
+                                                          RECORD_ACCESS, ["write", "indicate"])
+            self.record_access.on_write = self.report_records
+        if script.get("currentTime"):
+            time_path = path + "/service0020"
+            self.extra.append(Exported(bus, time_path, SERVICE, {
+                "UUID": CURRENT_TIME_SERVICE, "Device": dbus.ObjectPath(path),
+                "Primary": dbus.Boolean(True), "Includes": dbus.Array([], signature="o")}))
+            self.current_time = self.characteristic_with(bus, time_path, "/char0021",
+                                                         CURRENT_TIME, ["read", "write", "notify"])
+            self.current_time.on_write = lambda value: log("set clock", bytes(value).hex())
+
+    def characteristic_with(self, bus, service_path, name, uuid, flags):
+        characteristic = Characteristic(bus, service_path + name, self, {
+            "UUID": uuid, "Service": dbus.ObjectPath(service_path),
+            "Value": dbus.Array([], signature="y"), "Notifying": dbus.Boolean(False),
+            "Flags": dbus.Array(flags, signature="s")})
+        descriptor = ClientConfiguration(bus, service_path + name + "/desc", self, {
+            "UUID": CLIENT_CONFIGURATION, "Characteristic": dbus.ObjectPath(service_path + name),
+            "Value": dbus.Array([0, 0], signature="y")})
+        self.extra += [characteristic, descriptor]
+        return characteristic
+
+    def report_records(self, value):
+        request = bytes(value)
+        log("RACP", request.hex())
+        records = self.now.get("records", [])
+        if request[:2] == b"\x01\x01":
+            chosen = records
+        elif request[:3] == b"\x01\x03\x01" and len(request) >= 5:
+            first = int.from_bytes(request[3:5], "little")
+            chosen = [r for r in records if r[0] >= first]
+        else:
+            self.record_access.set(Value=dbus.Array(b"\x06\x00" + request[:1] + b"\x03",
+                                                    signature="y"))
+            return
+        pending = list(chosen)
+
+        def send_next():
+            if not self.properties["Connected"]:
+                return False
+            if pending:
+                sequence, measurement = pending.pop(0)
+                record = (bytes([0x03]) + sequence.to_bytes(2, "little") +
+                          (0x2A35).to_bytes(2, "little") + bytes.fromhex(measurement))
+                log("record", sequence)
+                self.records.set(Value=dbus.Array(record, signature="y"))
+                return True
+            code = 0x01 if chosen else 0x06
+            log("RACP response", code)
+            self.record_access.set(Value=dbus.Array(bytes([0x06, 0x00, 0x01, code]),
+                                                    signature="y"))
+            return False
+
+        GLib.timeout_add(self.script.get("interval", 5), send_next)
 
     def gatt_objects(self):
-        return [self.service, self.characteristic, self.descriptor]
+        return [self.service, self.characteristic, self.descriptor] + self.extra
 
     def drop_services(self):
         for obj in reversed(self.gatt_objects()):
@@ -314,9 +382,22 @@ class Device(Exported):
 
 
 class Characteristic(Exported):
-    def __init__(self, bus, path, device, properties):
+    def __init__(self, bus, path, device, properties, on_start=None):
         super().__init__(bus, path, CHARACTERISTIC, properties)
         self.device = device
+        self.on_start = on_start
+        self.on_write = None
+
+    @dbus.service.method(CHARACTERISTIC, in_signature="aya{sv}")
+    def WriteValue(self, value, options):
+        log("WriteValue", self.properties["UUID"], bytes(value).hex())
+        if self.on_write is None:
+            raise NotAuthorized("Write not permitted")
+        self.on_write(value)
+
+    @dbus.service.method(CHARACTERISTIC, in_signature="a{sv}", out_signature="ay")
+    def ReadValue(self, options):
+        return self.properties["Value"]
 
     @dbus.service.method(CHARACTERISTIC)
     def StartNotify(self):
@@ -327,7 +408,8 @@ class Characteristic(Exported):
         if self.properties["Notifying"]:
             return
         self.set(Notifying=dbus.Boolean(True))
-        self.device.start_sending()
+        if self.on_start:
+            self.on_start()
 
     @dbus.service.method(CHARACTERISTIC)
     def StopNotify(self):

@@ -368,10 +368,18 @@ private Q_SLOTS:
         ReceivedReading otherUser = a;
         otherUser.measurement.userId = 2;
         QVERIFY(readingIdentity(a) != readingIdentity(otherUser));
+        // A record's number tells readings without a time stamp apart, and is the same reading
+        // as the measurement sent with its stamp.
         ReceivedReading numbered = a;
         numbered.sequenceNumber = 7;
-        QVERIFY(readingIdentity(a) != readingIdentity(numbered));
-        QVERIFY(readingIdentity(received(QStringLiteral("128/82/64"), {})).isEmpty());
+        QCOMPARE(readingIdentity(numbered), readingIdentity(a));
+        ReceivedReading unstamped = received(QStringLiteral("128/82/64"), {});
+        QVERIFY(readingIdentity(unstamped).isEmpty());
+        unstamped.sequenceNumber = 7;
+        ReceivedReading next = unstamped;
+        next.sequenceNumber = 8;
+        QVERIFY(!readingIdentity(unstamped).isEmpty());
+        QVERIFY(readingIdentity(unstamped) != readingIdentity(next));
     }
 
     // Five readings a monitor keeps: two one morning, one in kPa, one without a time stamp

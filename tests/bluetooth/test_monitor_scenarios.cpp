@@ -87,6 +87,8 @@ void press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 
 // Runs one import's words on the dialog, from the keyboard, as a user would:
 //   connect            Return on the monitor list once a monitor is found; wait for the preview
+//   all                the same with Alt+A (全部取り込む)
+//   press-connect      Return on the monitor list, without waiting for anything
 //   type NAME          the focus is a person chooser without a person: NAME is typed into it
 //   tick N             Tab into the readings, to row N, Space
 //   arrival N          Tab into the readings, to row N, Alt+T
@@ -95,8 +97,9 @@ void press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 //   cell N C TEXT      the preview's row N, column C holds TEXT (a part of it)
 //   notice TEXT        the preview's notice says TEXT
 //   progress TEXT      the progress line comes to say TEXT
+//   log TEXT           the double has served TEXT
 // Returns what went wrong, or empty.
-QString drive(QWidget* window, const QStringList& words) {
+QString drive(QWidget* window, const QStringList& words, BluezDouble& double_) {
     auto* dialog = qobject_cast<MonitorImportDialog*>(window);
     if (!dialog)
         return u"not the import dialog"_s;
@@ -115,13 +118,17 @@ QString drive(QWidget* window, const QStringList& words) {
     for (const QString& line : words) {
         const QString word = line.section(u' ', 0, 0);
         const QString rest = line.section(u' ', 1);
-        if (word == u"connect") {
+        if (word == u"connect" || word == u"all" || word == u"press-connect") {
             auto* list = child<QListWidget>(dialog, u"monitorList"_s);
             if (!QTest::qWaitFor([list] { return list->count() > 0; }, 10000))
                 return u"no monitor found: "_s + label(dialog, "progressLabel");
             list->setFocus();
-            press(dialog, Qt::Key_Return);
-            if (!QTest::qWaitFor([dialog] { return previewing(dialog); }, 15000))
+            if (word == u"all")
+                press(dialog, Qt::Key_A, Qt::AltModifier);
+            else
+                press(dialog, Qt::Key_Return);
+            if (word != u"press-connect" &&
+                !QTest::qWaitFor([dialog] { return previewing(dialog); }, 15000))
                 return u"no preview: "_s + label(dialog, "progressLabel");
         } else if (word == u"type") {
             auto* chooser = qobject_cast<QComboBox*>(QApplication::focusWidget());
@@ -172,6 +179,9 @@ QString drive(QWidget* window, const QStringList& words) {
                                  10000))
                 return u"the progress line does not say \"%1\": %2"_s.arg(
                     rest, label(dialog, "progressLabel"));
+        } else if (word == u"log") {
+            if (!QTest::qWaitFor([&] { return double_.log().contains(rest); }, 10000))
+                return u"the double did not serve "_s + rest;
         } else {
             return u"unknown word "_s + word;
         }
@@ -217,6 +227,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("scenario");
         QTest::addColumn<QList<Import>>("imports");
         QTest::addColumn<QStringList>("table");
+        // The last record numbers already stored from the monitor's users ("1:97").
+        QTest::addColumn<QString>("recordNumbers");
         using tolvi::test::scenarioWith;
         const auto v = [](double s, double d, const QString& time, int pulse, int user = 1) {
             return valueOf(s, d, time.isEmpty() ? std::nullopt : std::optional(at(time)), pulse,
@@ -240,7 +252,8 @@ private Q_SLOTS:
                                   u"血圧計の測定値を1回分記録しました。\n取り込まなかった測定値:\n"
                                   u"2件: 同じ測定値"_s}}
                 << QStringList{u"佐藤 一郎|2026-12-10|1|128|79|69|2回平均 130/80・126/78"_s,
-                               u"佐藤 一郎|2026-12-10|9|140|90|72|"_s};
+                               u"佐藤 一郎|2026-12-10|9|140|90|72|"_s}
+                << QString();
         }
         QTest::newRow("a systolic of 0, alone and beside a good reading")
             << scenarioWith({monitorWith({connection({v(0, 80, u"2026/12/09 07:00"_s, 70),
@@ -250,7 +263,7 @@ private Q_SLOTS:
                                u"cell 2 3 最高血圧 0 は"_s, u"import"_s},
                               u"血圧計の測定値を1回分記録しました。\n取り込まなかった測定値:\n"
                               u"2件: 値が範囲外"_s}}
-            << QStringList{u"山田 花子|2026-12-10|1|134|86|70|"_s};
+            << QStringList{u"山田 花子|2026-12-10|1|134|86|70|"_s} << QString();
         {
             const QString ahead =
                 QDateTime::currentDateTime().addDays(3).toString(u"yyyy/MM/dd HH:mm"_s);
@@ -264,13 +277,18 @@ private Q_SLOTS:
                                   u"血圧計の測定値を2回分記録しました。\n取り込まなかった測定値:\n"
                                   u"1件: 血圧計の時計が合っていません"_s}}
                 << QStringList{u"山田 花子|2026-12-10|1|118|76|65|"_s,
-                               u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s};
+                               u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s}
+                << QString();
         }
         QTest::newRow("a monitor that must be paired")
             << scenarioWith(
                    {monitorWith({connection({v(120, 80, u"2026/12/10 07:00"_s, 60)})},
                                 {{u"startNotifyError"_s, u"org.bluez.Error.NotPermitted"_s}})})
-            << QList<Import>{{{u"connect-only"_s}, {}}} << QStringList{};
+            << QList<Import>{{{u"press-connect"_s,
+                               u"progress この血圧計はパソコンとのペアリングが必要です"_s,
+                               u"progress bluetoothctl pair "_s + kMonitor, u"escape"_s},
+                              {}}}
+            << QStringList{} << QString();
         QTest::newRow("a second reading in a second connection")
             << scenarioWith({monitorWith({connection({v(138, 88, u"2026/12/10 07:00"_s, 70)}),
                                           connection({v(132, 84, u"2026/12/10 07:03"_s, 66)})})})
@@ -280,7 +298,8 @@ private Q_SLOTS:
                                u"import"_s},
                               u"血圧計の測定値を1回分記録しました。"
                               u"(うち1回分は、すでに記録した測定値と合わせました。)"_s}}
-            << QStringList{u"山田 花子|2026-12-10|1|135|86|68|2回平均 138/88・132/84"_s};
+            << QStringList{u"山田 花子|2026-12-10|1|135|86|68|2回平均 138/88・132/84"_s}
+            << QString();
         QTest::newRow("a second user with no person")
             << scenarioWith({monitorWith({connection({v(120, 80, u"2026/12/10 07:00"_s, 60),
                                                       v(121, 81, u"2026/12/10 20:00"_s, 61),
@@ -292,7 +311,8 @@ private Q_SLOTS:
                               u"血圧計の測定値を2回分記録しました。\n取り込まなかった測定値:\n"
                               u"2件: 記録する人が選ばれていません"_s}}
             << QStringList{u"山田 花子|2026-12-10|1|120|80|60|"_s,
-                           u"山田 花子|2026-12-10|9|121|81|61|"_s};
+                           u"山田 花子|2026-12-10|9|121|81|61|"_s}
+            << QString();
         QTest::newRow("three readings without time stamps")
             << scenarioWith({monitorWith(
                    {connection({v(120, 80, {}, 60), v(122, 82, {}, 61), v(124, 84, {}, 62)})})})
@@ -300,7 +320,7 @@ private Q_SLOTS:
                                u"tick 2"_s, u"import"_s},
                               u"血圧計の測定値を1回分記録しました。\n取り込まなかった測定値:\n"
                               u"2件: 印を付けていません"_s}}
-            << QStringList{u"山田 花子|"_s + arrival + u"|124|84|62|受信時刻"_s};
+            << QStringList{u"山田 花子|"_s + arrival + u"|124|84|62|受信時刻"_s} << QString();
         {
             QStringList thirty;
             QStringList stored;
@@ -321,22 +341,53 @@ private Q_SLOTS:
                                    u"notice 測定値30件を受け取りました"_s, u"import"_s},
                                   u"血圧計の測定値を30回分記録しました。\n取り込まなかった測定値:\n"
                                   u"12件: 同じ測定値"_s}}
-                << stored;
+                << stored << QString();
+        }
+        {
+            QJsonArray records;
+            QStringList stored;
+            for (int i = 1; i <= 100; ++i) {
+                const QDateTime time = at(u"2026/08/01 07:00"_s).addDays(i);
+                records.append(QJsonArray{i, v(100 + i % 60, 60 + i % 30,
+                                               time.toString(u"yyyy/MM/dd HH:mm"_s), 60 + i % 9)});
+                stored << u"山田 花子|%1|1|%2|%3|%4|"_s.arg(time.date().toString(Qt::ISODate))
+                              .arg(100 + i % 60)
+                              .arg(60 + i % 30)
+                              .arg(60 + i % 9);
+            }
+            QTest::newRow("stored records asked for from the last one stored, then all of them")
+                << scenarioWith({monitorWith({connection({})}, {{u"records"_s, records}})})
+                << QList<Import>{{{u"connect"_s, u"log RACP 0103016200"_s,
+                                   u"notice 求めたものをすべて受け取りました"_s,
+                                   u"notice 測定値3件を受け取りました"_s, u"import"_s},
+                                  u"血圧計の測定値を3回分記録しました。"_s},
+                                 {{u"all"_s, u"log RACP 0101"_s,
+                                   u"notice 測定値100件を受け取りました"_s,
+                                   u"cell 97 3 同じ測定値(記録済み)"_s, u"import"_s},
+                                  u"血圧計の測定値を97回分記録しました。\n取り込まなかった測定値:\n"
+                                  u"3件: 同じ測定値"_s},
+                                 {{u"press-connect"_s, u"log RACP 0103016500"_s,
+                                   u"progress 血圧計に新しい測定値はありません"_s, u"escape"_s},
+                                  {}}}
+                << stored << u"1:97"_s;
         }
         QTest::newRow("a bluetoothd that never answers")
             << QJsonObject{{u"hang"_s, true}}
             << QList<Import>{{{u"progress Bluetoothのサービス(bluetoothd)が応答しません"_s,
                                u"escape"_s},
                               {}}}
-            << QStringList{};
+            << QStringList{} << QString();
     }
     void monitorCase() {
         QFETCH(QJsonObject, scenario);
         QFETCH(QList<Import>, imports);
         QFETCH(QStringList, table);
+        QFETCH(QString, recordNumbers);
         tolvi::test::DataFolder folder;
         const QString settings = folder.writeSettings();
         tolvi::writeMonitorPerson(settings, kMonitor, 1, kPerson);
+        if (!recordNumbers.isEmpty())
+            tolvi::writeMonitorRecords(settings, kMonitor, recordNumbers);
         tolvi::MainWindow mainWindow(settings);
         auto* command = mainWindow.findChild<QAction*>(u"monitorImportAction"_s);
         QTRY_VERIFY(command->isEnabled());
@@ -346,25 +397,7 @@ private Q_SLOTS:
             tolvi::test::ModalWatcher watcher;
             QString failure = u"the dialog did not open"_s;
             QStringList words = import.words;
-            const bool pairing = words == QStringList{u"connect-only"_s};
-            watcher.queue([&](QWidget* window) {
-                if (pairing) {
-                    // Told at once, while the monitor still holds the link.
-                    auto* list = child<QListWidget>(window, u"monitorList"_s);
-                    QTRY_VERIFY_WITH_TIMEOUT(list->count() > 0, 10000);
-                    list->setFocus();
-                    QTest::keyClick(list, Qt::Key_Return);
-                    failure =
-                        drive(window, {u"progress この血圧計はパソコンとのペアリングが必要です"_s,
-                                       u"progress bluetoothctl pair "_s + kMonitor});
-                    if (failure.isEmpty() && previewing(window))
-                        failure = u"a preview without readings"_s;
-                    if (failure.isEmpty())
-                        failure = drive(window, {u"escape"_s});
-                    return;
-                }
-                failure = drive(window, words);
-            });
+            watcher.queue([&](QWidget* window) { failure = drive(window, words, double_); });
             if (!import.closing.isEmpty())
                 watcher.pressOk();
             command->trigger();
@@ -380,9 +413,9 @@ private Q_SLOTS:
         QCOMPARE(records(mainWindow.table()), table);
         if (table.isEmpty())
             return;
-        // One step of the history each import: undone, the table is as it was before.
+        // One step of the history each import that stored: undone, the table is as it was.
         auto* undo = mainWindow.findChild<QAction*>(u"undoAction"_s);
-        for (int i = 0; i < imports.size(); ++i)
+        while (undo->isEnabled())
             undo->trigger();
         QCOMPARE(records(mainWindow.table()), QStringList{});
     }
