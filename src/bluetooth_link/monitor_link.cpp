@@ -179,7 +179,7 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
     address_ = address;
     request_ = request;
     assembler_ = RecordAssembler();
-    subscribed_ = finishing_ = ended_ = recordMode_ = complete_ = false;
+    subscribed_ = finishing_ = ended_ = recordMode_ = complete_ = offersClock_ = false;
     received_ = 0;
     controller_ = QLowEnergyController::createCentral(*chosen, this);
     connect(controller_, &QLowEnergyController::connected, this, [this] {
@@ -194,7 +194,18 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
     controller_->connectToDevice();
 }
 
+QBluetoothDeviceInfo MonitorLink::monitorInfo(const QString& address) const {
+    const QBluetoothAddress wanted(address);
+    for (const QBluetoothDeviceInfo& info : found_) {
+        if (info.address() == wanted)
+            return info;
+    }
+    return {};
+}
+
 void MonitorLink::servicesDiscovered() {
+    offersClock_ = controller_->services().contains(
+        QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::CurrentTimeService));
     if (!controller_->services().contains(kBloodPressureService)) {
         fail(LinkFailure::ServiceMissing);
         return;

@@ -80,6 +80,10 @@ public:
     void connectToMonitor(const QString& address, RecordRequest request = {});
     // The monitor said it sent every record asked for.
     bool isComplete() const { return complete_; }
+    // The monitor connected to last offers the Current Time Service, so its clock can be set.
+    bool offersClock() const { return offersClock_; }
+    // A monitor the scan found; invalid when none has the address.
+    QBluetoothDeviceInfo monitorInfo(const QString& address) const;
     // Ends the transfer: disconnects, and the collected values stand.
     void finish();
     bool isConnected() const;
@@ -131,6 +135,7 @@ private:
     RecordAssembler assembler_;
     bool recordMode_ = false;
     bool complete_ = false;
+    bool offersClock_ = false;
     bool subscribed_ = false;
     bool finishing_ = false;
     bool ended_ = false;

@@ -1,5 +1,6 @@
 #include "monitor_import_dialog.h"
 
+#include "bluetooth_link/monitor_clock.h"
 #include "editing/cp932_text.h"
 #include "editing/typed_text.h"
 #include "editing/typing_validator.h"
@@ -112,6 +113,11 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     previewLayout->addWidget(previewNotice_);
     personForm_ = new QFormLayout;
     previewLayout->addLayout(personForm_);
+    clockLabel_ = named(new QLabel, "clockLabel");
+    clockLabel_->setWordWrap(true);
+    clockLabel_->setTextFormat(Qt::PlainText);
+    clockLabel_->hide();
+    previewLayout->addWidget(clockLabel_);
     previewTable_ = named(new PreviewTable(preview_), "previewTable");
     previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     previewTable_->verticalHeader()->hide();
@@ -133,12 +139,15 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     arrivalTimeButton_ =
         named(new QPushButton(tr("時刻を受信時刻にする(&T)")), "arrivalTimeButton");
     retryButton_ = named(new QPushButton(tr("もう一度(&R)")), "retryButton");
+    clockButton_ = named(new QPushButton(tr("血圧計の時計を合わせる(&K)")), "clockButton");
+    clockButton_->setToolTip(tr("血圧計の時計をこのパソコンの時計に合わせます。"));
     importButton_ = named(new QPushButton(tr("取り込む(&I)")), "importButton");
     cancelButton_ = named(new QPushButton(tr("キャンセル")), "cancelButton");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(scanButton_);
     buttons->addWidget(arrivalTimeButton_);
     buttons->addWidget(retryButton_);
+    buttons->addWidget(clockButton_);
     buttons->addStretch();
     for (QPushButton* button :
          {allRecordsButton_, connectButton_, finishButton_, importButton_, cancelButton_})
@@ -159,6 +168,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     connect(arrivalTimeButton_, &QPushButton::clicked, this,
             &MonitorImportDialog::placeChosenAtArrival);
     connect(retryButton_, &QPushButton::clicked, this, &MonitorImportDialog::retry);
+    connect(clockButton_, &QPushButton::clicked, this, &MonitorImportDialog::setMonitorClock);
     connect(importButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(preview_, &QAbstractItemModel::dataChanged, this, &MonitorImportDialog::updateButtons);
@@ -345,11 +355,17 @@ void MonitorImportDialog::updateNotice() {
         if (preview_->clockSuspect(row))
             ++suspect;
     }
+    if (suspect > 0 && link_->offersClock())
+        lines << tr(
+            "この血圧計の時計は「血圧計の時計を合わせる」でパソコンの時計に合わせられます。");
     if (suspect > 0)
         lines << tr("%1件は血圧計の時計が合っていないようです(2000年のままか、パソコンより先に"
                     "進んでいます)。その測定値を選んで「時刻を受信時刻にする」を押すと、"
                     "受け取った時刻で記録できます。")
                      .arg(suspect);
+    if (suspect > 0 && link_->offersClock())
+        lines << tr(
+            "この血圧計の時計は「血圧計の時計を合わせる」でパソコンの時計に合わせられます。");
     lines << tr("取り込む測定値に印を付けてください(スペースキーで印を付け外しします)。"
                 "すでに記録のある欄は、印を付けると入れ替えます。");
     previewNotice_->setText(lines.join(u'\n'));
@@ -394,6 +410,25 @@ void MonitorImportDialog::placeChosenAtArrival() {
     updateButtons();
 }
 
+// Only on the user's word: the monitor's clock is the computer's from then on.
+void MonitorImportDialog::setMonitorClock() {
+    const QBluetoothDeviceInfo monitor = link_->monitorInfo(chosenAddress_);
+    if (!monitor.isValid() || settingClock_)
+        return;
+    settingClock_ = true;
+    clockLabel_->setText(tr("血圧計の時計を合わせています..."));
+    clockLabel_->show();
+    auto* clock = new MonitorClock(monitor, this);
+    connect(clock, &MonitorClock::finished, this, [this, clock](bool, const QString& message) {
+        settingClock_ = false;
+        clockLabel_->setText(message);
+        clock->deleteLater();
+        updateButtons();
+    });
+    clock->setTo(QDateTime::currentDateTime());
+    updateButtons();
+}
+
 std::vector<Measurement> MonitorImportDialog::occasions() const {
     return preview_->occasions();
 }
@@ -416,6 +451,8 @@ void MonitorImportDialog::updateButtons() {
     importButton_->setVisible(previewing);
     arrivalTimeButton_->setVisible(previewing);
     retryButton_->setVisible(previewing && cut_);
+    clockButton_->setVisible(previewing && link_->offersClock());
+    clockButton_->setEnabled(!settingClock_);
     scanButton_->setEnabled(!transferring_ && !link_->isScanning());
     connectButton_->setEnabled(!transferring_ && monitorList_->currentItem() != nullptr);
     allRecordsButton_->setVisible(!previewing);

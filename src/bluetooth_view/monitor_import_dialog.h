@@ -74,6 +74,7 @@ private:
     void retry();
     RecordRequest recordRequest() const;
     void placeChosenAtArrival();
+    void setMonitorClock();
     QList<int> chosenRows() const;
     void updateButtons();
 
@@ -103,6 +104,9 @@ private:
     QFormLayout* personForm_ = nullptr;
     QTableView* previewTable_ = nullptr;
     QPushButton* arrivalTimeButton_ = nullptr;
+    QPushButton* clockButton_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+    bool settingClock_ = false;
     QPushButton* retryButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

@@ -98,6 +98,8 @@ void press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 //   notice TEXT        the preview's notice says TEXT
 //   progress TEXT      the progress line comes to say TEXT
 //   log TEXT           the double has served TEXT
+//   unserved TEXT      the double has not served TEXT
+//   clock              Alt+K (血圧計の時計を合わせる) and wait for its outcome
 // Returns what went wrong, or empty.
 QString drive(QWidget* window, const QStringList& words, BluezDouble& double_) {
     auto* dialog = qobject_cast<MonitorImportDialog*>(window);
@@ -179,6 +181,14 @@ QString drive(QWidget* window, const QStringList& words, BluezDouble& double_) {
                                  10000))
                 return u"the progress line does not say \"%1\": %2"_s.arg(
                     rest, label(dialog, "progressLabel"));
+        } else if (word == u"unserved") {
+            if (double_.log().contains(rest))
+                return u"the double served "_s + rest;
+        } else if (word == u"clock") {
+            press(dialog, Qt::Key_K, Qt::AltModifier);
+            if (!QTest::qWaitFor(
+                    [&] { return label(dialog, "clockLabel").contains(u"合わせました"_s); }, 10000))
+                return u"the clock was not set: "_s + label(dialog, "clockLabel");
         } else if (word == u"log") {
             if (!QTest::qWaitFor([&] { return double_.log().contains(rest); }, 10000))
                 return u"the double did not serve "_s + rest;
@@ -370,6 +380,22 @@ private Q_SLOTS:
                                    u"progress 血圧計に新しい測定値はありません"_s, u"escape"_s},
                                   {}}}
                 << stored << u"1:97"_s;
+        }
+        {
+            const QDate today = QDate::currentDate();
+            QByteArray day;
+            day.append(char(today.year() & 0xFF)).append(char(today.year() >> 8));
+            day.append(char(today.month())).append(char(today.day()));
+            QTest::newRow("a monitor's clock set from the computer's once the user agrees")
+                << scenarioWith({monitorWith({connection({v(120, 80, u"2000/01/01 00:05"_s, 66)})},
+                                             {{u"currentTime"_s, true}})})
+                << QList<Import>{{{u"connect"_s, u"cell 0 3 血圧計の時計を確認"_s,
+                                   u"notice 「血圧計の時計を合わせる」"_s, u"unserved set clock"_s,
+                                   u"clock"_s,
+                                   u"log set clock "_s + QString::fromLatin1(day.toHex()),
+                                   u"arrival 0"_s, u"import"_s},
+                                  u"血圧計の測定値を1回分記録しました。"_s}}
+                << QStringList{u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s} << QString();
         }
         QTest::newRow("a bluetoothd that never answers")
             << QJsonObject{{u"hang"_s, true}}

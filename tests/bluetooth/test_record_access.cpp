@@ -1,5 +1,7 @@
 // The stored records of the newer Blood Pressure Service: records joined from their
-// segments, the report requests and the monitor's answer.
+// segments, the report requests and the monitor's answer; and the value that sets a
+// monitor's clock.
+#include "bluetooth/device_clock.h"
 #include "bluetooth/record_access.h"
 
 #include <QTest>
@@ -42,8 +44,7 @@ private Q_SLOTS:
     void brokenRecordsTold_data() {
         QTest::addColumn<QByteArrayList>("segments");
         QTest::newRow("empty") << QByteArrayList{{}};
-        QTest::newRow("a segment out of turn")
-            << QByteArrayList{hex("010700352a"), hex("0a0050")};
+        QTest::newRow("a segment out of turn") << QByteArrayList{hex("010700352a"), hex("0a0050")};
         QTest::newRow("a later segment without its first") << QByteArrayList{hex("061e80")};
         QTest::newRow("no room for the sequence number") << QByteArrayList{hex("030700")};
     }
@@ -66,6 +67,13 @@ private Q_SLOTS:
         QCOMPARE(reportResponseCode(hex("06000106")), 6);
         QCOMPARE(reportResponseCode(hex("06000401")), std::nullopt);
         QCOMPARE(reportResponseCode(hex("060001")), std::nullopt);
+    }
+
+    // Sunday 2027-01-03 07:08:09.500, set by hand.
+    void clockValue() {
+        QCOMPARE(currentTimeValue(QDateTime(QDate(2027, 1, 3), QTime(7, 8, 9, 500))),
+                 hex("e30701030708090780"
+                     "01"));
     }
 };
 

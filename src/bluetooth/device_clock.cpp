@@ -1,0 +1,20 @@
+#include "device_clock.h"
+
+namespace tolvi::bluetooth {
+
+QByteArray currentTimeValue(const QDateTime& time) {
+    constexpr char kManualTimeUpdate = 0x01;
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    QByteArray value;
+    value.append(static_cast<char>(date.year() & 0xFF));
+    value.append(static_cast<char>((date.year() >> 8) & 0xFF));
+    for (const int part :
+         {date.month(), date.day(), clock.hour(), clock.minute(), clock.second(), date.dayOfWeek()})
+        value.append(static_cast<char>(part));
+    value.append(static_cast<char>(clock.msec() * 256 / 1000));
+    value.append(kManualTimeUpdate);
+    return value;
+}
+
+} // namespace tolvi::bluetooth
