@@ -72,7 +72,7 @@ private Q_SLOTS:
     // Sunday 2027-01-03 07:08:09.500, set by hand.
     void clockValue() {
         QCOMPARE(currentTimeValue(QDateTime(QDate(2027, 1, 3), QTime(7, 8, 9, 500))),
-                 hex("e30701030708090780"
+                 hex("eb0701030708090780"
                      "01"));
     }
 };
