@@ -345,7 +345,7 @@ void MonitorImportDialog::updateNotice() {
     for (const int user : preview_->userNumbers()) {
         if (preview_->person(user).isEmpty())
             lines << tr("%1の測定値%2件は、記録する人が選ばれていないため取り込みません。"
-                        "「%3」で選んでください。")
+                        "「%3」で選んでください(送った測定値を二度と送らない血圧計もあります)。")
                          .arg(user == kUnknownUser ? tr("血圧計") : tr("利用者%1").arg(user))
                          .arg(preview_->readingsOf(user))
                          .arg(chooserName(user));
@@ -355,9 +355,6 @@ void MonitorImportDialog::updateNotice() {
         if (preview_->clockSuspect(row))
             ++suspect;
     }
-    if (suspect > 0 && link_->offersClock())
-        lines << tr(
-            "この血圧計の時計は「血圧計の時計を合わせる」でパソコンの時計に合わせられます。");
     if (suspect > 0)
         lines << tr("%1件は血圧計の時計が合っていないようです(2000年のままか、パソコンより先に"
                     "進んでいます)。その測定値を選んで「時刻を受信時刻にする」を押すと、"
@@ -449,7 +446,10 @@ void MonitorImportDialog::updateButtons() {
     connectButton_->setVisible(!previewing);
     finishButton_->setVisible(!previewing);
     importButton_->setVisible(previewing);
-    arrivalTimeButton_->setVisible(previewing);
+    bool anySuspect = false;
+    for (int row = 0; row < preview_->readingCount(); ++row)
+        anySuspect = anySuspect || preview_->clockSuspect(row);
+    arrivalTimeButton_->setVisible(previewing && anySuspect);
     retryButton_->setVisible(previewing && cut_);
     clockButton_->setVisible(previewing && link_->offersClock());
     clockButton_->setEnabled(!settingClock_);

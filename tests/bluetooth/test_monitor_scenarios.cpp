@@ -93,6 +93,8 @@ void press(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 //   tick N             Tab into the readings, to row N, Space
 //   arrival N          Tab into the readings, to row N, Alt+T
 //   retry              Alt+R and wait for the preview again
+//   tab-out            Tab into the readings, then Tab once more: the focus leaves them
+//   shot NAME          the dialog grabbed into NAME.png in $TOLVI_SHOT_DIR, when that is set
 //   import / escape    Alt+I / Esc
 //   cell N C TEXT      the preview's row N, column C holds TEXT (a part of it)
 //   notice TEXT        the preview's notice says TEXT
@@ -181,6 +183,16 @@ QString drive(QWidget* window, const QStringList& words, BluezDouble& double_) {
                                  10000))
                 return u"the progress line does not say \"%1\": %2"_s.arg(
                     rest, label(dialog, "progressLabel"));
+        } else if (word == u"tab-out") {
+            if (const QString failure = toRow(0); !failure.isEmpty())
+                return failure;
+            press(dialog, Qt::Key_Tab);
+            if (QApplication::focusWidget() == table)
+                return u"Tab stays in the readings"_s;
+        } else if (word == u"shot") {
+            const QString folder = qEnvironmentVariable("TOLVI_SHOT_DIR");
+            if (!folder.isEmpty())
+                dialog->grab().save(folder + u'/' + rest + u".png"_s);
         } else if (word == u"unserved") {
             if (double_.log().contains(rest))
                 return u"the double served "_s + rest;
@@ -254,7 +266,7 @@ private Q_SLOTS:
             QTest::newRow("a reading indicated twice, and again in the next connection")
                 << scenarioWith({monitorWith({connection({a, a, b}), connection({a, b, c})})})
                 << QList<Import>{{{u"connect"_s, u"notice 同じ測定値が1件"_s, u"type 佐藤 一郎"_s,
-                                   u"import"_s},
+                                   u"tab-out"_s, u"import"_s},
                                   u"血圧計の測定値を1回分記録しました。\n取り込まなかった測定値:\n"
                                   u"1件: 同じ測定値"_s},
                                  {{u"connect"_s, u"cell 0 3 同じ測定値(記録済み)"_s,
@@ -317,7 +329,8 @@ private Q_SLOTS:
                                                       v(131, 86, u"2026/12/10 20:10"_s, 63, 2)})})})
             << QList<Import>{{{u"connect"_s,
                                u"notice 利用者2の測定値2件は、記録する人が選ばれていない"_s,
-                               u"cell 2 3 記録する人が選ばれていません"_s, u"import"_s},
+                               u"cell 2 3 記録する人が選ばれていません"_s, u"shot no-person"_s,
+                               u"import"_s},
                               u"血圧計の測定値を2回分記録しました。\n取り込まなかった測定値:\n"
                               u"2件: 記録する人が選ばれていません"_s}}
             << QStringList{u"山田 花子|2026-12-10|1|120|80|60|"_s,
@@ -348,7 +361,8 @@ private Q_SLOTS:
                        {monitorWith({connection(thirty, u"lose"_s, 12), connection(thirty)})})
                 << QList<Import>{{{u"connect"_s, u"notice 血圧計との接続が途中で切れました"_s,
                                    u"notice まだ測定値が残っているかもしれません"_s, u"retry"_s,
-                                   u"notice 測定値30件を受け取りました"_s, u"import"_s},
+                                   u"notice 測定値30件を受け取りました"_s, u"shot lost-link"_s,
+                                   u"import"_s},
                                   u"血圧計の測定値を30回分記録しました。\n取り込まなかった測定値:\n"
                                   u"12件: 同じ測定値"_s}}
                 << stored << QString();
@@ -393,7 +407,7 @@ private Q_SLOTS:
                                    u"notice 「血圧計の時計を合わせる」"_s, u"unserved set clock"_s,
                                    u"clock"_s,
                                    u"log set clock "_s + QString::fromLatin1(day.toHex()),
-                                   u"arrival 0"_s, u"import"_s},
+                                   u"shot clock"_s, u"arrival 0"_s, u"import"_s},
                                   u"血圧計の測定値を1回分記録しました。"_s}}
                 << QStringList{u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s} << QString();
         }
