@@ -77,6 +77,8 @@ void ImportPreview::setReadings(const std::vector<PlacedReading>& readings,
         rows_.push_back({reading, std::nullopt, {}, false, false, std::nullopt});
     refused_ = refused;
     repeatedInTransfer_ = repeated;
+    // The readings may come from another monitor than before.
+    remembered_.clear();
     for (Row& row : rows_)
         refreshStored(row);
     for (Row& row : rows_)
