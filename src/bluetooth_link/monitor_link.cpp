@@ -75,35 +75,37 @@ void MonitorLink::createAgent() {
 
 void MonitorLink::startScan() {
     found_.clear();
+    askBluez([this](bool answered, bool present) { bluezAnswered(answered, present); });
+}
+
+void MonitorLink::askBluez(const std::function<void(bool answered, bool present)>& then) {
     const int question = ++asking_;
 #ifdef Q_OS_LINUX
-    if (!agent_) {
-        QDBusConnection bus = QDBusConnection::systemBus();
-        if (!bus.isConnected()) {
-            bluezAnswered(true, false);
-            return;
-        }
-        Q_EMIT progress(tr("Bluetoothの準備をしています..."));
-        const QDBusMessage ask =
-            QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-                                           QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                           QStringLiteral("GetManagedObjects"));
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kAnswerTimeout), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question] {
-            watcher->deleteLater();
-            if (question != asking_)
-                return;
-            const QDBusMessage reply = watcher->reply();
-            const bool answered =
-                reply.type() == QDBusMessage::ReplyMessage ||
-                (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply") &&
-                 reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.Timeout"));
-            bluezAnswered(answered, reply.type() == QDBusMessage::ReplyMessage);
-        });
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        then(true, false);
         return;
     }
+    Q_EMIT progress(tr("Bluetoothの準備をしています..."));
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/"),
+        QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kAnswerTimeout), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question, then] {
+        watcher->deleteLater();
+        if (question != asking_)
+            return;
+        const QDBusMessage reply = watcher->reply();
+        const bool answered =
+            reply.type() == QDBusMessage::ReplyMessage ||
+            (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply") &&
+             reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.Timeout"));
+        then(answered, reply.type() == QDBusMessage::ReplyMessage);
+    });
+#else
+    Q_UNUSED(question);
+    then(true, true);
 #endif
-    bluezAnswered(true, true);
 }
 
 void MonitorLink::bluezAnswered(bool answered, bool present) {
@@ -181,7 +183,20 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
     assembler_ = RecordAssembler();
     subscribed_ = finishing_ = ended_ = recordMode_ = complete_ = offersClock_ = false;
     received_ = 0;
-    controller_ = QLowEnergyController::createCentral(*chosen, this);
+    const QBluetoothDeviceInfo monitor = *chosen;
+    // Qt's connection waits on bluetoothd's answers: it is started only once bluetoothd is
+    // known to answer.
+    askBluez([this, monitor](bool answered, bool) {
+        if (!answered) {
+            fail(LinkFailure::NotAnswering);
+            return;
+        }
+        openController(monitor);
+    });
+}
+
+void MonitorLink::openController(const QBluetoothDeviceInfo& monitor) {
+    controller_ = QLowEnergyController::createCentral(monitor, this);
     connect(controller_, &QLowEnergyController::connected, this, [this] {
         Q_EMIT progress(tr("接続しました。測定値の記録を探しています..."));
         controller_->discoverServices();
@@ -190,7 +205,7 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
             &MonitorLink::servicesDiscovered);
     connect(controller_, &QLowEnergyController::errorOccurred, this, &MonitorLink::controllerError);
     connect(controller_, &QLowEnergyController::disconnected, this, &MonitorLink::disconnected);
-    Q_EMIT progress(tr("%1に接続しています...").arg(chosen->name()));
+    Q_EMIT progress(tr("%1に接続しています...").arg(monitor.name()));
     controller_->connectToDevice();
 }
 

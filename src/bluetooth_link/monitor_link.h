@@ -11,6 +11,7 @@
 #include <QLowEnergyService>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,9 +55,10 @@ struct RecordRequest {
 // on every value it sends, with the time it arrived, until the monitor disconnects or
 // finish() is called. Nothing here decodes: a value is passed on as it came.
 //
-// Qt Bluetooth's first calls to bluetoothd wait for its answer on the calling thread, for
-// up to 25 seconds: before any of them, a scan asks bluetoothd asynchronously whether it is
-// there, and tells within kAnswerTimeout that it does not answer.
+// Qt Bluetooth's calls to bluetoothd when it scans and connects wait for its answer on the
+// calling thread, for up to 25 seconds: before a scan and before a connection, bluetoothd is
+// asked asynchronously whether it is there, and a bluetoothd that does not answer is told
+// within kAnswerTimeout.
 class MonitorLink final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MonitorLink)
@@ -107,7 +109,11 @@ Q_SIGNALS:
     void failed(tolvi::bluetooth::LinkFailure failure, const QString& message);
 
 private:
+    // Asks bluetoothd, without waiting, whether it is there; `then` hears whether it answered
+    // in time and whether BlueZ is present. A newer question makes an older answer stale.
+    void askBluez(const std::function<void(bool answered, bool present)>& then);
     void bluezAnswered(bool answered, bool present);
+    void openController(const QBluetoothDeviceInfo& monitor);
     void createAgent();
     void serviceError(QLowEnergyService::ServiceError error);
     void scanError(QBluetoothDeviceDiscoveryAgent::Error error);

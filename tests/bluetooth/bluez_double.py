@@ -25,7 +25,8 @@ The scenario:
   "lose" is a link lost mid-transfer: the monitor drops out of reach and comes back into range
   a moment later. "connections" scripts one connection after the other (the last one
   repeats); a connection's fields stand in for the device's own. "hang": true at the top
-  makes a bluetoothd that owns its name and never answers.
+  makes a bluetoothd that owns its name and never answers; "hangAfterScan": true one that
+  stops answering once a scan has ended.
   "records" (sequence number, measurement) adds the Blood Pressure Record (0x2B36) and the
   Record Access Control Point (0x2A52): a report request (all, or sequence number >= N) is
   answered with the records asked for, each as one whole-record segment, then a response code.
@@ -134,6 +135,7 @@ class Root(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, "/")
         self.objects = {}
+        self.stuck = False
 
     def add(self, obj):
         obj.export()
@@ -148,6 +150,9 @@ class Root(dbus.service.Object):
 
     @dbus.service.method(OBJECT_MANAGER, out_signature="a{oa{sa{sv}}}")
     def GetManagedObjects(self):
+        if self.stuck:
+            log("no longer answering")
+            time.sleep(3600)
         return {dbus.ObjectPath(path): {obj.interface: obj.properties}
                 for path, obj in self.objects.items()}
 
@@ -171,6 +176,7 @@ class Adapter(Exported):
             "UUIDs": dbus.Array([], signature="s"), "Modalias": "usb:v1D6Bp0246d0542"})
         self.root = root
         self.devices = []
+        self.hang_after_scan = False
 
     @dbus.service.method(ADAPTER)
     def StartDiscovery(self):
@@ -192,6 +198,8 @@ class Adapter(Exported):
     def StopDiscovery(self):
         log("StopDiscovery")
         self.set(Discovering=dbus.Boolean(False))
+        # From the next question on, bluetoothd is stuck.
+        self.root.stuck = self.hang_after_scan
 
     @dbus.service.method(ADAPTER, in_signature="a{sv}")
     def SetDiscoveryFilter(self, properties):
@@ -442,6 +450,7 @@ def main():
         adapter = Adapter(bus, root, scenario.get("powered", True))
         root.add(adapter)
         adapter.devices = [Device(bus, root, script) for script in scenario.get("devices", [])]
+        adapter.hang_after_scan = scenario.get("hangAfterScan", False)
     name = dbus.service.BusName("org.bluez", bus, do_not_queue=True)
     log("ready", name.get_name())
     GLib.MainLoop().run()

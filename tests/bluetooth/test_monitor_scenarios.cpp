@@ -411,6 +411,18 @@ private Q_SLOTS:
                                   u"血圧計の測定値を1回分記録しました。"_s}}
                 << QStringList{u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s} << QString();
         }
+        {
+            QJsonObject scenario =
+                scenarioWith({monitorWith({connection({v(120, 80, u"2026/12/10 07:00"_s, 60)})})});
+            scenario[u"hangAfterScan"_s] = true;
+            QTest::newRow("a bluetoothd that stops answering before the connection")
+                << scenario
+                << QList<Import>{{{u"press-connect"_s,
+                                   u"progress Bluetoothのサービス(bluetoothd)が応答しません"_s,
+                                   u"escape"_s},
+                                  {}}}
+                << QStringList{} << QString();
+        }
         QTest::newRow("a bluetoothd that never answers")
             << QJsonObject{{u"hang"_s, true}}
             << QList<Import>{{{u"progress Bluetoothのサービス(bluetoothd)が応答しません"_s,
