@@ -1,8 +1,10 @@
 #include "about/program_picture.h"
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/ini_file.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/settings_refusal.h"
 #include "app/windows.h"
 #include "store/file_size_limit.h"
 #include "translation/language.h"
@@ -59,8 +61,18 @@ int main(int argc, char** argv) {
     try {
         translations.emplace(
             commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
-        const QString settingsPath = tolvi::settingsFilePath(
-            commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
+        QString settingsPath = tolvi::settingsFilePath(commandLine.settingsArguments(),
+                                                       QCoreApplication::applicationFilePath());
+        // A file named as the settings file that is none (the table itself, a binary or a
+        // huge file) is never read as one, nor written.
+        if (!commandLine.settingsArguments().isEmpty()) {
+            const QString reason = tolvi::notSettingsFileReason(settingsPath);
+            if (!reason.isEmpty()) {
+                if (!tolvi::askToStartWithUsualSettings(settingsPath, reason))
+                    return 0;
+                settingsPath = tolvi::settingsFilePath({}, QCoreApplication::applicationFilePath());
+            }
+        }
         if (settingsPath == tolvi::userSettingsFilePath())
             tolvi::prepareUserFolders();
         tolvi::Windows windows = tolvi::createWindows(settingsPath);

@@ -67,6 +67,18 @@
         <source>テーブルそのものからは復元できません。</source>
         <translation>Cannot restore from the table itself.</translation>
     </message>
+    <message>
+        <source>フォルダではなくファイルです。</source>
+        <translation>It is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>フォルダに書き込めません（読み取り専用です）。</source>
+        <translation>The folder cannot be written to (it is read-only).</translation>
+    </message>
+    <message>
+        <source>復元前の写し（%1件）が今のテーブル（%2件）と合いません。</source>
+        <translation>The copy of the table before the restore (%1 readings) does not match the table as it is now (%2 readings).</translation>
+    </message>
 </context>
 <context>
     <name>BloodPressureMonitor</name>
@@ -974,6 +986,14 @@ Date: %2
 Morning/evening: %3
 Reason: %4</translation>
     </message>
+    <message>
+        <source>テーブルが壊れているため、書き出せない記録 %1件は書き出しませんでした。</source>
+        <translation>Because the table is damaged, %1 readings that cannot be written were left out:</translation>
+    </message>
+    <message>
+        <source>ほか%1件</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -1091,6 +1111,58 @@ Pulse</translation>
     <message>
         <source>フォルダを作れません。</source>
         <translation>Cannot create the folder.</translation>
+    </message>
+    <message>
+        <source>名前からすると、テーブル（またはそのファイル）です。</source>
+        <translation>Its name says it is a table (or one of its files).</translation>
+    </message>
+    <message>
+        <source>SQLite のデータベース（カルナリオのテーブルなど）です。</source>
+        <translation>It is an SQLite database (such as a table of カルナリオ).</translation>
+    </message>
+    <message>
+        <source>フォルダです。</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>1 MB より大きいファイルです。</source>
+        <translation>The file is larger than 1 MB.</translation>
+    </message>
+    <message>
+        <source>文字のファイルではありません（バイナリのファイルです）。</source>
+        <translation>It is not a text file (it is a binary file).</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません。</source>
+        <translation>It is not a settings file.</translation>
+    </message>
+    <message>
+        <source>読み込んだ後にほかのプログラムが書き換えたため、書き込みませんでした。</source>
+        <translation>Another program changed the file after it was read, so it was not written.</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません: %1</source>
+        <translation>Not a settings file: %1</translation>
+    </message>
+    <message>
+        <source>このファイルには何も書き込みません。最初の引数には設定ファイル（tolvi.ini など）を指定してください。別のテーブルを使うには、設定ファイルの DatabaseName と TableName にその場所を書きます。</source>
+        <translation>Nothing will be written to this file. Give a settings file (such as tolvi.ini) as the first argument. To use another table, write its place as DatabaseName and TableName in a settings file.</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動しますか？</source>
+        <translation>Start with the usual settings?</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動</source>
+        <translation>Start with the usual settings</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -1256,10 +1328,6 @@ Pulse</translation>
         <translation>The file is damaged.</translation>
     </message>
     <message>
-        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める%1件の記録だけを表示します。変更は保存できません。</source>
-        <translation>The file is damaged. Nothing has been written to it. Only the %1 records that can be read are shown. Changes cannot be saved.</translation>
-    </message>
-    <message>
         <source>読み取り用の写しを作れません。</source>
         <translation>Cannot make a copy for reading.</translation>
     </message>
@@ -1393,8 +1461,36 @@ Pulse</translation>
         <translation>The table cannot be checked.</translation>
     </message>
     <message>
+        <source>読める%1件の記録だけを表示します。</source>
+        <translation>Only the %1 records that can be read are shown.</translation>
+    </message>
+    <message>
+        <source>読める%1件を表示します。壊れた行 %2件は除きました。</source>
+        <translation>The %1 readings that can be read are shown. %2 damaged rows were left out.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れています。このファイルには何も書き込んでいません。</source>
+        <translation>The file is damaged. Nothing has been written to it.</translation>
+    </message>
+    <message>
+        <source>変更は保存できません。</source>
+        <translation>Changes cannot be saved.</translation>
+    </message>
+    <message>
         <source>テーブルを新しい形式にできません。</source>
-        <translation>The table cannot be brought to the new format.</translation>
+        <translation>The table cannot be brought up to the new format.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（フォルダ、パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a folder, a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>データのフォルダが、フォルダではなくファイルです。</source>
+        <translation>The data folder is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>読める記録を写せません。</source>
+        <translation>The readings that can be read cannot be copied.</translation>
     </message>
 </context>
 <context>
@@ -1781,10 +1877,6 @@ Pulse</translation>
         <translation>The backup was saved and checked (%1).</translation>
     </message>
     <message>
-        <source>復元しました。テーブルの記録は%1件です。復元前のテーブルは「%2」に保存しました。</source>
-        <translation>Restored. The table now holds %1 readings. The table as it was before has been saved as &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>テーブルが壊れています。最新の正常なバックアップ（%1、%2）から復元できます。復元しますか？
 復元しない場合は、読み取り専用で開きます。</source>
         <translation>The table is damaged. It can be restored from the newest sound backup (%1, %2). Restore it?
@@ -1869,6 +1961,10 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>復元しました。テーブルの記録は%1件です。復元前のテーブル（%3件）は「%2」に保存しました。</source>
+        <translation>Restored. The table now holds %1 readings. The table as it was before (%3 readings) has been saved as &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "about/about_box.h"
 #include "application.h"
 #include "backup/automatic_backups.h"
+#include "commands/table_commands.h"
 #include "editing/entry_dialog.h"
 #include "settings.h"
 #include "store/table_files.h"
@@ -12,7 +13,6 @@
 #include "ui/named.h"
 #include "ui/program_font.h"
 #include "ui/work_progress.h"
-#include "undo/table_history.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
@@ -99,7 +99,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     reportDialog_ = named(new QFileDialog(this), "reportDialog");
     backupDialog_ = named(new QFileDialog(this), "backupDialog");
 
-    history_ = std::make_unique<TableHistory>(table_);
+    commands_ = std::make_unique<TableCommands>(table_, notifier_);
     connectHandlers();
     setDataCommandsEnabled(false);
     // The measure toggles start down, captions in their measure's colour.
@@ -321,9 +321,12 @@ void MainWindow::connectHandlers() {
     on(redoAction_, &QAction::triggered, [this] { redoStep(); });
     on(renamePersonAction_, &QAction::triggered, [this] { renamePerson(); });
     on(deletePersonAction_, &QAction::triggered, [this] { deletePerson(); });
-    connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] { showHistoryCommands(); });
-    connect(history_.get(), &TableHistory::stepApplied, this,
-            [this](const QString& person) { stepApplied(person); });
+    connect(&commands_->stack(), &QUndoStack::indexChanged, this,
+            [this] { showHistoryCommands(); });
+    // The window's own views follow every change first; windows beside it connect later.
+    connect(&notifier_, &ChangeNotifier::tableChanged, this, [this](const TableChange& change) {
+        runHandler([this, &change] { showChangedReadings(change); });
+    });
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
@@ -377,16 +380,10 @@ void MainWindow::startUp() {
     if (!table_.isChecking())
         QTimer::singleShot(0, this, [this] { runHandler([this] { afterTableVerdict(); }); });
     setUpGridColumns();
-    rebuildPersonList();
-    if (personList_->count() == 0)
-        return;
-    {
-        const QSignalBlocker blocker(personList_);
-        personList_->setCurrentRow(0);
-    }
-    currentName_ = personList_->item(0)->text();
-    refreshGrid();
-    setDataCommandsEnabled(true);
+    // The first look at the readings is shown as every change to the table is: the first
+    // person chosen. An empty table leaves the views as they were set up.
+    if (!table_.distinctNames().isEmpty())
+        notifier_.notify({QStringList(), QString(), true});
 }
 
 void MainWindow::loadSettings() {
@@ -478,9 +475,7 @@ void MainWindow::takeCheckVerdict() {
     afterTableVerdict();
     if (table_.isReadOnly()) {
         // The damaged table was opened afresh for reading: show what it holds now.
-        rebuildPersonList();
-        reselectCurrentPerson(true);
-        refreshGrid();
+        notifier_.notify({QStringList(), QString(), true});
     }
     setDataCommandsEnabled(dataCommandsEnabled_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/change_notifier.h"
 #include "store/measurement_table.h"
 #include "views/grid_fill.h"
 #include "views/grid_row.h"
@@ -29,8 +30,8 @@ struct DoctorReport;
 
 class AboutBox;
 class AutomaticBackups;
-class TableHistory;
-struct TableStepRecord;
+class Command;
+class TableCommands;
 class WorkProgress;
 class EntryDialog;
 class EvaluationWindow;
@@ -60,6 +61,10 @@ public:
 
     MeasurementTable& table() { return table_; }
     const MeasurementTable& table() const { return table_; }
+    // Every change to the table is made, undone and redone through these, and told through
+    // the notifier, which the views follow.
+    TableCommands& commands() { return *commands_; }
+    ChangeNotifier& notifier() { return notifier_; }
 
     // The person whose readings are shown; empty when none.
     const QString& currentName() const { return currentName_; }
@@ -67,12 +72,6 @@ public:
     // The number of readings in a moving average.
     int averageWindow() const { return averageWindow_; }
 
-Q_SIGNALS:
-    // The person's readings were shown afresh, after a change to them or when the person was
-    // chosen; windows beside the main window follow it.
-    void readingsChanged(const QString& name);
-
-public:
     // Start-up and settings.
     void loadSettings();
     void saveSettings();
@@ -124,23 +123,22 @@ private:
     // Enter and Delete on a grid row: correct it, delete it.
     void onGridKey(int key);
 
-    // The history of changes: undo, redo, and the record of each command's step.
+    // The history of changes: undo, redo, and running a command as one step, each with a
+    // progress dialog when it is large.
     void undoStep();
     void redoStep();
-    void recordStep(TableStepRecord step);
+    void runStep(std::unique_ptr<Command> command);
     void showHistoryCommands();
-    // After a step was undone or redone: the person to show (empty: the current one).
-    void stepApplied(const QString& person);
-    // Shows the lists, grid and chart afresh after a change that may have added or removed
-    // persons, keeping the current person when they still have readings.
-    void showChangedReadings();
+    // Follows every change to the table: the list rebuilt, the current person (or the one
+    // the change names) selected again when they still have readings, the grid refilled
+    // with its averages, then the chart.
+    void showChangedReadings(const TableChange& change);
+    // The grid and the windows beside it after another person or filter was chosen.
+    void showChosenReadings();
 
     // The person commands: rename (a rename onto an existing person merges them) and delete.
     void renamePerson();
     void deletePerson();
-    // Makes the step's changes in one transaction, with a progress dialog when they are many,
-    // and records it.
-    void makeStep(TableStepRecord step);
 
     void importReadings();
     void importFromMonitor();
@@ -172,10 +170,9 @@ private:
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
 
-    // Both add commands: runs the entry dialog and stores its reading, then runs afterPost.
-    // A failure is reported; a day and time of day already taken opens the dialog again
-    // with what was typed.
-    void addDialogReadings(const std::function<void()>& afterPost);
+    // Both add commands: runs the entry dialog and adds its reading. A failure is reported;
+    // a day and time of day already taken opens the dialog again with what was typed.
+    void addDialogReadings();
 
     QString settingsPath_;
     bool settingsLoaded_ = false;
@@ -190,9 +187,10 @@ private:
     bool reportingCheck_ = false;
     bool verdictWaiting_ = false;
     MeasurementTable table_;
+    ChangeNotifier notifier_;
+    std::unique_ptr<TableCommands> commands_;
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
-    std::unique_ptr<TableHistory> history_;
     bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;

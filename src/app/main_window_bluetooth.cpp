@@ -1,12 +1,10 @@
 // MainWindow's import from a Bluetooth blood pressure monitor.
 #include "bluetooth/import_outcome.h"
 #include "bluetooth_view/monitor_import_dialog.h"
-#include "bluetooth_view/occasion_store.h"
+#include "commands/import_commands.h"
 #include "main_window.h"
 #include "settings.h"
 #include "ui/message_box.h"
-#include "undo/step_texts.h"
-#include "undo/table_history.h"
 
 namespace tolvi {
 
@@ -31,13 +29,11 @@ void MainWindow::importFromMonitor() {
     dialog.setObjectName(QStringLiteral("monitorImportDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // One step of the history, all or nothing: a failure leaves the table as it was and
-    // reaches the exception box.
-    std::vector<ReadingChange> changes = bluetooth::occasionChanges(table_, dialog.occasions());
-    const auto count = qint64(changes.size());
-    makeStep({monitorImportStepText(count), std::move(changes), {}, {}});
+    // All or nothing: a failure leaves the table as it was and reaches the exception box.
+    importOccasions(*commands_, dialog.occasions());
     for (const bluetooth::MonitorImportDialog::PersonChoice& choice : dialog.personChoices())
         writeMonitorPerson(settingsPath_, choice.address, choice.user, choice.person);
+    // What the monitor's users gave is remembered, so that it is known when it comes again.
     for (const auto& [user, stored] : dialog.preview().storedReadings()) {
         const QString kept = readMonitorReadings(settingsPath_, dialog.address(), user);
         writeMonitorReadings(settingsPath_, dialog.address(), user,

@@ -60,9 +60,9 @@ QString suggestedReportName(const QString& name, const QDate& day) {
 void MainWindow::showEvaluation() {
     if (!evaluationWindow_) {
         evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
-        connect(this, &MainWindow::readingsChanged, evaluationWindow_, [this](const QString& name) {
-            runHandler([this, name] { evaluationWindow_->follow(name); });
-        });
+        // After the main window's own views: the person shown is settled by then.
+        connect(&notifier_, &ChangeNotifier::tableChanged, evaluationWindow_,
+                [this] { runHandler([this] { evaluationWindow_->follow(currentName_); }); });
     }
     // Chosen again while open on the person: the period the user set stays.
     if (evaluationWindow_->isVisible() && evaluationWindow_->person() == currentName_) {

@@ -1,12 +1,10 @@
 // MainWindow's person commands: rename (onto an existing person: merge) and delete.
+#include "commands/reading_commands.h"
 #include "editing/person_name_dialog.h"
 #include "editing/person_texts.h"
 #include "main_window.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
-#include "undo/person_changes.h"
-#include "undo/step_texts.h"
-#include "undo/table_history.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,20 +65,19 @@ void MainWindow::renamePerson() {
             return;
         keeps = *chosen;
     }
-    makeStep({renameStepText(from, to), renameChanges(table_, from, to, keeps), to, from});
+    runStep(renameCommand(table_, from, to, keeps));
 }
 
 void MainWindow::deletePerson() {
     if (currentName_.isEmpty())
         return;
     const QString name = currentName_;
-    std::vector<ReadingChange> changes = personDeletionChanges(table_, name);
-    const auto count = static_cast<qint64>(changes.size());
-    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, count),
+    std::unique_ptr<ReadingsCommand> command = personDeletionCommand(table_, name);
+    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, command->size()),
                        QMessageBox::Ok | QMessageBox::Cancel,
                        QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    makeStep({personDeletionStepText(name, count), std::move(changes), QString(), name});
+    runStep(std::move(command));
 }
 
 } // namespace tolvi

@@ -10,6 +10,7 @@
 #include "exchange/cp932.h"
 #include "file_dialog_answers.h"
 #include "files.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "pdf_tools.h"
 #include "readings.h"
@@ -77,48 +78,20 @@ QString meanText(const QList<int>& values) {
 }
 
 // The family's table, and the main window over it with its entry dialog, on a fixed clock.
-struct Window {
-    explicit Window(const QString& settingsText = {}) {
-        {
-            tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-            tolvi::MeasurementTable table;
-            table.setDatabaseName(folder.path());
-            table.setTableName(tolvi::kDefaultTableName);
-            table.open();
-            tolvi::test::addReadings(table, familyReadings());
-        }
-        settings = folder.writeSettings();
+struct Window : tolvi::test::MainWindowFixture {
+    explicit Window(const QString& settingsText = {})
+        : MainWindowFixture(familyReadings(), OpenLater) {
         if (!settingsText.isEmpty())
             tolvi::test::writeFile(settings, settingsText.arg(folder.path()).toUtf8());
         open();
     }
 
-    void open() {
-        mainWindow = std::make_unique<MainWindow>(settings);
-        dialog = std::make_unique<tolvi::EntryDialog>();
-        mainWindow->attachDialogs(dialog.get(), nullptr);
-    }
-
-    QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
-
     EvaluationWindow& evaluation() const {
         return *child<EvaluationWindow>(*mainWindow, "evaluationWindow");
     }
 
-    // The person as a user picks them in the list.
-    void pickPerson(const QString& name) const {
-        auto* list = child<QListWidget>(*mainWindow, "personList");
-        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        list->setCurrentItem(items.first());
-    }
-
     const tolvi::test::ScopedClock clock{kNow};
     ModalWatcher watcher;
-    tolvi::test::DataFolder folder;
-    QString settings;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<tolvi::EntryDialog> dialog;
 };
 
 // The captions of a menu's items, a separator as "-".
@@ -174,7 +147,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
              u"グラフに基準線を表示(&L)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
-    QVERIFY(!child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
+    QVERIFY(
+        !child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
 }
 
 // Each row changes the readings or the person as a user does, with the evaluation window
@@ -188,6 +162,10 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange_data() {
     const QList<int> movedOn = kMorningSystolic.mid(1) + QList<int>{150};
     QTest::newRow("a reading added today moves the period on")
         << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+    QTest::newRow("an added reading undone, then redone")
+        << u"add, undo, redo"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+    QTest::newRow("an added reading undone")
+        << u"add, undo"_s << u"氏名: 母"_s << kMorningSystolic << kEveningSystolic;
     QTest::newRow("the newest reading corrected")
         << u"correct"_s << u"氏名: 母"_s << kMorningSystolic
         << kEveningSystolic.first(6) + QList<int>{140};
@@ -213,13 +191,17 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange() {
     QCOMPARE(w.evaluation().shownEvaluation().morning.systolic.meanTenths,
              meanTenths(kMorningSystolic));
 
-    if (command == u"add") {
+    if (command.startsWith(u"add")) {
         w.watcher.queue(tolvi::test::confirmEntry([](tolvi::EntryDialog& d) {
             child<QLineEdit>(d, "systolicEdit")->setText(u"150"_s);
             child<QLineEdit>(d, "diastolicEdit")->setText(u"90"_s);
             child<QLineEdit>(d, "pulseEdit")->setText(u"70"_s);
         }));
         w.action("addReadingAction").trigger();
+        if (command.contains(u"undo"))
+            w.action("undoAction").trigger();
+        if (command.contains(u"redo"))
+            w.action("redoAction").trigger();
     } else if (command == u"correct") {
         w.watcher.queue(tolvi::test::confirmEntry(
             [](tolvi::EntryDialog& d) { child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s); }));
@@ -297,7 +279,9 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
     QFETCH(QString, keyAfter);
     Window w(kSettingsAround.arg(u"%1"_s, keyBefore));
     const auto shown = [&w] {
-        return child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown();
+        return child<tolvi::TrendChart>(*w.mainWindow, "chart")
+            ->pressureChart()
+            ->referenceLinesShown();
     };
     QCOMPARE(w.action("referenceLinesAction").isChecked(), shownAtStart);
     QCOMPARE(shown(), shownAtStart);

@@ -1,6 +1,6 @@
 #include "occasion_store.h"
 
-#include "bluetooth/monitor_texts.h"
+#include "monitor_texts.h"
 #include "store/measurement_table.h"
 #include "store/store_error.h"
 #include "store/time_of_day.h"
@@ -8,8 +8,7 @@
 namespace tolvi::bluetooth {
 namespace {
 
-// Two occasions for one slot would replace each other inside the transaction; refused
-// before the table is touched.
+// Two occasions for one slot would replace each other inside the transaction.
 void refuseSharedSlots(const std::vector<Measurement>& occasions) {
     for (auto a = occasions.begin(); a != occasions.end(); ++a) {
         for (auto b = a + 1; b != occasions.end(); ++b) {
@@ -29,6 +28,7 @@ std::vector<ReadingChange> occasionChanges(const MeasurementTable& table,
                                            const std::vector<Measurement>& occasions) {
     refuseSharedSlots(occasions);
     std::vector<ReadingChange> changes;
+    changes.reserve(occasions.size());
     for (const Measurement& occasion : occasions)
         changes.push_back(
             readingChange(table.storedReading(occasion.key()), nullableReading(occasion)));
