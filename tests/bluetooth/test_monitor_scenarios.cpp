@@ -191,8 +191,10 @@ QString drive(QWidget* window, const QStringList& words, BluezDouble& double_) {
                 return u"Tab stays in the readings"_s;
         } else if (word == u"shot") {
             const QString folder = qEnvironmentVariable("TOLVI_SHOT_DIR");
-            if (!folder.isEmpty())
+            if (!folder.isEmpty()) {
+                QTest::qWait(100); // the layout follows the texts just set
                 dialog->grab().save(folder + u'/' + rest + u".png"_s);
+            }
         } else if (word == u"unserved") {
             if (double_.log().contains(rest))
                 return u"the double served "_s + rest;
@@ -308,7 +310,8 @@ private Q_SLOTS:
                                 {{u"startNotifyError"_s, u"org.bluez.Error.NotPermitted"_s}})})
             << QList<Import>{{{u"press-connect"_s,
                                u"progress この血圧計はパソコンとのペアリングが必要です"_s,
-                               u"progress bluetoothctl pair "_s + kMonitor, u"escape"_s},
+                               u"progress bluetoothctl pair "_s + kMonitor, u"shot pairing"_s,
+                               u"escape"_s},
                               {}}}
             << QStringList{} << QString();
         QTest::newRow("a second reading in a second connection")
