@@ -2174,10 +2174,6 @@ Otherwise the table opens for reading only.</translation>
         <translation>The link to the monitor was lost before its clock was set.</translation>
     </message>
     <message>
-        <source>この血圧計は時計を合わせる機能(Current Time Service)を持っていません。</source>
-        <translation>This monitor has no way to set its clock (Current Time Service).</translation>
-    </message>
-    <message>
         <source>血圧計の時計をパソコンの時計(%1)に合わせました。</source>
         <translation>Set the monitor&apos;s clock to the computer&apos;s (%1).</translation>
     </message>
@@ -2188,6 +2184,10 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>この血圧計の時計は、パソコンから合わせられません。</source>
         <translation>This monitor&apos;s clock cannot be set from the computer.</translation>
+    </message>
+    <message>
+        <source>この血圧計は時計を合わせる機能を持っていません。</source>
+        <translation>This monitor has no way to set its clock.</translation>
     </message>
 </context>
 <context>

@@ -11,4 +11,8 @@ namespace tolvi::bluetooth {
 // (bit 0: set by hand, as the user asked for it).
 QByteArray currentTimeValue(const QDateTime& time);
 
+// The Date Time characteristic (0x2A08), which some monitors keep writable beside their
+// measurements: the year (uint16), month, day, hours, minutes and seconds.
+QByteArray dateTimeValue(const QDateTime& time);
+
 } // namespace tolvi::bluetooth

@@ -11,6 +11,8 @@ namespace {
 
 const QBluetoothUuid kTimeService(QBluetoothUuid::ServiceClassUuid::CurrentTimeService);
 const QBluetoothUuid kCurrentTime(QBluetoothUuid::CharacteristicType::CurrentTime);
+const QBluetoothUuid kBloodPressureService(QBluetoothUuid::ServiceClassUuid::BloodPressure);
+const QBluetoothUuid kDateTime(QBluetoothUuid::CharacteristicType::DateTime);
 
 } // namespace
 
@@ -42,10 +44,13 @@ void MonitorClock::setTo(const QDateTime& time) {
     controller_->connectToDevice();
 }
 
+// The Current Time Service where the monitor has it, else a Date Time beside the measurements.
 void MonitorClock::servicesDiscovered() {
-    service_ = controller_->createServiceObject(kTimeService, controller_);
+    const bool currentTime = controller_->services().contains(kTimeService);
+    service_ = controller_->createServiceObject(currentTime ? kTimeService : kBloodPressureService,
+                                                controller_);
     if (!service_) {
-        end(false, tr("この血圧計は時計を合わせる機能(Current Time Service)を持っていません。"));
+        end(false, tr("この血圧計は時計を合わせる機能を持っていません。"));
         return;
     }
     connect(service_, &QLowEnergyService::stateChanged, this, &MonitorClock::serviceStateChanged);
@@ -63,12 +68,15 @@ void MonitorClock::servicesDiscovered() {
 void MonitorClock::serviceStateChanged(QLowEnergyService::ServiceState state) {
     if (state != QLowEnergyService::RemoteServiceDiscovered)
         return;
-    const QLowEnergyCharacteristic currentTime = service_->characteristic(kCurrentTime);
-    if (!currentTime.isValid() || !(currentTime.properties() & QLowEnergyCharacteristic::Write)) {
+    const bool currentTime = service_->serviceUuid() == kTimeService;
+    const QLowEnergyCharacteristic clock =
+        service_->characteristic(currentTime ? kCurrentTime : kDateTime);
+    if (!clock.isValid() || !(clock.properties() & QLowEnergyCharacteristic::Write)) {
         end(false, tr("この血圧計の時計は、パソコンから合わせられません。"));
         return;
     }
-    service_->writeCharacteristic(currentTime, currentTimeValue(time_));
+    service_->writeCharacteristic(clock,
+                                  currentTime ? currentTimeValue(time_) : dateTimeValue(time_));
 }
 
 void MonitorClock::end(bool done, const QString& message) {

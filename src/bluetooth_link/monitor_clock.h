@@ -9,7 +9,8 @@
 namespace tolvi::bluetooth {
 
 // Sets a monitor's clock from the computer's through its Current Time Service (0x1805, Current
-// Time 0x2A2B): connects, writes the time, disconnects. Only ever started by the user.
+// Time 0x2A2B), or else a writable Date Time (0x2A08) in its Blood Pressure Service: connects,
+// writes the time, disconnects. Only ever started by the user.
 class MonitorClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MonitorClock)

@@ -241,6 +241,10 @@ void MonitorLink::servicesDiscovered() {
 void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
     if (state != QLowEnergyService::RemoteServiceDiscovered || subscribed_)
         return;
+    const QLowEnergyCharacteristic dateTime =
+        service_->characteristic(QBluetoothUuid(QBluetoothUuid::CharacteristicType::DateTime));
+    offersClock_ = offersClock_ || (dateTime.isValid() &&
+                                    (dateTime.properties() & QLowEnergyCharacteristic::Write));
     const QLowEnergyCharacteristic records = service_->characteristic(kRecordCharacteristic);
     const QLowEnergyCharacteristic access = service_->characteristic(kRecordAccessPoint);
     if (records.isValid() && access.isValid() && records.descriptor(kConfiguration).isValid() &&

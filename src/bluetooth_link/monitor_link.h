@@ -82,7 +82,8 @@ public:
     void connectToMonitor(const QString& address, RecordRequest request = {});
     // The monitor said it sent every record asked for.
     bool isComplete() const { return complete_; }
-    // The monitor connected to last offers the Current Time Service, so its clock can be set.
+    // The monitor connected to last offers the Current Time Service, or a writable Date Time
+    // beside its measurements, so its clock can be set.
     bool offersClock() const { return offersClock_; }
     // A monitor the scan found; invalid when none has the address.
     QBluetoothDeviceInfo monitorInfo(const QString& address) const;

@@ -21,7 +21,8 @@ The scenario:
                 "startNotifyError": "org.bluez.Error.NotPermitted",  # StartNotify refused
                 "connections": [{"values": [...], "after": ...}, ...],
                 "records": [[1, "1e8000..."], ...],  # Blood Pressure Service 1.1: stored records
-                "currentTime": true}]}                # the Current Time Service, writable
+                "currentTime": true,                  # the Current Time Service, writable
+                "dateTime": true}]}                   # a writable Date Time beside the values
   "lose" is a link lost mid-transfer: the monitor drops out of reach and comes back into range
   a moment later. "connections" scripts one connection after the other (the last one
   repeats); a connection's fields stand in for the device's own. "hang": true at the top
@@ -56,6 +57,7 @@ RECORD = "00002b36-0000-1000-8000-00805f9b34fb"
 RECORD_ACCESS = "00002a52-0000-1000-8000-00805f9b34fb"
 CURRENT_TIME_SERVICE = "00001805-0000-1000-8000-00805f9b34fb"
 CURRENT_TIME = "00002a2b-0000-1000-8000-00805f9b34fb"
+DATE_TIME = "00002a08-0000-1000-8000-00805f9b34fb"
 CLIENT_CONFIGURATION = "00002902-0000-1000-8000-00805f9b34fb"
 ADAPTER_PATH = "/org/bluez/hci0"
 
@@ -258,6 +260,10 @@ class Device(Exported):
             self.record_access = self.characteristic_with(bus, service_path, "/char0014",
                                                           RECORD_ACCESS, ["write", "indicate"])
             self.record_access.on_write = self.report_records
+        if script.get("dateTime"):
+            date_time = self.characteristic_with(bus, service_path, "/char0018", DATE_TIME,
+                                                 ["read", "write"])
+            date_time.on_write = lambda value: log("set clock", bytes(value).hex())
         if script.get("currentTime"):
             time_path = path + "/service0020"
             self.extra.append(Exported(bus, time_path, SERVICE, {

@@ -413,6 +413,16 @@ private Q_SLOTS:
                                    u"shot clock"_s, u"arrival 0"_s, u"import"_s},
                                   u"血圧計の測定値を1回分記録しました。"_s}}
                 << QStringList{u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s} << QString();
+            QTest::newRow("a writable Date Time set once the user agrees")
+                << scenarioWith({monitorWith({connection({v(120, 80, u"2000/01/01 00:05"_s, 66)})},
+                                             {{u"dateTime"_s, true}})})
+                << QList<Import>{{{u"connect"_s, u"cell 0 3 血圧計の時計を確認"_s,
+                                   u"notice 「血圧計の時計を合わせる」"_s, u"unserved set clock"_s,
+                                   u"clock"_s,
+                                   u"log set clock "_s + QString::fromLatin1(day.toHex()),
+                                   u"shot clock"_s, u"arrival 0"_s, u"import"_s},
+                                  u"血圧計の測定値を1回分記録しました。"_s}}
+                << QStringList{u"山田 花子|"_s + arrival + u"|120|80|66|受信時刻"_s} << QString();
         }
         {
             QJsonObject scenario =
