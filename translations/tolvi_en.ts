@@ -2162,6 +2162,10 @@ Otherwise the table opens for reading only.</translation>
         <source>%1 → %2 脈拍%3</source>
         <translation>%1 → %2 pulse %3</translation>
     </message>
+    <message>
+        <source>記録済みの測定値と平均</source>
+        <translation>Averaged with the recorded reading</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::bluetooth::MonitorClock</name>

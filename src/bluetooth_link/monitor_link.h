@@ -132,7 +132,7 @@ private:
 
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
     int scanDuration_ = 15000;
-    // The readiness question in flight; a newer scan makes an older answer stale.
+    // The question to bluetoothd in flight; a newer one makes an older answer stale.
     int asking_ = 0;
     QList<QBluetoothDeviceInfo> found_;
     QString address_;

@@ -455,6 +455,8 @@ QVariant ImportPreview::readingText(const Row& row, int column) const {
             words.prepend(tr("同じ測定値(記録済み)"));
         else if (reading.isUsable() && rowPerson(row).isEmpty())
             words.prepend(tr("記録する人が選ばれていません"));
+        else if (joinsKnown(row))
+            words.prepend(tr("記録済みの測定値と平均"));
         return words.join(QStringLiteral("・"));
     }
     case UserColumn: {

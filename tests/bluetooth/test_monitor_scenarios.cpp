@@ -320,7 +320,7 @@ private Q_SLOTS:
             << QList<Import>{{{u"connect"_s, u"import"_s},
                               u"血圧計の測定値を1回分記録しました。"_s},
                              {{u"connect"_s, u"cell 0 6 138/88 脈拍70 → 135/86 脈拍68"_s,
-                               u"import"_s},
+                               u"shot joined"_s, u"import"_s},
                               u"血圧計の測定値を1回分記録しました。"
                               u"(うち1回分は、すでに記録した測定値と合わせました。)"_s}}
             << QStringList{u"山田 花子|2026-12-10|1|135|86|68|2回平均 138/88・132/84"_s}
