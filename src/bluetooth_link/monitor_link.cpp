@@ -1,6 +1,7 @@
 #include "monitor_link.h"
 
 #include "bluetooth/record_access.h"
+#include "monitor_clock.h"
 
 #include <QBluetoothLocalDevice>
 #ifdef Q_OS_LINUX
@@ -216,6 +217,27 @@ QBluetoothDeviceInfo MonitorLink::monitorInfo(const QString& address) const {
             return info;
     }
     return {};
+}
+
+void MonitorLink::setMonitorClock(const QString& address, const QDateTime& time) {
+    const QBluetoothDeviceInfo monitor = monitorInfo(address);
+    if (!monitor.isValid()) {
+        Q_EMIT clockSet(false, failureMessage(LinkFailure::ConnectionFailed));
+        return;
+    }
+    askBluez([this, monitor, time](bool answered, bool) {
+        if (!answered) {
+            Q_EMIT clockSet(false, failureMessage(LinkFailure::NotAnswering));
+            return;
+        }
+        auto* clock = new MonitorClock(monitor, this);
+        connect(clock, &MonitorClock::finished, this,
+                [this, clock](bool done, const QString& message) {
+                    clock->deleteLater();
+                    Q_EMIT clockSet(done, message);
+                });
+        clock->setTo(time);
+    });
 }
 
 void MonitorLink::servicesDiscovered() {

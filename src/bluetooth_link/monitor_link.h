@@ -87,6 +87,9 @@ public:
     bool offersClock() const { return offersClock_; }
     // A monitor the scan found; invalid when none has the address.
     QBluetoothDeviceInfo monitorInfo(const QString& address) const;
+    // Sets the clock of a monitor the scan found to `time`, once bluetoothd is known to
+    // answer; clockSet() tells the outcome.
+    void setMonitorClock(const QString& address, const QDateTime& time);
     // Ends the transfer: disconnects, and the collected values stand.
     void finish();
     bool isConnected() const;
@@ -108,6 +111,8 @@ Q_SIGNALS:
     // The monitor disconnected, or finish() ended the transfer, with at least one value.
     void transferEnded();
     void failed(tolvi::bluetooth::LinkFailure failure, const QString& message);
+    // `message` says in words what setting the monitor's clock came to.
+    void clockSet(bool done, const QString& message);
 
 private:
     // Asks bluetoothd, without waiting, whether it is there; `then` hears whether it answered

@@ -1,6 +1,5 @@
 #include "monitor_import_dialog.h"
 
-#include "bluetooth_link/monitor_clock.h"
 #include "editing/cp932_text.h"
 #include "editing/typed_text.h"
 #include "editing/typing_validator.h"
@@ -198,6 +197,11 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
             false);
     });
     connect(link_, &MonitorLink::failed, this, &MonitorImportDialog::linkFailed);
+    connect(link_, &MonitorLink::clockSet, this, [this](bool, const QString& message) {
+        settingClock_ = false;
+        clockLabel_->setText(message);
+        updateButtons();
+    });
 
     updateButtons();
     monitorList_->setFocus();
@@ -409,20 +413,12 @@ void MonitorImportDialog::placeChosenAtArrival() {
 
 // Only on the user's word: the monitor's clock is the computer's from then on.
 void MonitorImportDialog::setMonitorClock() {
-    const QBluetoothDeviceInfo monitor = link_->monitorInfo(chosenAddress_);
-    if (!monitor.isValid() || settingClock_)
+    if (settingClock_)
         return;
     settingClock_ = true;
     clockLabel_->setText(tr("血圧計の時計を合わせています..."));
     clockLabel_->show();
-    auto* clock = new MonitorClock(monitor, this);
-    connect(clock, &MonitorClock::finished, this, [this, clock](bool, const QString& message) {
-        settingClock_ = false;
-        clockLabel_->setText(message);
-        clock->deleteLater();
-        updateButtons();
-    });
-    clock->setTo(QDateTime::currentDateTime());
+    link_->setMonitorClock(chosenAddress_, QDateTime::currentDateTime());
     updateButtons();
 }
 
