@@ -67,6 +67,18 @@
         <source>テーブルそのものからは復元できません。</source>
         <translation>Cannot restore from the table itself.</translation>
     </message>
+    <message>
+        <source>フォルダではなくファイルです。</source>
+        <translation>It is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>フォルダに書き込めません（読み取り専用です）。</source>
+        <translation>The folder cannot be written to (it is read-only).</translation>
+    </message>
+    <message>
+        <source>復元前の写し（%1件）が今のテーブル（%2件）と合いません。</source>
+        <translation>The copy of the table before the restore (%1 readings) does not match the table as it is now (%2 readings).</translation>
+    </message>
 </context>
 <context>
     <name>BloodPressureMonitor</name>
@@ -141,6 +153,98 @@
     <message>
         <source>血圧計から血圧の値が届いていません。</source>
         <translation>The monitor sent no blood pressure value.</translation>
+    </message>
+    <message>
+        <source>記録する人が選ばれていません</source>
+        <translation>No person chosen</translation>
+    </message>
+    <message>
+        <source>値が範囲外</source>
+        <translation>Value out of range</translation>
+    </message>
+    <message>
+        <source>値がありません</source>
+        <translation>No value</translation>
+    </message>
+    <message>
+        <source>測定日時がわかりません</source>
+        <translation>Time of measurement unknown</translation>
+    </message>
+    <message>
+        <source>同じ測定値</source>
+        <translation>Same reading</translation>
+    </message>
+    <message>
+        <source>血圧計の時計が合っていません</source>
+        <translation>Monitor&apos;s clock is wrong</translation>
+    </message>
+    <message>
+        <source>すでに記録があります</source>
+        <translation>Already recorded</translation>
+    </message>
+    <message>
+        <source>印を付けていません</source>
+        <translation>Not ticked</translation>
+    </message>
+    <message>
+        <source>読めない値</source>
+        <translation>unreadable value</translation>
+    </message>
+    <message>
+        <source>血圧計の測定値は記録しませんでした。</source>
+        <translation>Recorded nothing from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>血圧計の測定値を%1回分記録しました。</source>
+        <translation>Recorded %1 occasions from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>(うち%1回分は、すでに記録した測定値と合わせました。)</source>
+        <translation>(%1 of them joined readings recorded before.)</translation>
+    </message>
+    <message>
+        <source>(うち%1回分はすでにあった記録と入れ替えました。)</source>
+        <translation>(%1 of them replaced readings that were already recorded.)</translation>
+    </message>
+    <message>
+        <source>%1件: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>取り込まなかった測定値:</source>
+        <translation>Readings not imported:</translation>
+    </message>
+    <message>
+        <source>%1 %2 は、体のとりうる %3 から %4 の範囲を外れています。</source>
+        <translation>%1 %2 is outside the %3 to %4 a body can have.</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 より高くありません。</source>
+        <translation>The systolic %1 is not above the diastolic %2.</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録は空でした。</source>
+        <translation>The record from the monitor was empty.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録の一部が欠けています。</source>
+        <translation>Part of a record from the monitor is missing.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録は %1 バイトしかなく、通し番号を含んでいません。</source>
+        <translation>The record from the monitor has only %1 bytes and holds no sequence number.</translation>
     </message>
 </context>
 <context>
@@ -241,10 +345,6 @@
         <translation>Cannot print the report for the doctor: no default printer is set</translation>
     </message>
     <message>
-        <source>朝: %1 / 夜: %2</source>
-        <translation>Morning: %1 / Evening: %2</translation>
-    </message>
-    <message>
         <source>朝</source>
         <translation>Morning</translation>
     </message>
@@ -275,10 +375,6 @@
     <message>
         <source>氏名: %1</source>
         <translation>Name: %1</translation>
-    </message>
-    <message>
-        <source>直近%1日のグラフ(%2)</source>
-        <translation>Chart of the last %1 days (%2)</translation>
     </message>
     <message>
         <source>医師用レポートを描けません: 出力を終えられませんでした</source>
@@ -347,6 +443,74 @@
     <message>
         <source>直近%1日の測定値(網掛けは評価期間)</source>
         <translation>Readings of the last %1 days (shaded: evaluated)</translation>
+    </message>
+    <message>
+        <source>朝(月平均)</source>
+        <translation>Morning (monthly mean)</translation>
+    </message>
+    <message>
+        <source>夜(月平均)</source>
+        <translation>Evening (monthly mean)</translation>
+    </message>
+    <message>
+        <source>服薬の期間</source>
+        <translation>Medicine taken</translation>
+    </message>
+    <message>
+        <source>出来事(番号は下の一覧)</source>
+        <translation>Event (numbers listed below)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>出来事 %1</source>
+        <translation>Events %1</translation>
+    </message>
+    <message>
+        <source>朝: %1</source>
+        <translation>Morning: %1</translation>
+    </message>
+    <message>
+        <source>夜: %1</source>
+        <translation>Evening: %1</translation>
+    </message>
+    <message>
+        <source>※%1</source>
+        <translation>*%1</translation>
+    </message>
+    <message>
+        <source>朝と夜はそれぞれ、この期間のうち測定のある直近%1日(朝 %2、夜 %3)で評価しています。</source>
+        <translation>Mornings and evenings are each evaluated over their own %1 most recent days with a reading in this period (mornings %2, evenings %3).</translation>
+    </message>
+    <message>
+        <source>服薬の変更の前後: %1</source>
+        <translation>Before and after a change of treatment: %1</translation>
+    </message>
+    <message>
+        <source>%1日間のグラフ(%2)</source>
+        <translation>Chart of %1 days (%2)</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(%1〜%2)</source>
+        <translation>The long view: monthly means (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 %4/%5/%6: %7 のため、評価から除きました(取り消し線)。</source>
+        <translation>%1 %2 %3 %4/%5/%6: left out of the evaluation (struck through): %7.</translation>
+    </message>
+    <message>
+        <source>医師用レポートを描けません: 次のページを始められませんでした</source>
+        <translation>Cannot draw the report for the doctor: the next page could not be started</translation>
+    </message>
+    <message>
+        <source>氏名: %1  評価期間: %2  作成日: %3(%4/%5)</source>
+        <translation>Name: %1  Period: %2  Printed: %3 (%4/%5)</translation>
     </message>
 </context>
 <context>
@@ -466,10 +630,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Days</translation>
     </message>
     <message>
-        <source>回数</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
         <source>最高血圧</source>
         <translation>Systolic</translation>
     </message>
@@ -506,10 +666,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening</translation>
     </message>
     <message>
-        <source>参考値(%1回未満)</source>
-        <translation>reference only, fewer than %1 readings</translation>
-    </message>
-    <message>
         <source>朝夜(初日を除く)</source>
         <translation>Both (without the first day)</translation>
     </message>
@@ -542,14 +698,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening mean</translation>
     </message>
     <message>
-        <source>達成</source>
-        <translation>met</translation>
-    </message>
-    <message>
-        <source>未達成</source>
-        <translation>not met</translation>
-    </message>
-    <message>
         <source>%1の測定値がありません</source>
         <translation>no %1 readings</translation>
     </message>
@@ -564,10 +712,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>、</source>
         <translation>; </translation>
-    </message>
-    <message>
-        <source>%1/%2日</source>
-        <translation>%1 of %2 days</translation>
     </message>
     <message>
         <source>%1: 測定値なし(%2)</source>
@@ -590,14 +734,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Means are rounded to one decimal before they are classified (134.95 becomes 135.0).</translation>
     </message>
     <message>
-        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。%5</source>
-        <translation>Method: that of the European Society of Hypertension (ESH). The mean of all readings of the last %1 days, the first day left out (at least %2 readings), decides; a mean of %3/%4 mmHg or higher is home hypertension. %5</translation>
-    </message>
-    <message>
-        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。%4/%5mmHg未満は治療中の降圧目標です。%6</source>
-        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Below %4/%5 mmHg is the target under treatment. %6</translation>
-    </message>
-    <message>
         <source>この表は、本人が家庭で測定して記録した値をそのまま集計したものです。測定の条件(機器、姿勢、服薬や食事との時間関係)は確かめていません。分類はガイドラインの家庭血圧の基準を機械的に当てはめたもので、診断ではありません。</source>
         <translation>These figures summarise, unaltered, the readings the patient took and recorded at home. The measuring conditions (device, posture, timing against medication and meals) have not been checked. The categories apply the guideline&apos;s home thresholds mechanically; they are not a diagnosis.</translation>
     </message>
@@ -614,10 +750,6 @@ of %2 %3 will be deleted.</translation>
         <translation>%1/%2 mmHg</translation>
     </message>
     <message>
-        <source>判定できません(測定は%1回です。%2回以上必要です)</source>
-        <translation>cannot be judged (%1 readings, at least %2 needed)</translation>
-    </message>
-    <message>
         <source>あり(朝または夜の平均が%1以上)</source>
         <translation>yes (the morning or the evening mean is %1 or higher)</translation>
     </message>
@@ -628,18 +760,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>早朝高血圧: あり(朝の平均が%1以上)</source>
         <translation>Morning hypertension: yes (the morning mean is %1 or higher)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差)が大きい: 朝−夜 %1mmHg(%2mmHg以上)</source>
-        <translation>Large morning–evening difference (ME difference): %1 mmHg (%2 mmHg or more)</translation>
-    </message>
-    <message>
-        <source>降圧目標 %1/%2mmHg未満(治療中の場合)</source>
-        <translation>Target below %1/%2 mmHg (under treatment)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg %2</source>
-        <translation>Morning–evening difference (ME difference, systolic): %1 mmHg, %2</translation>
     </message>
     <message>
         <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg</source>
@@ -664,6 +784,186 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
+    </message>
+    <message>
+        <source>%1日間のうち%2日測定</source>
+        <translation>measured on %2 of %1 days</translation>
+    </message>
+    <message>
+        <source>日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)</source>
+        <translation>the Japanese Society of Hypertension&apos;s &quot;高血圧管理・治療ガイドライン2025&quot; (Guidelines for the Management of Hypertension 2025, JSH2025)</translation>
+    </message>
+    <message>
+        <source>方法: 欧州高血圧学会「2023 ESH Guidelines for the management of arterial hypertension」と「2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement」。直近%1日の初日を除く全測定の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。読み取り値(1回ごとの測定値)が%2回以上必要です。血圧計から取り込んだ2回の平均は2回と数え、手で記録した値は1回と数えます。%5</source>
+        <translation>Method: the European Society of Hypertension&apos;s &quot;2023 ESH Guidelines for the management of arterial hypertension&quot; and &quot;2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement&quot;. The mean of all readings of the last %1 days, the first day left out, decides; a mean of %3/%4 mmHg or higher is home hypertension. At least %2 single readings are needed: a mean of two readings taken from a monitor counts as two, a value typed by hand as one. %5</translation>
+    </message>
+    <message>
+        <source>方法: %7と日本高血圧学会「高血圧治療ガイドライン2019」(JSH2019)の家庭血圧の基準。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。治療中の方の降圧目標は朝・夜それぞれ%4/%5mmHg未満です(JSH2025)。%6</source>
+        <translation>Method: the home blood pressure criteria of %7 and of the Japanese Society of Hypertension&apos;s &quot;高血圧治療ガイドライン2019&quot; (Guidelines for the Management of Hypertension 2019, JSH2019). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Under treatment the target is below %4/%5 mmHg for the mornings and for the evenings (JSH2025). %6</translation>
+    </message>
+    <message>
+        <source>記録回数</source>
+        <translation>Occasions</translation>
+    </message>
+    <message>
+        <source>読み取り値 %1回</source>
+        <translation>%1 single readings</translation>
+    </message>
+    <message>
+        <source>、参考値(読み取り値%1回未満)</source>
+        <translation>, reference only (fewer than %1 single readings)</translation>
+    </message>
+    <message>
+        <source>%1 達成</source>
+        <translation>%1 met</translation>
+    </message>
+    <message>
+        <source>%1 未達成</source>
+        <translation>%1 not met</translation>
+    </message>
+    <message>
+        <source>%1 判定できません(%2)</source>
+        <translation>%1 cannot be judged (%2)</translation>
+    </message>
+    <message>
+        <source>治療中の降圧目標 %1/%2mmHg未満(JSH2025): %3、%4</source>
+        <translation>Target under treatment, below %1/%2 mmHg (JSH2025): %3, %4</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1(%2〜%3)</source>
+        <translation>%1 (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>%1(%2から)</source>
+        <translation>%1 (since %2)</translation>
+    </message>
+    <message>
+        <source>治療中: %1</source>
+        <translation>Under treatment: %1</translation>
+    </message>
+    <message>
+        <source>参考 </source>
+        <translation>For information: </translation>
+    </message>
+    <message>
+        <source>判定できません(読み取り値は%1回です。%2回以上必要です。記録は%3回分)</source>
+        <translation>cannot be judged (%1 single readings, at least %2 needed; %3 occasions recorded)</translation>
+    </message>
+    <message>
+        <source>%1(%2mmHg以上で大きい)</source>
+        <translation>%1 (large: %2 mmHg or more)</translation>
+    </message>
+    <message>
+        <source>—(0日)</source>
+        <translation>— (0 days)</translation>
+    </message>
+    <message>
+        <source>%1(%2日)</source>
+        <translation>%1 (%2 days)</translation>
+    </message>
+    <message>
+        <source>変更前の%1は%2日</source>
+        <translation>%2 days of %1 before</translation>
+    </message>
+    <message>
+        <source>変更後の期間はまだ始まっていません</source>
+        <translation>the days after have not begun yet</translation>
+    </message>
+    <message>
+        <source>変更後の%1は%2日</source>
+        <translation>%2 days of %1 after</translation>
+    </message>
+    <message>
+        <source>判定できません(%1。%2日以上必要です)</source>
+        <translation>cannot be judged (%1; at least %2 days needed)</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>%1 %2 開始</source>
+        <translation>%1 %2 started</translation>
+    </message>
+    <message>
+        <source>%1 %2 中止</source>
+        <translation>%1 %2 stopped</translation>
+    </message>
+    <message>
+        <source>%1 %2 用量変更(%3 → %4)</source>
+        <translation>%1 %2 dose changed (%3 → %4)</translation>
+    </message>
+    <message>
+        <source>%1 出来事: %2</source>
+        <translation>%1 event: %2</translation>
+    </message>
+    <message>
+        <source>まだありません</source>
+        <translation>none yet</translation>
+    </message>
+    <message>
+        <source>変更前 %1、変更後 %2。変更した日からの%3日間は、薬の効果が現れる(または消える)までの間として除いています。差は変更後−変更前、括弧内は95%信頼区間(Welchの方法)です。</source>
+        <translation>Before %1, after %2. The %3 days from the day of the change are left out while a medicine takes effect (or wears off). The difference is after minus before; in brackets its 95% confidence interval (Welch&apos;s method).</translation>
+    </message>
+    <message>
+        <source>変更前(日数)</source>
+        <translation>Before (days)</translation>
+    </message>
+    <message>
+        <source>変更後(日数)</source>
+        <translation>After (days)</translation>
+    </message>
+    <message>
+        <source>差 mmHg(95%信頼区間)</source>
+        <translation>Difference mmHg (95% confidence interval)</translation>
+    </message>
+    <message>
+        <source>%1 最高血圧</source>
+        <translation>%1 systolic</translation>
+    </message>
+    <message>
+        <source>%1 最低血圧</source>
+        <translation>%1 diastolic</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>朝(mmHg)</source>
+        <translation>Morning (mmHg)</translation>
+    </message>
+    <message>
+        <source>夜(mmHg)</source>
+        <translation>Evening (mmHg)</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Sys</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>%1 %2 が %3〜%4 の範囲外</source>
+        <translation>%1 %2 outside %3 to %4</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 以下</source>
+        <translation>systolic %1 not above diastolic %2</translation>
+    </message>
+    <message>
+        <source>この期間の平均は服薬の変更(%1)の前と後をまたいでいます。変更の前後は別に比べています。</source>
+        <translation>The means of this period run across a change of medicine (%1); before and after are compared separately.</translation>
     </message>
 </context>
 <context>
@@ -897,6 +1197,14 @@ Date: %2
 Morning/evening: %3
 Reason: %4</translation>
     </message>
+    <message>
+        <source>テーブルが壊れているため、書き出せない記録 %1件は書き出しませんでした。</source>
+        <translation>Because the table is damaged, %1 readings that cannot be written were left out:</translation>
+    </message>
+    <message>
+        <source>ほか%1件</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -1002,6 +1310,10 @@ Pulse</translation>
     <message>
         <source>新しい名前が今の名前と同じです。</source>
         <translation>The new name is the same as the current one.</translation>
+    </message>
+    <message>
+        <source>服薬%1件と出来事%2件も削除します。</source>
+        <translation>Their %1 medicines and %2 events are deleted too.</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1440,25 @@ Pulse</translation>
     </message>
 </context>
 <context>
+    <name>ReportRunner</name>
+    <message>
+        <source>テーブルのファイル「%1」がありません。</source>
+        <translation>There is no table file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」は、記録を保存しているテーブルのファイルです。レポートの保存先には使えません。</source>
+        <translation>The file &quot;%1&quot; is the table that keeps the readings. The report cannot be saved in its place.</translation>
+    </message>
+    <message>
+        <source>期間の初日 %1 は今日より後です。</source>
+        <translation>The first day of the period, %1, lies after today.</translation>
+    </message>
+    <message>
+        <source>「%1」の記録はテーブルにありません。</source>
+        <translation>The table holds no readings of &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>%1ファイルの読み込みに失敗しました。</source>
@@ -1137,6 +1468,58 @@ Pulse</translation>
     <message>
         <source>フォルダを作れません。</source>
         <translation>Cannot create the folder.</translation>
+    </message>
+    <message>
+        <source>名前からすると、テーブル（またはそのファイル）です。</source>
+        <translation>Its name says it is a table (or one of its files).</translation>
+    </message>
+    <message>
+        <source>SQLite のデータベース（カルナリオのテーブルなど）です。</source>
+        <translation>It is an SQLite database (such as a table of カルナリオ).</translation>
+    </message>
+    <message>
+        <source>フォルダです。</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>1 MB より大きいファイルです。</source>
+        <translation>The file is larger than 1 MB.</translation>
+    </message>
+    <message>
+        <source>文字のファイルではありません（バイナリのファイルです）。</source>
+        <translation>It is not a text file (it is a binary file).</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません。</source>
+        <translation>It is not a settings file.</translation>
+    </message>
+    <message>
+        <source>読み込んだ後にほかのプログラムが書き換えたため、書き込みませんでした。</source>
+        <translation>Another program changed the file after it was read, so it was not written.</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません: %1</source>
+        <translation>Not a settings file: %1</translation>
+    </message>
+    <message>
+        <source>このファイルには何も書き込みません。最初の引数には設定ファイル（tolvi.ini など）を指定してください。別のテーブルを使うには、設定ファイルの DatabaseName と TableName にその場所を書きます。</source>
+        <translation>Nothing will be written to this file. Give a settings file (such as tolvi.ini) as the first argument. To use another table, write its place as DatabaseName and TableName in a settings file.</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動しますか？</source>
+        <translation>Start with the usual settings?</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動</source>
+        <translation>Start with the usual settings</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1576,47 @@ Pulse</translation>
     <message>
         <source>やり直し(&amp;R): %1</source>
         <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>%1 の追加</source>
+        <comment>a medicine</comment>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1 の修正</source>
+        <comment>a medicine</comment>
+        <translation>editing %1</translation>
+    </message>
+    <message>
+        <source>%1 の終了</source>
+        <comment>a medicine</comment>
+        <translation>ending %1</translation>
+    </message>
+    <message>
+        <source>%1 の削除</source>
+        <comment>a medicine</comment>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1 の用量の変更</source>
+        <comment>a medicine</comment>
+        <translation>changing the dose of %1</translation>
+    </message>
+    <message>
+        <source>%1 %2「%3」</source>
+        <translation>%1&apos;s event of %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1の追加</source>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1の削除</source>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1の修正</source>
+        <translation>editing %1</translation>
     </message>
 </context>
 <context>
@@ -1300,10 +1724,6 @@ Pulse</translation>
     <message>
         <source>ファイルが壊れています。</source>
         <translation>The file is damaged.</translation>
-    </message>
-    <message>
-        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める%1件の記録だけを表示します。変更は保存できません。</source>
-        <translation>The file is damaged. Nothing has been written to it. Only the %1 records that can be read are shown. Changes cannot be saved.</translation>
     </message>
     <message>
         <source>読み取り用の写しを作れません。</source>
@@ -1447,8 +1867,68 @@ Pulse</translation>
         <translation>The measurement week cannot be saved.</translation>
     </message>
     <message>
+        <source>読める%1件の記録だけを表示します。</source>
+        <translation>Only the %1 records that can be read are shown.</translation>
+    </message>
+    <message>
+        <source>読める%1件を表示します。壊れた行 %2件は除きました。</source>
+        <translation>The %1 readings that can be read are shown. %2 damaged rows were left out.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れています。このファイルには何も書き込んでいません。</source>
+        <translation>The file is damaged. Nothing has been written to it.</translation>
+    </message>
+    <message>
+        <source>変更は保存できません。</source>
+        <translation>Changes cannot be saved.</translation>
+    </message>
+    <message>
         <source>テーブルを新しい形式にできません。</source>
         <translation>The table cannot be brought up to the new format.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（フォルダ、パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a folder, a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>データのフォルダが、フォルダではなくファイルです。</source>
+        <translation>The data folder is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を読めません。</source>
+        <translation>Cannot read the medicines and events.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を保存できません。</source>
+        <translation>Cannot save the medicines and events.</translation>
+    </message>
+    <message>
+        <source>氏名がありません。</source>
+        <translation>The name is missing.</translation>
+    </message>
+    <message>
+        <source>薬の名前がありません。</source>
+        <translation>The drug&apos;s name is missing.</translation>
+    </message>
+    <message>
+        <source>終了日が開始日より前です。</source>
+        <translation>The last day is before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容がありません。</source>
+        <translation>The event has no text.</translation>
+    </message>
+    <message>
+        <source>同じ薬を同じ日に始めた記録が既にあります。</source>
+        <translation>The same drug started on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>同じ日に同じ出来事が既にあります。</source>
+        <translation>The same event on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>読める記録を写せません。</source>
+        <translation>The readings that can be read cannot be copied.</translation>
     </message>
 </context>
 <context>
@@ -1474,6 +1954,240 @@ Pulse</translation>
         <comment>the grid&apos;s narrow column</comment>
         <extracomment>Glossary: the one place for the short word (&quot;PM&quot;); everywhere else it is &quot;Evening&quot;.</extracomment>
         <translation>PM</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentTexts</name>
+    <message>
+        <source>%1は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step. Undoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1は、元に戻した後に別のところで変更されています。やり直すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step was undone. Redoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 (%3から)</source>
+        <translation>%2 of %1 (from %3)</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 の出来事「%3」</source>
+        <translation>the event &quot;%3&quot; of %1 on %2</translation>
+    </message>
+    <message>
+        <source>用量を変えられません。</source>
+        <translation>Cannot change the dose.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentView</name>
+    <message>
+        <source>服薬と出来事</source>
+        <translation>Medicines and events</translation>
+    </message>
+    <message>
+        <source>服薬</source>
+        <translation>Medicines</translation>
+    </message>
+    <message>
+        <source>薬</source>
+        <translation>Drug</translation>
+    </message>
+    <message>
+        <source>用量</source>
+        <translation>Dose</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>薬の追加(&amp;A)...</source>
+        <translation>&amp;Add medicine...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;C)...</source>
+        <translation>&amp;Change...</translation>
+    </message>
+    <message>
+        <source>用量の変更(&amp;D)...</source>
+        <translation>New &amp;dose...</translation>
+    </message>
+    <message>
+        <source>服用の終了(&amp;S)...</source>
+        <translation>&amp;Stop...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)...</source>
+        <translation>&amp;Remove...</translation>
+    </message>
+    <message>
+        <source>出来事</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>What happened</translation>
+    </message>
+    <message>
+        <source>出来事の追加(&amp;E)...</source>
+        <translation>Add &amp;event...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;M)...</source>
+        <translation>Chan&amp;ge...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;X)...</source>
+        <translation>Remo&amp;ve...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>名前が選ばれていません。</source>
+        <translation>No name is chosen.</translation>
+    </message>
+    <message>
+        <source>%1 さんの服薬と出来事</source>
+        <translation>Medicines and events of %1</translation>
+    </message>
+    <message>
+        <source>服薬と出来事 - %1</source>
+        <translation>Medicines and events - %1</translation>
+    </message>
+    <message>
+        <source>薬の追加</source>
+        <translation>Add medicine</translation>
+    </message>
+    <message>
+        <source>服薬の修正</source>
+        <translation>Change medicine</translation>
+    </message>
+    <message>
+        <source>%1 を削除しますか?</source>
+        <translation>Remove %1?</translation>
+    </message>
+    <message>
+        <source>出来事の追加</source>
+        <translation>Add event</translation>
+    </message>
+    <message>
+        <source>出来事の修正</source>
+        <translation>Change event</translation>
+    </message>
+    <message>
+        <source>%1 の出来事「%2」を削除しますか?</source>
+        <translation>Remove the event &quot;%2&quot; of %1?</translation>
+    </message>
+    <message>
+        <source>薬(&amp;N):</source>
+        <translation>Dru&amp;g:</translation>
+    </message>
+    <message>
+        <source>用量(&amp;O):</source>
+        <translation>D&amp;ose:</translation>
+    </message>
+    <message>
+        <source>例: 5mg 朝1回</source>
+        <translation>e.g. 5mg once in the morning</translation>
+    </message>
+    <message>
+        <source>開始日(&amp;S):</source>
+        <translation>&amp;First day:</translation>
+    </message>
+    <message>
+        <source>終了した(&amp;F)</source>
+        <translation>&amp;Stopped</translation>
+    </message>
+    <message>
+        <source>終了日(&amp;L):</source>
+        <translation>&amp;Last day:</translation>
+    </message>
+    <message>
+        <source>服薬の終了</source>
+        <translation>Stop medicine</translation>
+    </message>
+    <message>
+        <source>最後に飲んだ日(&amp;L):</source>
+        <translation>&amp;Last day taken:</translation>
+    </message>
+    <message>
+        <source>用量の変更</source>
+        <translation>New dose</translation>
+    </message>
+    <message>
+        <source>新しい用量(&amp;O):</source>
+        <translation>New d&amp;ose:</translation>
+    </message>
+    <message>
+        <source>新しい用量の開始日(&amp;S):</source>
+        <translation>New dose &amp;starts on:</translation>
+    </message>
+    <message>
+        <source>今の用量はその前の日で終わります。</source>
+        <translation>The present dose ends the day before.</translation>
+    </message>
+    <message>
+        <source>年月日(&amp;D):</source>
+        <translation>&amp;Date:</translation>
+    </message>
+    <message>
+        <source>内容(&amp;C):</source>
+        <translation>&amp;What happened:</translation>
+    </message>
+    <message>
+        <source>例: 受診、減塩を始めた</source>
+        <translation>e.g. saw the doctor, started eating less salt</translation>
+    </message>
+    <message>
+        <source>服用中</source>
+        <translation>still taken</translation>
+    </message>
+    <message>
+        <source>%1 (%2から)</source>
+        <translation>%1 (from %2)</translation>
+    </message>
+    <message>
+        <source>薬の名前を入力してください。</source>
+        <translation>Please type the drug&apos;s name.</translation>
+    </message>
+    <message>
+        <source>終了日を開始日より前にはできません。</source>
+        <translation>The last day cannot be before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容を入力してください。</source>
+        <translation>Please type what happened.</translation>
+    </message>
+    <message>
+        <source>今の用量と違う用量を入力してください。</source>
+        <translation>Please type a dose other than the present one.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
     </message>
 </context>
 <context>
@@ -1629,6 +2343,18 @@ Pulse</translation>
     <message>
         <source>測定週間...</source>
         <translation>Measurement Week...</translation>
+    </message>
+    <message>
+        <source>服薬の変更の前後</source>
+        <translation>Before and after a change of treatment</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(直近%1か月)</source>
+        <translation>The long view: monthly means (last %1 months)</translation>
+    </message>
+    <message>
+        <source>服薬と出来事が記録されていないため、比べる変更がありません。</source>
+        <translation>No medicines or events are recorded, so there is no change to compare around.</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +2565,6 @@ Pulse</translation>
         <translation>The backup was saved and checked (%1).</translation>
     </message>
     <message>
-        <source>復元しました。テーブルの記録は%1件です。復元前のテーブルは「%2」に保存しました。</source>
-        <translation>Restored. The table now holds %1 readings. The table as it was before has been saved as &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>テーブルが壊れています。最新の正常なバックアップ（%1、%2）から復元できます。復元しますか？
 復元しない場合は、読み取り専用で開きます。</source>
         <translation>The table is damaged. It can be restored from the newest sound backup (%1, %2). Restore it?
@@ -1925,16 +2647,24 @@ Otherwise the table opens for reading only.</translation>
         <translation>Import from &amp;Blood Pressure Monitor...</translation>
     </message>
     <message>
-        <source>血圧計の測定値を%1回分記録しました。</source>
-        <translation>Recorded %1 occasions from the blood pressure monitor.</translation>
-    </message>
-    <message>
-        <source>(うち%1回分はすでにあった記録と入れ替えました。)</source>
-        <translation>(%1 of them replaced readings that were already recorded.)</translation>
-    </message>
-    <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>服薬と出来事(&amp;T)...</source>
+        <translation>Medicines and even&amp;ts...</translation>
+    </message>
+    <message>
+        <source>グラフに服薬を表示(&amp;K)</source>
+        <translation>Medi&amp;cines in the chart</translation>
+    </message>
+    <message>
+        <source>%1 も書き込みました。</source>
+        <translation>%1 was written too.</translation>
+    </message>
+    <message>
+        <source>復元しました。テーブルの記録は%1件です。復元前のテーブル（%3件）は「%2」に保存しました。</source>
+        <translation>Restored. The table now holds %1 readings. The table as it was before (%3 readings) has been saved as &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>測定週間(&amp;W)...</source>
@@ -2187,6 +2917,53 @@ Otherwise the table opens for reading only.</translation>
         <source>%1 脈拍%2</source>
         <translation>%1 pulse %2</translation>
     </message>
+    <message>
+        <source>時刻なし(受信時刻)</source>
+        <translation>No time (time received)</translation>
+    </message>
+    <message>
+        <source>同じ測定値(記録済み)</source>
+        <translation>Same reading (recorded)</translation>
+    </message>
+    <message>
+        <source>記録する人が選ばれていません</source>
+        <translation>No person chosen</translation>
+    </message>
+    <message>
+        <source>%1 → %2 脈拍%3</source>
+        <translation>%1 → %2 pulse %3</translation>
+    </message>
+    <message>
+        <source>記録済みの測定値と平均</source>
+        <translation>Averaged with the recorded reading</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::bluetooth::MonitorClock</name>
+    <message>
+        <source>血圧計に接続できず、時計を合わせられませんでした。</source>
+        <translation>Could not connect to the monitor to set its clock.</translation>
+    </message>
+    <message>
+        <source>時計を合わせる前に血圧計との接続が切れました。</source>
+        <translation>The link to the monitor was lost before its clock was set.</translation>
+    </message>
+    <message>
+        <source>血圧計の時計をパソコンの時計(%1)に合わせました。</source>
+        <translation>Set the monitor&apos;s clock to the computer&apos;s (%1).</translation>
+    </message>
+    <message>
+        <source>血圧計が時計の設定を受け付けませんでした。ペアリングが必要な血圧計もあります。</source>
+        <translation>The monitor did not accept the time. Some monitors must be paired first.</translation>
+    </message>
+    <message>
+        <source>この血圧計の時計は、パソコンから合わせられません。</source>
+        <translation>This monitor&apos;s clock cannot be set from the computer.</translation>
+    </message>
+    <message>
+        <source>この血圧計は時計を合わせる機能を持っていません。</source>
+        <translation>This monitor has no way to set its clock.</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::bluetooth::MonitorImportDialog</name>
@@ -2201,22 +2978,6 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計を送信の状態にしてください。見つかった血圧計を選んで「接続」を押すと、血圧計に記録されている測定値を受け取ります。</source>
         <translation>Put the blood pressure monitor in its sending mode. Choose the monitor found and press Connect to receive the readings stored in it.</translation>
-    </message>
-    <message>
-        <source>もう一度探す</source>
-        <translation>Search Again</translation>
-    </message>
-    <message>
-        <source>接続</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <source>完了</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>取り込む</source>
-        <translation>Import</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -2251,16 +3012,112 @@ Otherwise the table opens for reading only.</translation>
         <translation> %1 values could not be read.</translation>
     </message>
     <message>
-        <source>記録する人を選び、取り込む測定値に印を付けてください。すでに記録のある欄は、印を付けると入れ替えます。</source>
-        <translation> Choose whose readings these are and tick the readings to import. A ticked reading replaces what its time of day already holds.</translation>
-    </message>
-    <message>
-        <source>記録する人:</source>
-        <translation>Whose readings:</translation>
-    </message>
-    <message>
         <source>利用者%1を記録する人:</source>
         <translation>Whose readings are user %1&apos;s:</translation>
+    </message>
+    <message>
+        <source>記録する人(&amp;P):</source>
+        <translation>&amp;Person:</translation>
+    </message>
+    <message>
+        <source>利用者%1を記録する人(&amp;%1):</source>
+        <translation>User %1&apos;s readings go to (&amp;%1):</translation>
+    </message>
+    <message>
+        <source>記録する人</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>利用者%1を記録する人</source>
+        <translation>User %1&apos;s readings go to</translation>
+    </message>
+    <message>
+        <source>もう一度探す(&amp;S)</source>
+        <translation>&amp;Search Again</translation>
+    </message>
+    <message>
+        <source>接続(&amp;C)</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>記録を取り出せる血圧計からは、まだ取り込んでいない記録を受け取ります。</source>
+        <translation>From a monitor that keeps records, receives the records not imported yet.</translation>
+    </message>
+    <message>
+        <source>全部取り込む(&amp;A)</source>
+        <translation>Import &amp;All</translation>
+    </message>
+    <message>
+        <source>記録を取り出せる血圧計から、取り込み済みのものも含めて全部の記録を受け取ります。</source>
+        <translation>From a monitor that keeps records, receives every record, also those imported before.</translation>
+    </message>
+    <message>
+        <source>完了(&amp;F)</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>時刻を受信時刻にする(&amp;T)</source>
+        <translation>Use &amp;Time Received</translation>
+    </message>
+    <message>
+        <source>もう一度(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>血圧計の時計を合わせる(&amp;K)</source>
+        <translation>Set Monitor&apos;s Cloc&amp;k</translation>
+    </message>
+    <message>
+        <source>血圧計の時計をこのパソコンの時計に合わせます。</source>
+        <translation>Sets the monitor&apos;s clock to this computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>取り込む(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>血圧計に記録されていた測定値のうち、求めたものをすべて受け取りました。</source>
+        <translation>Received every record asked for from the monitor.</translation>
+    </message>
+    <message>
+        <source>血圧計を探しています。血圧計を送信の状態にしてください...</source>
+        <translation>Looking for the monitor. Put it into sending mode...</translation>
+    </message>
+    <message>
+        <source>血圧計にはまだ測定値が残っているかもしれません。「もう一度」を押すと、続きを受け取ります。</source>
+        <translation>The monitor may hold more readings. Press &quot;Retry&quot; to receive the rest.</translation>
+    </message>
+    <message>
+        <source>同じ測定値が%1件あり、一度だけ数えます(記録済みのものは取り込みません)。</source>
+        <translation>%1 readings came again and count once (those recorded before are not imported).</translation>
+    </message>
+    <message>
+        <source>%1の測定値%2件は、記録する人が選ばれていないため取り込みません。「%3」で選んでください(送った測定値を二度と送らない血圧計もあります)。</source>
+        <translation>%2 readings of %1 are not imported: no person is chosen. Choose one in &quot;%3&quot; (some monitors never send a reading again).</translation>
+    </message>
+    <message>
+        <source>血圧計</source>
+        <translation>the monitor</translation>
+    </message>
+    <message>
+        <source>利用者%1</source>
+        <translation>user %1</translation>
+    </message>
+    <message>
+        <source>%1件は血圧計の時計が合っていないようです(2000年のままか、パソコンより先に進んでいます)。その測定値を選んで「時刻を受信時刻にする」を押すと、受け取った時刻で記録できます。</source>
+        <translation>The monitor&apos;s clock looks wrong for %1 readings (still in 2000, or ahead of the computer). Choose them and press &quot;Use Time Received&quot; to record them at the time received.</translation>
+    </message>
+    <message>
+        <source>この血圧計の時計は「血圧計の時計を合わせる」でパソコンの時計に合わせられます。</source>
+        <translation>&quot;Set Monitor&apos;s Clock&quot; sets this monitor&apos;s clock to the computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>取り込む測定値に印を付けてください(スペースキーで印を付け外しします)。すでに記録のある欄は、印を付けると入れ替えます。</source>
+        <translation>Tick the readings to import (Space ticks and unticks). A ticked reading replaces what its time of day already holds.</translation>
+    </message>
+    <message>
+        <source>血圧計の時計を合わせています...</source>
+        <translation>Setting the monitor&apos;s clock...</translation>
     </message>
 </context>
 <context>
@@ -2308,6 +3165,40 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から測定値が届きませんでした。</source>
         <translation>No readings came from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>Bluetoothの準備をしています...</source>
+        <translation>Getting Bluetooth ready...</translation>
+    </message>
+    <message>
+        <source>血圧計の記録を受け取っています...</source>
+        <translation>Receiving the monitor&apos;s records...</translation>
+    </message>
+    <message>
+        <source>この血圧計はパソコンとのペアリングが必要です。
+1. 血圧計をペアリングの状態にします(血圧計の説明書を見てください)。
+2. パソコンのBluetooth設定で血圧計を選んでペアリングします。端末では「bluetoothctl pair %1」と入力し、血圧計に表示される番号を求められたら入力します。
+3. もう一度「接続」を押してください。</source>
+        <translation>This monitor must be paired with the computer.
+1. Put the monitor into pairing mode (see its manual).
+2. Pair it in the computer&apos;s Bluetooth settings, or type &quot;bluetoothctl pair %1&quot; in a terminal and enter the number the monitor shows when asked.
+3. Press &quot;Connect&quot; again.</translation>
+    </message>
+    <message>
+        <source>(血圧計のアドレス)</source>
+        <translation>(the monitor&apos;s address)</translation>
+    </message>
+    <message>
+        <source>血圧計に新しい測定値はありません(すべて取り込み済みです)。取り込み済みのものも受け取るには「全部取り込む」を押してください。</source>
+        <translation>The monitor holds no new readings (all were imported). Press &quot;Import All&quot; to receive those imported before too.</translation>
+    </message>
+    <message>
+        <source>血圧計が記録の送信を断りました(応答コード %1)。</source>
+        <translation>The monitor refused to send its records (response code %1).</translation>
+    </message>
+    <message>
+        <source>Bluetoothのサービス(bluetoothd)が応答しません。パソコンを再起動するか、「sudo systemctl restart bluetooth」を実行してからもう一度試してください。</source>
+        <translation>The Bluetooth service (bluetoothd) does not answer. Restart the computer, or run &quot;sudo systemctl restart bluetooth&quot;, and try again.</translation>
     </message>
 </context>
 </TS>

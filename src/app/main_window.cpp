@@ -233,6 +233,8 @@ void MainWindow::buildMenu() {
     addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
     deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
+    editMenu_->addSeparator();
+    treatmentAction_ = menuCommand(editMenu_, "treatmentAction", tr("服薬と出来事(&T)..."));
 
     viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
     evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
@@ -259,6 +261,9 @@ void MainWindow::buildMenu() {
     referenceLinesAction_ =
         menuCommand(viewMenu_, "referenceLinesAction", tr("グラフに基準線を表示(&L)"));
     referenceLinesAction_->setCheckable(true);
+    medicineBandsAction_ =
+        menuCommand(viewMenu_, "medicineBandsAction", tr("グラフに服薬を表示(&K)"));
+    medicineBandsAction_->setCheckable(true);
 
     helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
@@ -341,8 +346,11 @@ void MainWindow::connectHandlers() {
     on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
     on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
     on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
+    on(treatmentAction_, &QAction::triggered, [this] { showTreatment(); });
     on(referenceLinesAction_, &QAction::triggered,
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
+    on(medicineBandsAction_, &QAction::triggered,
+       [this] { showMedicineBands(medicineBandsAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { quitProgram(); });
     on(measurementWeekAction_, &QAction::triggered, [this] { planMeasurementWeek(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
@@ -397,6 +405,7 @@ void MainWindow::loadSettings() {
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
     showReferenceLines(readReferenceLinesShown(settingsPath_));
+    medicineBandsAction_->setChecked(readMedicineBandsShown(settingsPath_));
     setUpBackups();
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
@@ -414,6 +423,7 @@ void MainWindow::saveSettings() {
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
         writeReferenceLinesShown(settingsPath_, referenceLinesAction_->isChecked());
+        writeMedicineBandsShown(settingsPath_, medicineBandsAction_->isChecked());
     } catch (const std::exception&) {
         showMessageBox(this, productName(), failure);
     }

@@ -45,6 +45,7 @@ class EvaluationWindow;
 class MeasurementGrid;
 class PersonList;
 class TrendChart;
+class TreatmentDialog;
 
 // The main window: tool bar, person list, grid, chart and status clock over the
 // measurement table. Its construction runs the whole start-up (startUp()).
@@ -184,6 +185,11 @@ private:
     void showReferenceLines(bool shown);
     void saveDoctorReport();
     void printDoctorReport();
+    // The current person's medicines and events, in a window beside this one.
+    void showTreatment();
+    // The medicine periods as bands on the chart, and the chart's medicines afresh.
+    void showMedicineBands(bool shown);
+    void updateMedicineBands();
     // The current person's report over the period and method the evaluation window shows
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
@@ -281,6 +287,7 @@ private:
     QAction* renamePersonAction_ = nullptr;
     QAction* deletePersonAction_ = nullptr;
     QAction* measurementWeekAction_ = nullptr;
+    QAction* treatmentAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* morningOnlyAction_ = nullptr;
     QAction* eveningOnlyAction_ = nullptr;
@@ -290,6 +297,7 @@ private:
     QAction* pulseAction_ = nullptr;
     QAction* evaluationAction_ = nullptr;
     QAction* referenceLinesAction_ = nullptr;
+    QAction* medicineBandsAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 
@@ -301,6 +309,7 @@ private:
     QFileDialog* backupDialog_ = nullptr;
     // Made on first use; a child of this window.
     EvaluationWindow* evaluationWindow_ = nullptr;
+    TreatmentDialog* treatmentDialog_ = nullptr;
 
     EntryDialog* entryDialog_ = nullptr;
     AboutBox* aboutBox_ = nullptr;

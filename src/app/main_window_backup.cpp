@@ -1,6 +1,5 @@
 // MainWindow's backups: the automatic copies, saving one now and restoring from one.
 #include "backup/automatic_backups.h"
-#include "backup/checked_copy.h"
 #include "backup/copy_names.h"
 #include "backup_view/restore_dialog.h"
 #include "commands/restore_command.h"
@@ -102,8 +101,7 @@ void MainWindow::saveBackup() {
             throw StoreError((table_.filePath() + QStringLiteral(": ") +
                               tr("今はバックアップを保存できません。"))
                                  .toStdString());
-        const CopyCounts counts =
-            writeCheckedCopy(table_.connectionForBackup(), table_.filePath(), target);
+        const CopyCounts counts = table_.copyTo(target);
         showMessageBox(
             this, backupCaption(),
             tr("バックアップを保存し、確かめました（%1）。").arg(copyCountsText(counts)));
@@ -129,9 +127,10 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
         const Restored restored = restoreFromCopy(*commands_, copyPath, *backups_);
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
-                          "復元前のテーブルは「%2」に保存しました。")
+                          "復元前のテーブル（%3件）は「%2」に保存しました。")
                            .arg(QLocale().toString(restored.readings))
-                           .arg(QDir::toNativeSeparators(restored.safetyCopy)));
+                           .arg(QDir::toNativeSeparators(restored.safetyCopy))
+                           .arg(QLocale().toString(restored.safetyCopyReadings)));
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }
@@ -139,12 +138,11 @@ void MainWindow::restoreTableFrom(const QString& copyPath) {
 
 void MainWindow::offerNewestGoodCopy() {
     for (const BackupFolder::Copy& copy : backups_->folder().copies()) {
-        CopyCounts counts;
-        try {
-            counts = readCopy(copy.path, true);
-        } catch (const StoreError&) {
-            continue; // not a good copy; an older one may be
-        }
+        // Only a copy the program would open; an older one may be.
+        const TableFileCheck checked = checkTableFile(copy.path);
+        if (!checked.fault.isEmpty())
+            continue;
+        const CopyCounts& counts = checked.counts;
         QMessageBox box(QMessageBox::NoIcon, productName(),
                         tr("テーブルが壊れています。最新の正常なバックアップ（%1、%2）から"
                            "復元できます。復元しますか？\n"

@@ -8,6 +8,7 @@
 #include "report/report_output.h"
 #include "report/report_page.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
@@ -84,16 +85,21 @@ report::DoctorReport MainWindow::currentDoctorReport() const {
     report::DoctorReport made;
     if (evaluationWindow_ && evaluationWindow_->isVisible() &&
         evaluationWindow_->person() == currentName_) {
-        made = report::makeDoctorReport(evaluationWindow_->readings(), currentName_,
-                                        evaluationWindow_->period(), evaluationWindow_->method(),
-                                        printedOn);
+        made = report::makeDoctorReport(
+            evaluationWindow_->readings(), currentName_, evaluationWindow_->periods(),
+            evaluationWindow_->method(), printedOn,
+            {evaluationWindow_->medicines(), evaluationWindow_->events(),
+             evaluationWindow_->chosenChange()});
     } else {
         // A measurement week's days when the person has one.
         const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
+        const std::optional<evaluation::Period> week = planPeriodOf(currentName_);
         made = report::makeDoctorReport(
             readings, currentName_,
-            planPeriodOf(currentName_).value_or(evaluation::defaultPeriod(readings, printedOn)),
-            evaluation::Method::Japanese, printedOn);
+            week ? evaluation::SeriesPeriods::whole(*week)
+                 : evaluation::defaultPeriods(readings, printedOn),
+            evaluation::Method::Japanese, printedOn,
+            {medicationsOf(table_, currentName_), eventsOf(table_, currentName_), std::nullopt});
     }
     made.periodNote = planNoteOf(currentName_, made.evaluation.period);
     return made;

@@ -2,12 +2,14 @@
 #include "commands/import_commands.h"
 #include "exchange/csv_export.h"
 #include "exchange/exchange_error.h"
+#include "exchange/treatment_export.h"
 #include "main_window.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/work_progress.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,17 +75,22 @@ bool askUndoCancelledImport(QWidget* parent, const ImportCounts& counts) {
     return box.clickedButton() == undo;
 }
 
-using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&);
+using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&,
+                                  QStringList*);
+// Writes what goes beside the readings' file; the paths it wrote.
+using BesideFunction = QStringList (*)(const MeasurementTable&, const QString&);
 
-// Asks for the file and writes every reading into it with `write`, with its progress and
-// its closing box.
-void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
-                ExportFunction write) {
+// Asks for the file and writes every reading into it with `write`, then what `beside`
+// writes next to it, with its progress and its closing box.
+void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog, ExportFunction write,
+                BesideFunction beside = nullptr) {
     prepareSaveDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString caption = MainWindow::tr("エクスポート");
     qint64 count = 0;
+    QStringList unwritten;
+    QStringList besideFiles;
     try {
         WorkProgress progress(
             parent, caption,
@@ -92,7 +99,9 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
                     .arg(QLocale().toString(total), QLocale().toString(done));
             },
             true);
-        count = write(table, chosenFile(dialog), progress.handler());
+        count = write(table, chosenFile(dialog), progress.handler(), &unwritten);
+        if (beside != nullptr)
+            besideFiles = beside(table, chosenFile(dialog));
     } catch (const WorkCancelled&) {
         showMessageBox(
             parent, caption,
@@ -102,7 +111,10 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
         showMessageBox(parent, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    showMessageBox(parent, caption, exportedMessage(count));
+    QString message = exportedMessage(count, unwritten);
+    for (const QString& file : besideFiles)
+        message += u'\n' + MainWindow::tr("%1 も書き込みました。").arg(QFileInfo(file).fileName());
+    showMessageBox(parent, caption, message);
 }
 
 } // namespace
@@ -112,7 +124,8 @@ void MainWindow::exportReadings() {
 }
 
 void MainWindow::exportForSpreadsheets() {
-    exportWith(this, table_, *spreadsheetExportDialog_, exportTableForSpreadsheets);
+    exportWith(this, table_, *spreadsheetExportDialog_, exportTableForSpreadsheets,
+               exportTreatmentForSpreadsheets);
 }
 
 void MainWindow::importReadings() {

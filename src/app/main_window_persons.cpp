@@ -1,5 +1,6 @@
 // MainWindow's person commands: rename (onto an existing person: merge) and delete.
 #include "commands/reading_commands.h"
+#include "commands/treatment_commands.h"
 #include "editing/person_name_dialog.h"
 #include "editing/person_texts.h"
 #include "main_window.h"
@@ -72,9 +73,15 @@ void MainWindow::deletePerson() {
     if (currentName_.isEmpty())
         return;
     const QString name = currentName_;
-    std::unique_ptr<PersonCommand> command = personDeletionCommand(table_, name);
-    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, command->readingCount()),
-                       QMessageBox::Ok | QMessageBox::Cancel,
+    std::unique_ptr<ReadingsCommand> command = personDeletionCommand(table_, name);
+    QString prompt = personDeletionPrompt(name, command->size());
+    if (const auto* person = dynamic_cast<const PersonCommand*>(command.get())) {
+        const TreatmentChanges& treatment = person->treatment();
+        if (!treatment.medicines.empty() || !treatment.events.empty())
+            prompt += u'\n' + treatmentDeletionNote(qsizetype(treatment.medicines.size()),
+                                                    qsizetype(treatment.events.size()));
+    }
+    if (showMessageBox(this, deleteCaption(), prompt, QMessageBox::Ok | QMessageBox::Cancel,
                        QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     runStep(std::move(command));

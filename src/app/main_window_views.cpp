@@ -2,6 +2,7 @@
 #include "editing/entry_dialog.h"
 #include "evaluation_view/evaluation_window.h"
 #include "main_window.h"
+#include "treatment_view/treatment_dialog.h"
 #include "views/grid_model.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
@@ -94,6 +95,8 @@ void MainWindow::showChosenReadings() {
     refreshGrid();
     if (evaluationWindow_)
         evaluationWindow_->follow(currentName_);
+    if (treatmentDialog_)
+        treatmentDialog_->follow(currentName_);
     // The measurement week's line names the person shown first.
     showPlanProgress();
 }

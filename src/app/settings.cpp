@@ -16,6 +16,7 @@ namespace {
 // are; the application name ("Tolvi") would give ~/.config/Tolvi.
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
+const QString kMedicineBandsKey = QStringLiteral("MedicineBands");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
 const QString kRemindersSection = QStringLiteral("Reminders");
 
@@ -47,13 +48,21 @@ QTime readTime(const IniFile& ini, const QString& key, QTime fallback,
 
 // "Person_C01122334455_1": the address's hexadecimal digits and the user number, so the key
 // holds nothing an INI line could misread.
-QString monitorPersonKey(const QString& address, int userId) {
+QString monitorKey(const QString& kind, const QString& address) {
     QString digits;
     for (const QChar c : address) {
         if (c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
             digits.append(c.toUpper());
     }
-    return QStringLiteral("Person_%1_%2").arg(digits).arg(userId);
+    return kind + u'_' + digits;
+}
+
+QString monitorKey(const QString& kind, const QString& address, int userId) {
+    return monitorKey(kind, address) + u'_' + QString::number(userId);
+}
+
+QString monitorPersonKey(const QString& address, int userId) {
+    return monitorKey(QStringLiteral("Person"), address, userId);
 }
 
 } // namespace
@@ -114,22 +123,40 @@ void writeTableSettings(const QString& settingsPath, const TableSettings& settin
     ini.writeString(kSettingsSection, QStringLiteral("TableName"), settings.tableName);
 }
 
-bool readReferenceLinesShown(const QString& settingsPath) {
+namespace {
+
+bool readSwitch(const QString& settingsPath, const QString& key) {
     const IniFile ini(settingsPath);
     bool isNumber = false;
-    const int value =
-        ini.readString(kSettingsSection, kReferenceLinesKey, QString()).toInt(&isNumber);
+    const int value = ini.readString(kSettingsSection, key, QString()).toInt(&isNumber);
     return isNumber && value != 0;
 }
 
-void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
+void writeSwitch(const QString& settingsPath, const QString& key, bool on) {
     IniFile ini(settingsPath);
-    // A file whose owner never turned the lines on keeps just the two table keys.
+    // A file whose owner never turned the switch on keeps just the keys it had.
     const QString absent = QStringLiteral("\n");
-    if (!shown && ini.readString(kSettingsSection, kReferenceLinesKey, absent) == absent)
+    if (!on && ini.readString(kSettingsSection, key, absent) == absent)
         return;
-    ini.writeString(kSettingsSection, kReferenceLinesKey,
-                    shown ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(kSettingsSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+bool readReferenceLinesShown(const QString& settingsPath) {
+    return readSwitch(settingsPath, kReferenceLinesKey);
+}
+
+void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
+    writeSwitch(settingsPath, kReferenceLinesKey, shown);
+}
+
+bool readMedicineBandsShown(const QString& settingsPath) {
+    return readSwitch(settingsPath, kMedicineBandsKey);
+}
+
+void writeMedicineBandsShown(const QString& settingsPath, bool shown) {
+    writeSwitch(settingsPath, kMedicineBandsKey, shown);
 }
 
 BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder) {
@@ -162,6 +189,31 @@ void writeMonitorPerson(const QString& settingsPath, const QString& address, int
                         const QString& person) {
     IniFile ini(settingsPath);
     ini.writeString(kBluetoothSection, monitorPersonKey(address, userId), person);
+}
+
+QString readMonitorReadings(const QString& settingsPath, const QString& address, int userId) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection,
+                          monitorKey(QStringLiteral("Readings"), address, userId), QString());
+}
+
+void writeMonitorReadings(const QString& settingsPath, const QString& address, int userId,
+                          const QString& readings) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Readings"), address, userId),
+                    readings);
+}
+
+QString readMonitorRecords(const QString& settingsPath, const QString& address) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address),
+                          QString());
+}
+
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address), numbers);
 }
 
 ReminderSettings readReminderSettings(const QString& settingsPath) {

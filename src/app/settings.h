@@ -61,6 +61,9 @@ bool readReferenceLinesShown(const QString& settingsPath);
 // Writes the key as 1 or 0, leaving every other line of the file as it was; an absent key
 // stays absent while the lines are hidden. Throws on failure.
 void writeReferenceLinesShown(const QString& settingsPath, bool shown);
+// The same for the medicine bands on the chart (key MedicineBands).
+bool readMedicineBandsShown(const QString& settingsPath);
+void writeMedicineBandsShown(const QString& settingsPath, bool shown);
 
 // Where the table's copies go and whether the program makes them by itself.
 struct BackupSettings {
@@ -89,6 +92,16 @@ MonitorSlotTimes readMonitorSlotTimes(const QString& settingsPath);
 QString readMonitorPerson(const QString& settingsPath, const QString& address, int userId);
 void writeMonitorPerson(const QString& settingsPath, const QString& address, int userId,
                         const QString& person);
+// The readings stored from a monitor's user, in the text form of bluetooth::rememberedText
+// (key "Readings_C01122334455_1"); empty when none.
+QString readMonitorReadings(const QString& settingsPath, const QString& address, int userId);
+void writeMonitorReadings(const QString& settingsPath, const QString& address, int userId,
+                          const QString& readings);
+// The last record sequence numbers stored from a monitor's users, in the text form of
+// bluetooth::recordNumbersText (key "Records_C01122334455").
+QString readMonitorRecords(const QString& settingsPath, const QString& address);
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers);
 
 // The measurement week's reminders (section [Reminders]): the times a plan's reminders ask
 // at unless it sets its own (keys Morning and Evening, "hh:mm"; absent or unreadable: 07:00

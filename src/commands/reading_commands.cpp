@@ -4,6 +4,7 @@
 #include "store/measurement_table.h"
 #include "store/store_texts.h"
 #include "table_commands.h"
+#include "treatment_commands.h"
 #include "undo/step_texts.h"
 
 namespace tolvi {
@@ -44,18 +45,20 @@ void deleteReading(TableCommands& commands, const ReadingKey& key) {
                                                    QString(), key.name));
 }
 
-std::unique_ptr<PersonCommand> renameCommand(const MeasurementTable& table, const QString& from,
-                                             const QString& to, MergeKeeps keeps) {
+std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
+                                               const QString& to, MergeKeeps keeps) {
     return std::make_unique<PersonCommand>(renameStepText(from, to),
                                            renameChanges(table, from, to, keeps),
+                                           renameTreatmentChanges(table, from, to, keeps),
                                            renamePlanChanges(table, from, to), to, from);
 }
 
-std::unique_ptr<PersonCommand> personDeletionCommand(const MeasurementTable& table,
-                                                     const QString& name) {
+std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
+                                                       const QString& name) {
     std::vector<ReadingChange> changes = personDeletionChanges(table, name);
     const auto count = static_cast<qint64>(changes.size());
     return std::make_unique<PersonCommand>(personDeletionStepText(name, count), std::move(changes),
+                                           treatmentDeletionChanges(table, name),
                                            personDeletionPlanChanges(table, name), QString(), name);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "command.h"
-#include "person_command.h"
 #include "undo/person_changes.h"
 
 #include <memory>
@@ -26,13 +25,14 @@ void deleteReading(TableCommands& commands, const ReadingKey& key);
 
 // The person commands, built before they run so that the user can be asked about them
 // (how many readings, a progress dialog for many).
-// Gives every reading of `from` the name `to` (see renameChanges), and their week with them
-// (see renamePlanChanges); `to` is shown after it, `from` again after its undo.
-std::unique_ptr<PersonCommand> renameCommand(const MeasurementTable& table, const QString& from,
-                                             const QString& to, MergeKeeps keeps);
-// Deletes every reading of the person and their week; the person is shown again after its
-// undo.
-std::unique_ptr<PersonCommand> personDeletionCommand(const MeasurementTable& table,
-                                                     const QString& name);
+// Gives every reading of `from` the name `to` (see renameChanges), their medicines, events
+// and measurement week going along (a PersonCommand); `to` is shown after it, `from` again
+// after its undo.
+std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
+                                               const QString& to, MergeKeeps keeps);
+// Deletes every reading of the person, with their medicines, events and measurement week;
+// the person is shown again after its undo.
+std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
+                                                       const QString& name);
 
 } // namespace tolvi

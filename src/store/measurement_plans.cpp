@@ -34,7 +34,7 @@ QTime timeAt(const sqlite::Statement& s, int column) {
 }
 
 std::vector<MeasurementPlan> readPlans(const MeasurementTable& table, const QString* name) {
-    sqlite::Database& db = table.connectionForReading();
+    sqlite::Database& db = table.connectionInStore(false);
     if (!planTableExists(db))
         return {};
     sqlite::Statement s(
@@ -85,7 +85,7 @@ std::optional<MeasurementPlan> measurementPlanOf(const MeasurementTable& table,
 }
 
 void writeMeasurementPlan(MeasurementTable& table, const MeasurementPlan& plan) {
-    sqlite::Database& db = table.connectionForWriting();
+    sqlite::Database& db = table.connectionInStore(true);
     sqlite::Statement s(
         db,
         "INSERT OR REPLACE INTO 測定計画"
@@ -101,7 +101,7 @@ void writeMeasurementPlan(MeasurementTable& table, const MeasurementPlan& plan) 
 }
 
 bool removeMeasurementPlan(MeasurementTable& table, const QString& name) {
-    sqlite::Database& db = table.connectionForWriting();
+    sqlite::Database& db = table.connectionInStore(true);
     sqlite::Statement s(db, "DELETE FROM 測定計画 WHERE 氏名 = ?", writeContext());
     s.bind(1, name);
     s.step();

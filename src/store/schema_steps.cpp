@@ -23,15 +23,8 @@ struct SchemaStep {
 const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {1, ""},
-        // A person's measurement week (see measurement_plans.h): days as yyyy-mm-dd, times
-        // as HH:MM, one plan a person.
-        {3, "CREATE TABLE IF NOT EXISTS 測定計画 ("
-            " 氏名 TEXT NOT NULL PRIMARY KEY,"
-            " 開始日 TEXT NOT NULL,"
-            " 終了日 TEXT NOT NULL,"
-            " 受診日 TEXT,"
-            " 朝の時刻 TEXT,"
-            " 夜の時刻 TEXT)"},
+        {2, schema::kCreateTreatment},
+        {3, schema::kCreatePlans},
     };
     return steps;
 }
@@ -44,6 +37,17 @@ int storedVersion(sqlite::Database& db, const QString& context) {
 
 } // namespace
 
+void addSchemaSteps(sqlite::Database& db, int from, const QString& context) {
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version > from && step.sql[0] != '\0')
+            db.exec(step.sql, context);
+    }
+    if (from < schema::kVersion)
+        db.exec(
+            QByteArray("PRAGMA user_version = " + QByteArray::number(schema::kVersion)).constData(),
+            context);
+}
+
 void migrateSchema(sqlite::Database& db) {
     static_assert(schema::kVersion >= 1);
     const QString context = StoreTexts::tr("テーブルを新しい形式にできません。");
@@ -52,15 +56,7 @@ void migrateSchema(sqlite::Database& db) {
     // IMMEDIATE: a second copy migrating at the same moment waits, then finds it done.
     db.exec("BEGIN IMMEDIATE", context);
     try {
-        const int from = storedVersion(db, context);
-        for (const SchemaStep& step : schemaSteps()) {
-            if (step.version > from && step.sql[0] != '\0')
-                db.exec(step.sql, context);
-        }
-        if (from < schema::kVersion)
-            db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(schema::kVersion))
-                        .constData(),
-                    context);
+        addSchemaSteps(db, storedVersion(db, context), context);
         db.exec("COMMIT", context);
     } catch (...) {
         // The step's own failure is the one to report; a failed rollback ends with the

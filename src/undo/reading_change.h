@@ -42,8 +42,8 @@ enum class ChangeDirection { Forward, Back };
 // `progress` hears the slots done of all.
 void applyChanges(MeasurementTable& table, const std::vector<ReadingChange>& changes,
                   ChangeDirection direction, const ProgressHandler& progress = {});
-// The same inside a transaction the caller holds, for a step that changes other tables of the
-// file too: the caller commits once the whole step is made.
+// The same inside the caller's transaction, for a step that changes more than readings: a
+// refusal throws and leaves the rollback to the caller.
 void applyChangesWithin(MeasurementTable& table, const std::vector<ReadingChange>& changes,
                         ChangeDirection direction, const ProgressHandler& progress = {});
 

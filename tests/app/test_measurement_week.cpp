@@ -337,7 +337,8 @@ void TestMeasurementWeek::evaluationAndReportTakeTheWeeksDays() {
     });
     child<QPushButton>(evaluation, "measurementWeekButton")->click();
     QCOMPARE(w.watcher.pendingAnswers(), 0);
-    const tolvi::evaluation::Period latestDays{QDate(2026, 12, 15), QDate(2026, 12, 21)};
+    // The latest days of each series: the mornings 12/15〜12/21, the evenings 12/14〜12/20.
+    const tolvi::evaluation::Period latestDays{QDate(2026, 12, 14), QDate(2026, 12, 21)};
     QCOMPARE(evaluation.period(), latestDays);
     QCOMPARE(w.progress(), u"(hidden)"_s);
     w.mainWindow->commands().undo();

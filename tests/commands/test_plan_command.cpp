@@ -196,7 +196,7 @@ void TestPlanCommand::aPersonStepOverAWeekChangedElsewhereChangesNothing() {
     Table other;
     tolvi::test::addReadings(other.table, kFamily);
     tolvi::writeMeasurementPlan(other.table, kWeek);
-    std::unique_ptr<tolvi::PersonCommand> rename =
+    std::unique_ptr<tolvi::ReadingsCommand> rename =
         tolvi::renameCommand(other.table, u"花子"_s, u"山田 花子"_s, tolvi::MergeKeeps::Target);
     tolvi::removeMeasurementPlan(other.table, u"花子"_s);
     const QString removed = other.contents();
