@@ -14,6 +14,7 @@
 #include "plan/clock.h"
 #include "plan/measuring_advice.h"
 #include "plan/plan_progress.h"
+#include "plan/planned_period.h"
 #include "plan/reminders.h"
 #include "plan_view/measurement_week_dialog.h"
 #include "settings.h"
@@ -90,23 +91,19 @@ void MainWindow::setUpMeasurementWeek() {
 }
 
 std::optional<evaluation::Period> MainWindow::planPeriodOf(const QString& name) const {
-    if (!table_.isOpen() || name.isEmpty())
+    const std::optional<PlannedPeriod> planned =
+        plannedPeriodOf(table_, name, Clock::program().now(), plan_->settings.times);
+    if (!planned)
         return std::nullopt;
-    const std::optional<MeasurementPlan> plan = measurementPlanOf(table_, name);
-    const QDate today = Clock::program().today();
-    // A week still to come is nothing to evaluate yet; a running one up to today.
-    if (!plan || plan->start > today)
-        return std::nullopt;
-    return evaluation::Period{plan->start, std::min(plan->end, today)};
+    return planned->period;
 }
 
 QString MainWindow::planNoteOf(const QString& name, const evaluation::Period& period) const {
-    const std::optional<evaluation::Period> planned = planPeriodOf(name);
-    if (!planned || *planned != period)
+    const std::optional<PlannedPeriod> planned =
+        plannedPeriodOf(table_, name, Clock::program().now(), plan_->settings.times);
+    if (!planned || planned->period != period)
         return {};
-    const std::optional<MeasurementPlan> plan = measurementPlanOf(table_, name);
-    return countsText(planProgress(*plan, table_.readingsNewestFirst(name), Clock::program().now(),
-                                   plan_->settings.times));
+    return planned->note;
 }
 
 void MainWindow::presetEvaluationPeriod(EvaluationWindow& window) {
