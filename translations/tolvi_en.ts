@@ -1315,6 +1315,10 @@ Pulse</translation>
         <source>服薬%1件と出来事%2件も削除します。</source>
         <translation>Their %1 medicines and %2 events are deleted too.</translation>
     </message>
+    <message>
+        <source>測定週間も削除します。</source>
+        <translation>Their measurement week is deleted too.</translation>
+    </message>
 </context>
 <context>
     <name>PlanCommand</name>

@@ -83,6 +83,7 @@ public:
     void apply(MeasurementTable& table, ChangeDirection direction,
                const ProgressHandler& progress) override;
     const TreatmentChanges& treatment() const { return treatment_; }
+    const std::vector<PlanChange>& plans() const { return plans_; }
 
 private:
     TreatmentChanges treatment_;

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void evaluationAndReportTakeTheWeeksDays();
     void autostartEntryIsWrittenAndRemovedFromTheDialog();
     void aWeekSetIsUndoneAndRedoneFromTheEditMenu();
+    void aPersonDeletedTakesTheirWeekAlong();
 
 private:
     std::unique_ptr<tolvi::test::NotificationService> service_;
@@ -387,6 +388,26 @@ void TestMeasurementWeek::aWeekSetIsUndoneAndRedoneFromTheEditMenu() {
     QCOMPARE(w.shell(plans), row);
     QVERIFY(w.progress().startsWith(kHead));
     QCOMPARE(w.action("undoAction").text(), u"元に戻す(&U): 花子 さんの測定週間の設定"_s);
+}
+
+// The deletion's question says that the week goes too; undone, the week is back in the table
+// file and above the chart.
+void TestMeasurementWeek::aPersonDeletedTakesTheirWeekAlong() {
+    Window w;
+    Clock::program().setFixed(at(13, 20));
+    planWeek(w, QDate(2026, 12, 21));
+    const QString plans = u"SELECT 氏名 FROM 測定計画"_s;
+    w.watcher.pressOk();
+    w.action("deletePersonAction").trigger();
+    QVERIFY2(w.watcher.seen.last().text.endsWith(u"\n測定週間も削除します。"_s),
+             qPrintable(w.watcher.seen.last().text));
+    QCOMPARE(w.shell(plans), QString());
+    QCOMPARE(w.names(), QStringList{u"太郎"_s});
+    QCOMPARE(w.progress(), u"(hidden)"_s);
+
+    w.mainWindow->commands().undo();
+    QCOMPARE(w.shell(plans), u"花子\n"_s);
+    QVERIFY(w.progress().startsWith(kHead));
 }
 
 QTEST_MAIN(TestMeasurementWeek)
