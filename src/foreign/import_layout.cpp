@@ -51,11 +51,16 @@ bool looksLikeDay(const QString& cell) {
     return false;
 }
 
+// The header rows are those before the first row with a day or a number in it: a header
+// names its columns in words.
 int firstDataRow(const CellRows& rows) {
     const int limit = int(std::min<qsizetype>(rows.rowCount(), kMostHeaderRows + 1));
+    const auto isValue = [](const QString& cell) {
+        return looksLikeDay(cell) || parseMeasure(cell).state == MeasureCell::Value;
+    };
     for (int r = 0; r < limit; ++r) {
         const QStringList cells = rows.row(r);
-        if (std::any_of(cells.begin(), cells.end(), looksLikeDay))
+        if (std::any_of(cells.begin(), cells.end(), isValue))
             return r;
     }
     return 0;
