@@ -28,7 +28,8 @@ struct Candidate {
     QString person;
     QDate day;
     TimeOfDay timeOfDay = TimeOfDay::Morning;
-    QTime time; // invalid when the row gives only the slot
+    QTime time;       // invalid when the row gives only the slot
+    QDate measuredOn; // the day of `time`, which after midnight is the slot's next day
     int systolic = 0;
     int diastolic = 0;
     std::optional<int> pulse;
@@ -151,15 +152,26 @@ private:
         return &plan_.shown[std::size_t(row - layout_.headerRows)];
     }
 
-    void addSlot(qsizetype row, const QString& text) {
-        if (PlannedRow* shown = shownRow(row))
-            shown->slots = shown->slots.isEmpty() ? text : shown->slots + u'、' + text;
+    // A diary's row shows its morning before its evening, whichever was worked out first.
+    void addSlot(qsizetype row, const QString& text, TimeOfDay timeOfDay) {
+        PlannedRow* shown = shownRow(row);
+        if (!shown)
+            return;
+        if (shown->slots.isEmpty())
+            shown->slots = text;
+        else if (timeOfDay == TimeOfDay::Morning)
+            shown->slots = text + u'、' + shown->slots;
+        else
+            shown->slots += u'、' + text;
     }
 
     void refuse(qsizetype row, const QString& slot, const QString& reason,
+                TimeOfDay timeOfDay = TimeOfDay::Morning,
                 std::optional<NullableMeasurement> stored = std::nullopt,
                 std::optional<NullableMeasurement> fromFile = std::nullopt) {
         refusedRows_.insert(row);
+        if (!slot.isEmpty())
+            addSlot(row, slot, timeOfDay);
         if (PlannedRow* shown = shownRow(row)) {
             const QString text = slot.isEmpty() ? reason : slot + u' ' + reason;
             shown->problem = shown->problem.isEmpty() ? text : shown->problem + u'\n' + text;
@@ -236,6 +248,7 @@ private:
             candidate.day = slot.day;
             candidate.timeOfDay = slot.timeOfDay;
             candidate.time = *time;
+            candidate.measuredOn = *day;
         } else if (half) {
             candidate.day = *day;
             candidate.timeOfDay = half->timeOfDay;
@@ -245,7 +258,7 @@ private:
         }
         const QString slot = slotText(candidate.day, candidate.timeOfDay);
         if (!measures) {
-            refuse(r, slot, error);
+            refuse(r, slot, error, candidate.timeOfDay);
             return;
         }
         candidate.person = intern(person);
@@ -272,7 +285,7 @@ private:
         QString error;
         const auto measures = readMeasures(s, d, p, error);
         if (!measures) {
-            refuse(r, slot, error);
+            refuse(r, slot, error, timeOfDay);
             return;
         }
         Candidate candidate;
@@ -301,7 +314,7 @@ private:
             p.received.measurement.diastolic = c->diastolic;
             p.received.measurement.pulseRate =
                 c->pulse ? std::optional<double>(*c->pulse) : std::nullopt;
-            p.time = QDateTime(c->day, c->time);
+            p.time = QDateTime(c->measuredOn, c->time);
             p.slot = {c->day, c->timeOfDay};
             p.systolic = c->systolic;
             p.diastolic = c->diastolic;
@@ -393,7 +406,8 @@ private:
             for (std::size_t i = 1; i < group.size(); ++i) {
                 refuse(group[i]->row, slot,
                        ForeignTexts::tr("同じ日の同じ時間帯のデータが %1 行目にもあります。")
-                           .arg(rows_.lineOf(first.row)));
+                           .arg(rows_.lineOf(first.row)),
+                       first.timeOfDay);
             }
         }
         const QString shownSlot =
@@ -402,21 +416,21 @@ private:
             if (*inTable == reading) {
                 ++plan_.alreadyStored;
                 for (const Candidate* c : taken) {
-                    addSlot(c->row, shownSlot);
+                    addSlot(c->row, shownSlot, first.timeOfDay);
                     if (PlannedRow* shown = shownRow(c->row))
                         shown->alreadyStored = true;
                 }
                 return;
             }
             for (const Candidate* c : taken) {
-                addSlot(c->row, shownSlot);
-                refuse(c->row, slot, ForeignTexts::tr("この時間帯にはすでに別のデータがあります。"),
-                       *inTable, reading);
+                refuse(c->row, shownSlot,
+                       ForeignTexts::tr("この時間帯にはすでに別のデータがあります。"),
+                       first.timeOfDay, *inTable, reading);
             }
             return;
         }
         for (const Candidate* c : taken)
-            addSlot(c->row, shownSlot);
+            addSlot(c->row, shownSlot, first.timeOfDay);
         plan_.readings.push_back(std::move(reading));
     }
 

@@ -52,7 +52,8 @@ QByteArray written(const MeasurementTable& table, const FhirExportChoice& choice
 }
 
 // Every reading of the rows stored into `table` as the import does.
-void importRows(MeasurementTable& table, const QList<QStringList>& rows, const QString& person = {}) {
+void importRows(MeasurementTable& table, const QList<QStringList>& rows,
+                const QString& person = {}) {
     const ListRows list(rows);
     ImportLayout layout = fhirLayout();
     layout.person = person;
@@ -61,9 +62,9 @@ void importRows(MeasurementTable& table, const QList<QStringList>& rows, const Q
     ForeignImportCommand(plan.readings).apply(table, ChangeDirection::Forward, {});
 }
 
-const QStringList kFamily{u"母|2026/12/15|1|132|84|70|起床後 \"すぐ\""_qs,
-                          u"母|2026/12/15|9|124|78|66|"_qs, u"母|2026/12/16|1|135|86|72|薬を飲む前"_qs,
-                          u"Bob|2026/12/16|9|141|92|80|after a walk"_qs};
+const QStringList kFamily{
+    u"母|2026/12/15|1|132|84|70|起床後 \"すぐ\""_qs, u"母|2026/12/15|9|124|78|66|"_qs,
+    u"母|2026/12/16|1|135|86|72|薬を飲む前"_qs, u"Bob|2026/12/16|9|141|92|80|after a walk"_qs};
 
 } // namespace
 
@@ -125,7 +126,8 @@ private Q_SLOTS:
         choice.from = QDate(2026, 12, 16);
         QStringList kinds;
         for (const QJsonObject& r : resources(written(open.table, choice)))
-            kinds << r[u"resourceType"].toString() + u' ' + r[u"effectivePeriod"][u"start"].toString();
+            kinds << r[u"resourceType"].toString() + u' ' +
+                         r[u"effectivePeriod"][u"start"].toString();
         QCOMPARE(kinds, (QStringList{u"Patient "_qs, u"Observation 2026-12-16T04:00:00+09:00"_qs,
                                      u"Observation 2026-12-16T04:00:00+09:00"_qs}));
     }
@@ -133,15 +135,21 @@ private Q_SLOTS:
     void exportValidatesAgainstTheR4Schema() {
         OpenTable open;
         test::addReadings(open.table, kFamily);
-        open.table.insertNullable({u"母"_qs, QDate(2026, 12, 17), TimeOfDay::Morning, 130,
-                                   std::nullopt, std::nullopt, {}});
+        open.table.insertNullable({u"母"_qs,
+                                   QDate(2026, 12, 17),
+                                   TimeOfDay::Morning,
+                                   130,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   {}});
         const QString file = open.folder.file(u"bundle.json"_qs);
         QCOMPARE(exportFhirFile(open.table, {}, file), qint64(5));
         QProcess node;
         node.setWorkingDirectory(QStringLiteral(TOLVI_FHIR_VALIDATOR));
         node.start(QStringLiteral(TOLVI_NODE), {u"validate.js"_qs, file});
         QVERIFY(node.waitForFinished(120000));
-        QVERIFY2(node.exitCode() == 0, (node.readAllStandardOutput() + node.readAllStandardError()).constData());
+        QVERIFY2(node.exitCode() == 0,
+                 (node.readAllStandardOutput() + node.readAllStandardError()).constData());
     }
 
     void exportReadsBackIntoAnEmptyTable() {
@@ -165,8 +173,9 @@ private Q_SLOTS:
         const QByteArray ndjson = file.readAll();
         OpenTable to;
         importRows(to.table, fhirRows(ndjson));
-        QCOMPARE(test::shellDump(to.path()),
-                 u"Tanaka Hana|2026-12-16|1|128|82|64|left arm\nTanaka Hana|2026-12-16|9|124|80||\n"_qs);
+        QCOMPARE(
+            test::shellDump(to.path()),
+            u"Tanaka Hana|2026-12-16|1|128|82|64|left arm\nTanaka Hana|2026-12-16|9|124|80||\n"_qs);
     }
 
     void textThatIsNoFhirIsRefused() {
