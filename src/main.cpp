@@ -46,6 +46,22 @@ int main(int argc, char** argv) {
         break;
     }
 
+    if (const auto request = commandLine.foreignRequest()) {
+        const QCoreApplication textOnly(argc, argv);
+        const tolvi::ProgramTranslations translations(
+            commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
+        try {
+            const QString settingsPath = tolvi::settingsFilePath(
+                commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
+            if (settingsPath == tolvi::userSettingsFilePath())
+                tolvi::prepareUserFolders();
+            return tolvi::runForeignRequest(*request, settingsPath);
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            return 1;
+        }
+    }
+
     tolvi::TolviApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));
     QGuiApplication::setWindowIcon(QIcon(tolvi::programPicture(64, 64)));

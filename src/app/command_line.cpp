@@ -19,6 +19,7 @@ CommandLine::CommandLine()
     parser_.setApplicationDescription(
         QStringLiteral("カルナリオ (Tolvi): home blood-pressure readings for a family."));
     parser_.addOption(languageOption_);
+    foreignOptions_.addTo(parser_);
     parser_.addPositionalArgument(
         QStringLiteral("settings-file"),
         QStringLiteral("Settings file naming the data folder and the table (default: "
@@ -41,6 +42,9 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments) {
                        .arg(parser_.value(languageOption_));
         return Request::Refused;
     }
+    foreignRequest_ = foreignOptions_.requested(parser_, refusal_);
+    if (!refusal_.isEmpty())
+        return Request::Refused;
     return Request::Run;
 }
 

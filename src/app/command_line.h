@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foreign_command_line.h"
 #include "translation/language.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,8 @@ public:
 
     // The arguments that are not options; the first names the settings file.
     QStringList settingsArguments() const;
+    // A run without a window that imports a file or writes FHIR, when one is asked for.
+    std::optional<ForeignRequest> foreignRequest() const { return foreignRequest_; }
     QString errorText() const;
     QString helpText() const;
     // Prints the help for the last request (with Qt's options for --help-all) to standard
@@ -39,6 +42,8 @@ private:
     QCommandLineOption versionOption_;
     QCommandLineOption languageOption_;
     QString refusal_;
+    ForeignOptions foreignOptions_;
+    std::optional<ForeignRequest> foreignRequest_;
 };
 
 } // namespace tolvi
