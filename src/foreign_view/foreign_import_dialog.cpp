@@ -25,6 +25,8 @@ namespace {
 // Past this many rows a new look at the file shows its progress.
 constexpr qsizetype kRowsWithProgress = 50'000;
 constexpr int kRefusalsShown = 10'000;
+// The rows table's columns before the file's own: the slot and the reason.
+constexpr int kFileColumns = 2;
 
 const QColor kRefusedColour(255, 214, 214);
 const QColor kStoredColour(228, 228, 228);
@@ -221,13 +223,13 @@ void ForeignImportDialog::showLayout() {
 void ForeignImportDialog::buildRoleRow() {
     const int columns = int(source_.layout.roles.size());
     rowsTable_->clear();
-    rowsTable_->setColumnCount(columns + 2);
+    rowsTable_->setColumnCount(columns + kFileColumns);
     rowsTable_->setRowCount(1);
     const QStringList names = columnNames(*source_.rows, source_.layout.headerRows);
-    QStringList labels;
+    // What becomes of each row stands first, where it is seen beside however many columns.
+    QStringList labels{ForeignTexts::tr("時間帯"), ForeignTexts::tr("取り込めない理由")};
     for (int c = 0; c < columns; ++c)
         labels << (names.value(c).isEmpty() ? ForeignTexts::tr("列%1").arg(c + 1) : names.value(c));
-    labels << ForeignTexts::tr("時間帯") << ForeignTexts::tr("取り込めない理由");
     rowsTable_->setHorizontalHeaderLabels(labels);
     rowsTable_->setVerticalHeaderItem(0, new QTableWidgetItem(ForeignTexts::tr("列の中身")));
     for (int c = 0; c < columns; ++c) {
@@ -238,7 +240,7 @@ void ForeignImportDialog::buildRoleRow() {
         box->setCurrentIndex(int(source_.layout.roles[std::size_t(c)]));
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this, c](int role) { setRole(c, ColumnRole(role)); });
-        rowsTable_->setCellWidget(0, c, box);
+        rowsTable_->setCellWidget(0, c + kFileColumns, box);
     }
 }
 
@@ -294,12 +296,12 @@ void ForeignImportDialog::showPlan() {
             else if (planned.alreadyStored)
                 colour = kStoredColour;
         }
-        for (int c = 0; c < columns + 2; ++c) {
-            const QString text = c < columns ? cells.value(c) : c == columns ? slot : problem;
+        for (int c = 0; c < columns + kFileColumns; ++c) {
+            const QString text = c == 0 ? slot : c == 1 ? problem : cells.value(c - kFileColumns);
             QTableWidgetItem* cell = item(text);
             if (colour.isValid())
                 cell->setBackground(colour);
-            if (c == columns + 1)
+            if (c == 1)
                 cell->setToolTip(problem);
             rowsTable_->setItem(tableRow, c, cell);
         }

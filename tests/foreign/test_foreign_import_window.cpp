@@ -184,7 +184,7 @@ private Q_SLOTS:
             stored = columnTexts(refusals, 2) + columnTexts(refusals, 3);
             counts = tolvi::test::child<QLabel>(preview, "countsLabel")->text();
             const auto& rows = *tolvi::test::child<QTableWidget>(preview, "rowsTable");
-            slots = columnTexts(rows, 8);
+            slots = columnTexts(rows, 0);
             return false;
         });
         QCOMPARE(where, (QStringList{u"3行目 2026/12/14 夜"_qs, u"5行目 2026/12/16 夜"_qs}));
