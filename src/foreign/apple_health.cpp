@@ -40,10 +40,13 @@ struct BloodPressure {
     QString diastolic;
 };
 
+QString notReadableText(const QString& path, const QString& why) {
+    return ForeignTexts::tr("ヘルスケアの書き出し「%1」を読めません。\n%2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 std::runtime_error notReadable(const QString& path, const QString& why) {
-    return std::runtime_error(ForeignTexts::tr("ヘルスケアの書き出し「%1」を読めません。\n%2")
-                                  .arg(QDir::toNativeSeparators(path), why)
-                                  .toStdString());
+    return std::runtime_error(notReadableText(path, why).toStdString());
 }
 
 QString valueText(QStringView value) {

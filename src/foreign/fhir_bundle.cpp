@@ -381,9 +381,12 @@ private:
     QList<Key> order_;
 };
 
+QString notFhirText(const QString& why) {
+    return ForeignTexts::tr("ファイルは FHIR の JSON として読めません。\n%1").arg(why);
+}
+
 std::runtime_error notFhir(const QString& why) {
-    return std::runtime_error(
-        ForeignTexts::tr("ファイルは FHIR の JSON として読めません。\n%1").arg(why).toStdString());
+    return std::runtime_error(notFhirText(why).toStdString());
 }
 
 } // namespace

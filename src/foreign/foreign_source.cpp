@@ -11,10 +11,13 @@
 namespace tolvi::foreign {
 namespace {
 
+QString cannotReadText(const QString& path, const QString& why) {
+    return ForeignTexts::tr("ファイル「%1」を読めません。\n%2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 std::runtime_error cannotRead(const QString& path, const QString& why) {
-    return std::runtime_error(ForeignTexts::tr("ファイル「%1」を読めません。\n%2")
-                                  .arg(QDir::toNativeSeparators(path), why)
-                                  .toStdString());
+    return std::runtime_error(cannotReadText(path, why).toStdString());
 }
 
 QByteArray readAll(const QString& path) {
