@@ -63,22 +63,42 @@ DelimitedRows::DelimitedRows(QString text, QChar delimiter)
     }
 }
 
+void CellRows::cellsOf(qsizetype index, Cells& cells) const {
+    cells.views.clear();
+    cells.owned.clear();
+    for (const QString& cell : row(index)) {
+        cells.owned.push_back(cell);
+        cells.views.push_back(cells.owned.back());
+    }
+}
+
 QStringList DelimitedRows::row(qsizetype index) const {
-    QStringList cells;
-    const qsizetype size = text_.size();
+    Cells cells;
+    cellsOf(index, cells);
+    QStringList texts;
+    texts.reserve(qsizetype(cells.views.size()));
+    for (QStringView view : cells.views)
+        texts.append(view.toString());
+    return texts;
+}
+
+void DelimitedRows::cellsOf(qsizetype index, Cells& cells) const {
+    cells.views.clear();
+    cells.owned.clear();
+    const QStringView text(text_);
+    const qsizetype size = text.size();
     qsizetype i = starts_[std::size_t(index)];
-    QString cell;
     while (true) {
-        cell.clear();
         // Spaces before an opening quote are not part of the field.
         qsizetype j = i;
-        while (j < size && text_[j] == u' ' && delimiter_ != u' ')
+        while (j < size && text[j] == u' ' && delimiter_ != u' ')
             ++j;
-        if (j < size && text_[j] == kQuote) {
+        if (j < size && text[j] == kQuote) {
+            QString cell;
             i = j + 1;
             while (i < size) {
-                if (text_[i] == kQuote) {
-                    if (i + 1 < size && text_[i + 1] == kQuote) {
+                if (text[i] == kQuote) {
+                    if (i + 1 < size && text[i + 1] == kQuote) {
                         cell += kQuote;
                         i += 2;
                         continue;
@@ -86,28 +106,28 @@ QStringList DelimitedRows::row(qsizetype index) const {
                     ++i;
                     break;
                 }
-                cell += text_[i++];
+                cell += text[i++];
             }
             // Anything between the closing quote and the delimiter stays with the field.
-            while (i < size && text_[i] != delimiter_ && !isLineEnd(text_[i]))
-                cell += text_[i++];
+            while (i < size && text[i] != delimiter_ && !isLineEnd(text[i]))
+                cell += text[i++];
+            cells.owned.push_back(cell.trimmed());
+            cells.views.push_back(cells.owned.back());
         } else {
             const qsizetype from = i;
-            while (i < size && text_[i] != delimiter_ && !isLineEnd(text_[i]))
+            while (i < size && text[i] != delimiter_ && !isLineEnd(text[i]))
                 ++i;
-            cell = text_.sliced(from, i - from);
+            cells.views.push_back(text.sliced(from, i - from).trimmed());
         }
-        cells.append(cell.trimmed());
-        if (i < size && text_[i] == delimiter_) {
+        if (i < size && text[i] == delimiter_) {
             ++i;
             continue;
         }
         break;
     }
     // A trailing run of empty cells (a spreadsheet's unused columns) is no part of the row.
-    while (cells.size() > 1 && cells.last().isEmpty())
-        cells.removeLast();
-    return cells;
+    while (cells.views.size() > 1 && cells.views.back().isEmpty())
+        cells.views.pop_back();
 }
 
 QChar guessDelimiter(const QString& text) {

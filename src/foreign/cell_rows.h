@@ -4,9 +4,22 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <deque>
 #include <vector>
 
 namespace tolvi::foreign {
+
+// A row's cells as views, valid until the same Cells are filled again: into the file's text
+// where a cell is written as it reads, else into texts of their own.
+struct Cells {
+    std::vector<QStringView> views;
+    std::deque<QString> owned;
+
+    QStringView at(qsizetype column) const {
+        return column < qsizetype(views.size()) ? views[std::size_t(column)] : QStringView();
+    }
+};
 
 // The rows of a table of readings from another program, as cell texts: the header rows
 // (when it has any) first, then the data rows. Rows are handed out one at a time, so that
@@ -16,6 +29,8 @@ public:
     virtual ~CellRows() = default;
     virtual qsizetype rowCount() const = 0;
     virtual QStringList row(qsizetype index) const = 0;
+    // The same cells without copying them, for reading every row of a large file.
+    virtual void cellsOf(qsizetype index, Cells& cells) const;
     // The line of the file the row starts on, counted from 1, to name it to the user.
     virtual qint64 lineOf(qsizetype index) const = 0;
 };
@@ -30,6 +45,7 @@ public:
 
     qsizetype rowCount() const override { return static_cast<qsizetype>(starts_.size()); }
     QStringList row(qsizetype index) const override;
+    void cellsOf(qsizetype index, Cells& cells) const override;
     qint64 lineOf(qsizetype index) const override { return lines_[std::size_t(index)]; }
 
     QChar delimiter() const { return delimiter_; }

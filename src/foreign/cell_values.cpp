@@ -23,10 +23,21 @@ struct Number {
     qsizetype end = 0;
 };
 
-std::vector<Number> numbersOf(QStringView text, std::size_t most, qsizetype from = 0) {
-    std::vector<Number> numbers;
+// At most six numbers, kept without allocating: this runs for every cell of a large file.
+struct Numbers {
+    std::array<Number, 6> at{};
+    std::size_t count = 0;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Number& operator[](std::size_t i) const { return at[i]; }
+};
+
+Numbers numbersOf(QStringView text, std::size_t most) {
+    Numbers numbers;
+    most = std::min(most, numbers.at.size());
     Number current;
-    for (qsizetype i = from; i < text.size() && numbers.size() < most; ++i) {
+    for (qsizetype i = 0; i < text.size() && numbers.count < most; ++i) {
         const int d = digitOf(text[i]);
         if (d >= 0) {
             if (current.digits < 9)
@@ -34,12 +45,12 @@ std::vector<Number> numbersOf(QStringView text, std::size_t most, qsizetype from
             ++current.digits;
             current.end = i + 1;
         } else if (current.digits > 0) {
-            numbers.push_back(current);
+            numbers.at[numbers.count++] = current;
             current = {};
         }
     }
-    if (current.digits > 0 && numbers.size() < most)
-        numbers.push_back(current);
+    if (current.digits > 0 && numbers.count < most)
+        numbers.at[numbers.count++] = current;
     return numbers;
 }
 
@@ -60,7 +71,7 @@ std::optional<TimeOfDay> halfNamed(QStringView text) {
     return std::nullopt;
 }
 
-std::optional<QTime> timeOf(const std::vector<Number>& numbers, std::size_t first,
+std::optional<QTime> timeOf(const Numbers& numbers, std::size_t first,
                             QStringView text) {
     if (numbers.size() < first + 2)
         return std::nullopt;
@@ -76,7 +87,7 @@ std::optional<QTime> timeOf(const std::vector<Number>& numbers, std::size_t firs
 } // namespace
 
 std::optional<QDate> parseDay(QStringView text, DateOrder order) {
-    const std::vector<Number> n = numbersOf(text, 3);
+    const Numbers n = numbersOf(text, 3);
     if (n.size() < 3)
         return std::nullopt;
     int year = 0;
@@ -173,7 +184,7 @@ DateOrderGuess guessDateOrder(const QList<QStringView>& texts) {
     bool dotted = false;
     bool yearLast = false;
     for (QStringView text : texts) {
-        const std::vector<Number> n = numbersOf(text, 3);
+        const Numbers n = numbersOf(text, 3);
         if (n.size() < 3 || n[0].digits == 4)
             continue;
         yearLast = true;

@@ -6,11 +6,14 @@
 
 #include <QLocale>
 #include <QSet>
+#include <optional>
 
 namespace tolvi::foreign {
 namespace {
 
 constexpr qint64 kReadingsPerProgress = 2'000;
+// Past this many readings the step is bulk work: its one commit is made durable at its end.
+constexpr qsizetype kBulkReadings = 10'000;
 
 QString slotTaken(const ReadingKey& key) {
     return ForeignTexts::tr("%1 さんの %2 %3 には、プレビューの後に別のデータが記録されたため、"
@@ -50,6 +53,9 @@ QString ForeignImportCommand::text() const {
 void ForeignImportCommand::apply(MeasurementTable& table, ChangeDirection direction,
                                  const ProgressHandler& progress) {
     const auto total = qint64(readings_.size());
+    std::optional<BulkWork> bulk;
+    if (readings_.size() > std::size_t(kBulkReadings))
+        bulk.emplace(table);
     TableTransaction transaction(table);
     qint64 done = 0;
     for (const NullableMeasurement& reading : readings_) {
@@ -68,6 +74,8 @@ void ForeignImportCommand::apply(MeasurementTable& table, ChangeDirection direct
             throw WorkCancelled();
     }
     transaction.commit();
+    if (bulk)
+        bulk->makeDurable();
 }
 
 TableChange ForeignImportCommand::changed(ChangeDirection direction) const {

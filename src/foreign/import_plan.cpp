@@ -48,37 +48,55 @@ struct Columns {
     std::array<std::vector<qsizetype>, kColumnRoleCount> of;
 };
 
-QString cellOf(const QStringList& cells, const std::vector<qsizetype>& columns) {
-    return columns.empty() ? QString() : cells.value(columns.front());
+QStringView cellOf(const Cells& cells, const std::vector<qsizetype>& columns) {
+    return columns.empty() ? QStringView() : cells.at(columns.front());
 }
 
-QString joinedCells(const QStringList& cells, const std::vector<qsizetype>& columns) {
-    QStringList parts;
+QString joinedCells(const Cells& cells, const std::vector<qsizetype>& columns) {
+    QString joined;
     for (qsizetype c : columns) {
-        const QString& text = cells.value(c);
-        if (!text.isEmpty())
-            parts << text;
+        const QStringView text = cells.at(c);
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += u' ';
+        joined += text;
     }
-    return parts.join(u' ');
+    return joined;
+}
+
+enum class Measure { Systolic, Diastolic, Pulse };
+
+// The measure's name in a message; translated only when a message is made.
+QString measureName(Measure measure) {
+    switch (measure) {
+    case Measure::Systolic:
+        return ForeignTexts::tr("最高血圧");
+    case Measure::Diastolic:
+        return ForeignTexts::tr("最低血圧");
+    case Measure::Pulse:
+        break;
+    }
+    return ForeignTexts::tr("脈拍");
 }
 
 // Reads a measure; an error text when it cannot be stored. `required`: an empty cell is
 // an error too.
-std::optional<int> readMeasure(const QString& text, const QString& what, MeasureRange range,
+std::optional<int> readMeasure(QStringView text, Measure measure, MeasureRange range,
                                bool required, QString& error) {
     const MeasureCell cell = parseMeasure(text);
     if (cell.state == MeasureCell::Empty) {
         if (required)
-            error = ForeignTexts::tr("%1がありません。").arg(what);
+            error = ForeignTexts::tr("%1がありません。").arg(measureName(measure));
         return std::nullopt;
     }
     if (cell.state == MeasureCell::Unreadable) {
-        error = ForeignTexts::tr("%1「%2」は数値ではありません。").arg(what, text);
+        error = ForeignTexts::tr("%1「%2」は数値ではありません。").arg(measureName(measure), text);
         return std::nullopt;
     }
     if (cell.value < range.lowest || cell.value > range.highest) {
         error = ForeignTexts::tr("%1 %2 は %3〜%4 の範囲の外です。")
-                    .arg(what)
+                    .arg(measureName(measure))
                     .arg(cell.value)
                     .arg(range.lowest)
                     .arg(range.highest);
@@ -94,16 +112,16 @@ struct Measures {
 };
 
 // The three measures of a reading, or why they cannot be stored.
-std::optional<Measures> readMeasures(const QString& systolic, const QString& diastolic,
-                                     const QString& pulse, QString& error) {
-    const auto s = readMeasure(systolic, ForeignTexts::tr("最高血圧"), kSystolicRange, true, error);
+std::optional<Measures> readMeasures(QStringView systolic, QStringView diastolic,
+                                     QStringView pulse, QString& error) {
+    const auto s = readMeasure(systolic, Measure::Systolic, kSystolicRange, true, error);
     if (!error.isEmpty())
         return std::nullopt;
     const auto d =
-        readMeasure(diastolic, ForeignTexts::tr("最低血圧"), kDiastolicRange, true, error);
+        readMeasure(diastolic, Measure::Diastolic, kDiastolicRange, true, error);
     if (!error.isEmpty())
         return std::nullopt;
-    const auto p = readMeasure(pulse, ForeignTexts::tr("脈拍"), kPulseRange, false, error);
+    const auto p = readMeasure(pulse, Measure::Pulse, kPulseRange, false, error);
     if (!error.isEmpty())
         return std::nullopt;
     if (*s <= *d) {
@@ -180,26 +198,30 @@ private:
             {rows_.lineOf(row), slot, reason, std::move(stored), std::move(fromFile)});
     }
 
-    QString intern(const QString& person) {
-        const auto it = persons_.constFind(person);
-        if (it != persons_.cend())
-            return *it;
-        persons_.insert(person);
-        return person;
+    // One text per person, shared by all their readings; rows of one person come together.
+    QString intern(QStringView person) {
+        if (person.isEmpty())
+            return {};
+        if (person == lastPerson_)
+            return lastPerson_;
+        const QString text = person.toString();
+        const auto it = persons_.constFind(text);
+        lastPerson_ = it != persons_.cend() ? *it : *persons_.insert(text);
+        return lastPerson_;
     }
 
     void readRow(qsizetype r) {
-        const QStringList cells = rows_.row(r);
+        rows_.cellsOf(r, cells_);
+        const Cells& cells = cells_;
         // A row whose own name cell is empty is the chosen person's.
-        QString person = cellOf(cells, columns_[ColumnRole::Person]);
-        if (person.isEmpty())
-            person = layout_.person;
+        const QStringView personCell = cellOf(cells, columns_[ColumnRole::Person]);
+        const QString person = intern(personCell.isEmpty() ? QStringView(layout_.person) : personCell);
         if (person.isEmpty()) {
             refuse(r, {}, ForeignTexts::tr("名前がありません。"));
             return;
         }
         const bool dayAndTime = columns_[ColumnRole::Day].empty();
-        const QString dayCell =
+        const QStringView dayCell =
             cellOf(cells, columns_[dayAndTime ? ColumnRole::DayAndTime : ColumnRole::Day]);
         const std::optional<QDate> day = parseDay(dayCell, layout_.dateOrder);
         if (!day) {
@@ -222,7 +244,7 @@ private:
         // The slot: a 朝/夜 (or 1/9) cell names it; else the time places it.
         std::optional<QTime> time;
         if (!columns_[ColumnRole::Time].empty()) {
-            const QString timeCell = cellOf(cells, columns_[ColumnRole::Time]);
+            const QStringView timeCell = cellOf(cells, columns_[ColumnRole::Time]);
             time = parseTime(timeCell);
             if (!time && !timeCell.isEmpty()) {
                 refuse(r, {}, ForeignTexts::tr("時刻「%1」が読めません。").arg(timeCell));
@@ -230,7 +252,7 @@ private:
             }
         } else if (dayAndTime)
             time = parseTimeAfterDay(dayCell);
-        const QString halfCell = cellOf(cells, columns_[ColumnRole::TimeOfDay]);
+        const QStringView halfCell = cellOf(cells, columns_[ColumnRole::TimeOfDay]);
         const std::optional<TimeOfDayCell> half = parseTimeOfDay(halfCell);
         if (!half && !halfCell.isEmpty()) {
             refuse(r, {}, ForeignTexts::tr("朝/夜「%1」がわかりません。").arg(halfCell));
@@ -256,12 +278,11 @@ private:
             refuse(r, {}, ForeignTexts::tr("朝か夜かがわかりません。"));
             return;
         }
-        const QString slot = slotText(candidate.day, candidate.timeOfDay);
         if (!measures) {
-            refuse(r, slot, error, candidate.timeOfDay);
+            refuse(r, slotText(candidate.day, candidate.timeOfDay), error, candidate.timeOfDay);
             return;
         }
-        candidate.person = intern(person);
+        candidate.person = person;
         candidate.systolic = measures->systolic;
         candidate.diastolic = measures->diastolic;
         candidate.pulse = measures->pulse;
@@ -270,27 +291,26 @@ private:
     }
 
     // One block of a wide diary's row; an empty block is no reading.
-    void readBlock(qsizetype r, const QStringList& cells, const QString& person, const QDate& day,
+    void readBlock(qsizetype r, const Cells& cells, const QString& person, const QDate& day,
                    TimeOfDay timeOfDay, const QString& comment) {
         const bool morning = timeOfDay == TimeOfDay::Morning;
-        const QString s = cellOf(
+        const QStringView s = cellOf(
             cells, columns_[morning ? ColumnRole::MorningSystolic : ColumnRole::EveningSystolic]);
-        const QString d = cellOf(
+        const QStringView d = cellOf(
             cells, columns_[morning ? ColumnRole::MorningDiastolic : ColumnRole::EveningDiastolic]);
-        const QString p =
+        const QStringView p =
             cellOf(cells, columns_[morning ? ColumnRole::MorningPulse : ColumnRole::EveningPulse]);
         if (s.isEmpty() && d.isEmpty() && p.isEmpty())
             return;
-        const QString slot = slotText(day, timeOfDay);
         QString error;
         const auto measures = readMeasures(s, d, p, error);
         if (!measures) {
-            refuse(r, slot, error, timeOfDay);
+            refuse(r, slotText(day, timeOfDay), error, timeOfDay);
             return;
         }
         Candidate candidate;
         candidate.row = r;
-        candidate.person = intern(person);
+        candidate.person = person;
         candidate.day = day;
         candidate.timeOfDay = timeOfDay;
         candidate.systolic = measures->systolic;
@@ -391,10 +411,14 @@ private:
 
     void takeGroup(const std::vector<const Candidate*>& group) {
         const Candidate& first = *group.front();
-        const QString slot = slotText(first.day, first.timeOfDay);
+        // Slot texts are made only for the rows shown and the refusals.
+        const auto slot = [&first] { return slotText(first.day, first.timeOfDay); };
         const bool occasion =
             group.size() >= 2 && std::all_of(group.begin(), group.end(),
                                              [](const Candidate* c) { return c->time.isValid(); });
+        const auto shownSlot = [&] {
+            return occasion ? slot() + ForeignTexts::tr("(%1回の平均)").arg(group.size()) : slot();
+        };
         NullableMeasurement reading;
         std::vector<const Candidate*> taken{&first};
         if (occasion) {
@@ -404,33 +428,34 @@ private:
         } else {
             reading = readingOf(first);
             for (std::size_t i = 1; i < group.size(); ++i) {
-                refuse(group[i]->row, slot,
+                refuse(group[i]->row, slot(),
                        ForeignTexts::tr("同じ日の同じ時間帯のデータが %1 行目にもあります。")
                            .arg(rows_.lineOf(first.row)),
                        first.timeOfDay);
             }
         }
-        const QString shownSlot =
-            occasion ? slot + ForeignTexts::tr("(%1回の平均)").arg(group.size()) : slot;
         if (const auto inTable = stored(reading)) {
             if (*inTable == reading) {
                 ++plan_.alreadyStored;
                 for (const Candidate* c : taken) {
-                    addSlot(c->row, shownSlot, first.timeOfDay);
-                    if (PlannedRow* shown = shownRow(c->row))
+                    if (PlannedRow* shown = shownRow(c->row)) {
+                        addSlot(c->row, shownSlot(), first.timeOfDay);
                         shown->alreadyStored = true;
+                    }
                 }
                 return;
             }
             for (const Candidate* c : taken) {
-                refuse(c->row, shownSlot,
+                refuse(c->row, shownSlot(),
                        ForeignTexts::tr("この時間帯にはすでに別のデータがあります。"),
                        first.timeOfDay, *inTable, reading);
             }
             return;
         }
-        for (const Candidate* c : taken)
-            addSlot(c->row, shownSlot, first.timeOfDay);
+        for (const Candidate* c : taken) {
+            if (shownRow(c->row))
+                addSlot(c->row, shownSlot(), first.timeOfDay);
+        }
         plan_.readings.push_back(std::move(reading));
     }
 
@@ -443,6 +468,8 @@ private:
     ImportPlan plan_;
     std::vector<Candidate> candidates_;
     QSet<QString> persons_;
+    QString lastPerson_;
+    Cells cells_;
     QHash<QString, QSet<qint64>> storedKeys_;
     bool preloaded_ = false;
     QSet<qsizetype> refusedRows_;
