@@ -55,10 +55,12 @@ int import(const QString& folder, const QString& file) {
         return 1;
     }
     start = Clock::now();
-    foreign::ForeignImportCommand(plan.readings).apply(table, ChangeDirection::Forward, {});
+    const std::size_t count = plan.readings.size();
+    foreign::ForeignImportCommand(std::move(plan.readings))
+        .apply(table, ChangeDirection::Forward, {});
     const double stored = millisecondsSince(start);
-    std::printf("%zu\nread %.0f ms, planned %.0f ms, stored %.0f ms, peak %ld MB\n",
-                plan.readings.size(), read, planned, stored, peakMegabytes());
+    std::printf("%zu\nread %.0f ms, planned %.0f ms, stored %.0f ms, peak %ld MB\n", count, read,
+                planned, stored, peakMegabytes());
     return 0;
 }
 

@@ -97,8 +97,9 @@ void MainWindow::importFromOtherProgram() {
 
     const foreign::ImportPlan& plan = preview.plan();
     const QString firstPerson = plan.readings.front().name;
+    const auto stored = qint64(plan.readings.size());
     auto command = std::make_unique<foreign::ForeignImportCommand>(
-        plan.readings, currentName_.isEmpty() ? firstPerson : QString());
+        preview.takeReadings(), currentName_.isEmpty() ? firstPerson : QString());
     try {
         WorkProgress progress(this, caption, countLabel(tr("%1件のうち%2件を記録しました。")),
                               true);
@@ -120,8 +121,7 @@ void MainWindow::importFromOtherProgram() {
     recordStep({command->text(), std::move(changes), {}, {}});
     showChangedReadings();
 
-    QString message =
-        tr("%1件のデータを取り込みました。").arg(QLocale().toString(qint64(plan.readings.size())));
+    QString message = tr("%1件のデータを取り込みました。").arg(QLocale().toString(stored));
     if (plan.refusedRows > 0)
         message +=
             u'\n' + tr("%1行は取り込めませんでした。").arg(QLocale().toString(plan.refusedRows));

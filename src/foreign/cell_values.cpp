@@ -71,8 +71,7 @@ std::optional<TimeOfDay> halfNamed(QStringView text) {
     return std::nullopt;
 }
 
-std::optional<QTime> timeOf(const Numbers& numbers, std::size_t first,
-                            QStringView text) {
+std::optional<QTime> timeOf(const Numbers& numbers, std::size_t first, QStringView text) {
     if (numbers.size() < first + 2)
         return std::nullopt;
     const int second = numbers.size() > first + 2 ? numbers[first + 2].value : 0;

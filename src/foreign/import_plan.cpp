@@ -82,8 +82,8 @@ QString measureName(Measure measure) {
 
 // Reads a measure; an error text when it cannot be stored. `required`: an empty cell is
 // an error too.
-std::optional<int> readMeasure(QStringView text, Measure measure, MeasureRange range,
-                               bool required, QString& error) {
+std::optional<int> readMeasure(QStringView text, Measure measure, MeasureRange range, bool required,
+                               QString& error) {
     const MeasureCell cell = parseMeasure(text);
     if (cell.state == MeasureCell::Empty) {
         if (required)
@@ -112,13 +112,12 @@ struct Measures {
 };
 
 // The three measures of a reading, or why they cannot be stored.
-std::optional<Measures> readMeasures(QStringView systolic, QStringView diastolic,
-                                     QStringView pulse, QString& error) {
+std::optional<Measures> readMeasures(QStringView systolic, QStringView diastolic, QStringView pulse,
+                                     QString& error) {
     const auto s = readMeasure(systolic, Measure::Systolic, kSystolicRange, true, error);
     if (!error.isEmpty())
         return std::nullopt;
-    const auto d =
-        readMeasure(diastolic, Measure::Diastolic, kDiastolicRange, true, error);
+    const auto d = readMeasure(diastolic, Measure::Diastolic, kDiastolicRange, true, error);
     if (!error.isEmpty())
         return std::nullopt;
     const auto p = readMeasure(pulse, Measure::Pulse, kPulseRange, false, error);
@@ -215,7 +214,8 @@ private:
         const Cells& cells = cells_;
         // A row whose own name cell is empty is the chosen person's.
         const QStringView personCell = cellOf(cells, columns_[ColumnRole::Person]);
-        const QString person = intern(personCell.isEmpty() ? QStringView(layout_.person) : personCell);
+        const QString person =
+            intern(personCell.isEmpty() ? QStringView(layout_.person) : personCell);
         if (person.isEmpty()) {
             refuse(r, {}, ForeignTexts::tr("名前がありません。"));
             return;
@@ -382,14 +382,17 @@ private:
         preloadStored();
         std::vector<std::size_t> order(candidates_.size());
         std::iota(order.begin(), order.end(), std::size_t(0));
-        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const auto byKey = [this](std::size_t a, std::size_t b) {
             const Candidate& x = candidates_[a];
             const Candidate& y = candidates_[b];
             if (const int byName = x.person.compare(y.person); byName != 0)
                 return byName < 0;
             return std::make_tuple(x.day.toJulianDay(), storedCode(x.timeOfDay), x.row) <
                    std::make_tuple(y.day.toJulianDay(), storedCode(y.timeOfDay), y.row);
-        });
+        };
+        // A file in key order (this program's own, most diaries) needs no sorting.
+        if (!std::is_sorted(order.begin(), order.end(), byKey))
+            std::sort(order.begin(), order.end(), byKey);
         plan_.readings.reserve(order.size());
         for (std::size_t at = 0; at < order.size();) {
             std::size_t end = at + 1;
@@ -412,7 +415,9 @@ private:
     void takeGroup(const std::vector<const Candidate*>& group) {
         const Candidate& first = *group.front();
         // Slot texts are made only for the rows shown and the refusals.
-        const auto slot = [&first] { return slotText(first.day, first.timeOfDay); };
+        const auto slot = [&first] {
+            return slotText(first.day, first.timeOfDay);
+        };
         const bool occasion =
             group.size() >= 2 && std::all_of(group.begin(), group.end(),
                                              [](const Candidate* c) { return c->time.isValid(); });

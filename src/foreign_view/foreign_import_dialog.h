@@ -47,6 +47,8 @@ public:
     ~ForeignImportDialog() override;
 
     const ImportPlan& plan() const { return plan_; }
+    // The readings to store, handed over once the dialog is done.
+    std::vector<NullableMeasurement> takeReadings() { return std::move(plan_.readings); }
     const ImportLayout& layout() const { return source_.layout; }
     const ForeignSource& source() const { return source_; }
     // The key to remember the layout under; empty for a file without a header.
