@@ -6,6 +6,7 @@
 #include "children.h"
 #include "data_folder.h"
 #include "file_dialog_answers.h"
+#include "foreign/fhir_bundle.h"
 #include "foreign_view/foreign_import_dialog.h"
 #include "health_export_fixture.h"
 #include "modal_watcher.h"
@@ -221,6 +222,26 @@ private Q_SLOTS:
         });
         QCOMPARE(order, u"日/月/年 (16.12.2026)"_qs);
         QVERIFY(w.dump().contains(u"母|2026-04-03|9|131|81||"_qs));
+    }
+
+    void fhirExportWritesTheChosenPersonsReadings() {
+        Window w;
+        tolvi::test::addReadings(w.window.table(), {u"父|2026/12/02|9|140|90|70|"_qs});
+        const QString path = w.folder.file(u"母"_qs);
+        w.watcher.queue([](QWidget* choice) {
+            auto* person = tolvi::test::child<QComboBox>(*choice, "personBox");
+            QCOMPARE(person->currentText(), u"母"_qs);
+            static_cast<QDialog*>(choice)->accept();
+        });
+        w.watcher.queue(chooseFile(path));
+        w.watcher.pressOk();
+        w.action("fhirExportAction")->trigger();
+        QCOMPARE(w.watcher.seen.last().text, u"1件のデータを書き出しました。"_qs);
+        QFile file(path + u".json"_qs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = tolvi::foreign::fhirRows(file.readAll());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].mid(1), (QStringList{u"120"_qs, u"70"_qs, u"60"_qs, QString(), u"母"_qs}));
     }
 };
 
