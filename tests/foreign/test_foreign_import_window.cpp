@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableWidget>
@@ -97,7 +98,9 @@ struct Window {
 
     // Opens the file through the menu; `inPreview` looks at the preview and then accepts it
     // (true) or cancels it.
-    void import(const QString& path, const std::function<bool(ForeignImportDialog&)>& inPreview) {
+    // `whileStoring` answers the progress of the storing, when given.
+    void import(const QString& path, const std::function<bool(ForeignImportDialog&)>& inPreview,
+                const ModalWatcher::Answer& whileStoring = {}) {
         watcher.queue(chooseFile(path));
         watcher.queue([inPreview](QWidget* w) {
             auto* preview = qobject_cast<ForeignImportDialog*>(w);
@@ -111,6 +114,8 @@ struct Window {
             else
                 preview->reject();
         });
+        if (whileStoring)
+            watcher.queueForProgress(whileStoring);
         // The closing message, when there is one.
         watcher.pressOk();
         action("foreignImportAction")->trigger();
@@ -222,6 +227,28 @@ private Q_SLOTS:
         });
         QCOMPARE(order, u"日/月/年 (16.12.2026)"_qs);
         QVERIFY(w.dump().contains(u"母|2026-04-03|9|131|81||"_qs));
+    }
+
+    void cancellingTheStoringStoresNothing() {
+        tolvi::WorkProgress::setUpdateInterval(0);
+        Window w;
+        QByteArray file = "日付,朝/夜,最高,最低\n";
+        for (int day = 0; day < 3000; ++day) {
+            const QByteArray date = QDate(2020, 1, 1).addDays(day).toString(Qt::ISODate).toLatin1();
+            file += date + ",朝,130,80\n" + date + ",夜,125,78\n";
+        }
+        const QString path = w.folder.file(u"many.csv"_qs);
+        writeFile(path, file);
+        w.import(
+            path, [](ForeignImportDialog&) { return true; },
+            [](QWidget* progress) {
+                auto* dialog = qobject_cast<QProgressDialog*>(progress);
+                QVERIFY(dialog);
+                QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            });
+        QCOMPARE(w.watcher.seen.last().text, u"取り込みを中止しました。何も記録していません。"_qs);
+        QCOMPARE(w.dump(), u"母|2026-12-01|1|120|70|60|\n"_qs);
+        QVERIFY(!w.action("undoAction")->isEnabled());
     }
 
     void fhirExportWritesTheChosenPersonsReadings() {
