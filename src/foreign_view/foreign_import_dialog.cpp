@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -56,7 +57,9 @@ ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWid
     , setup_(std::move(setup)) {
     setWindowTitle(ForeignTexts::tr("ほかのソフトから取り込む"));
     setSizeGripEnabled(true);
-    resize(960, 640);
+    // Room for a wide file's columns, within the screen it opens on.
+    const QSize room = (parent ? parent->screen() : screen())->availableSize() * 9 / 10;
+    resize(QSize(960, 640).boundedTo(room));
     auto* layout = new QVBoxLayout(this);
 
     sourceLabel_ = named(new QLabel(this), "sourceLabel");
