@@ -260,12 +260,21 @@ QString valueText(const QJsonObject& quantity) {
     return QString::number(qRound(v));
 }
 
+// The time an Observation was made, as its wall clock and offset say it. A period stands
+// for its middle, so that a morning or an evening written as its whole span lands in the
+// same time of day whatever the boundaries of the computer that reads it.
 QString effectiveOf(const QJsonObject& observation) {
     if (observation.contains(u"effectiveDateTime"))
         return observation.value(u"effectiveDateTime").toString();
     if (observation.contains(u"effectiveInstant"))
         return observation.value(u"effectiveInstant").toString();
-    return observation.value(u"effectivePeriod").toObject().value(u"start").toString();
+    const QJsonObject period = observation.value(u"effectivePeriod").toObject();
+    const QString startText = period.value(u"start").toString();
+    const QDateTime start = QDateTime::fromString(startText, Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(period.value(u"end").toString(), Qt::ISODate);
+    if (!start.isValid() || !end.isValid() || end < start || startText.size() < 19)
+        return startText;
+    return start.addSecs(start.secsTo(end) / 2).toString(Qt::ISODate);
 }
 
 QString patientName(const QJsonObject& patient) {

@@ -53,11 +53,9 @@ QByteArray written(const MeasurementTable& table, const FhirExportChoice& choice
 
 // Every reading of the rows stored into `table` as the import does.
 void importRows(MeasurementTable& table, const QList<QStringList>& rows,
-                const QString& person = {}) {
+                bluetooth::SlotBoundaries boundaries = {}) {
     const ListRows list(rows);
-    ImportLayout layout = fhirLayout();
-    layout.person = person;
-    const ImportPlan plan = planImport(list, layout, {}, &table);
+    const ImportPlan plan = planImport(list, fhirLayout(), boundaries, &table);
     QCOMPARE(plan.refusals.size(), std::size_t(0));
     ForeignImportCommand(plan.readings).apply(table, ChangeDirection::Forward, {});
 }
@@ -160,9 +158,14 @@ private Q_SLOTS:
         QFile file(from.folder.file(u"bundle.json"_qs));
         exportFhirFile(from.table, {}, file.fileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bundle = file.readAll();
         OpenTable to;
-        importRows(to.table, fhirRows(file.readAll()));
+        importRows(to.table, fhirRows(bundle));
         QCOMPARE(test::shellDump(to.path()), test::shellDump(from.path()));
+        // Read where the evening begins later: each reading keeps its time of day.
+        OpenTable elsewhere;
+        importRows(elsewhere.table, fhirRows(bundle), {QTime(6, 0), QTime(18, 0)});
+        QCOMPARE(test::shellDump(elsewhere.path()), test::shellDump(from.path()));
     }
 
     // Observations of another system (fixtures/elsewhere.ndjson): the pressures apart, with
