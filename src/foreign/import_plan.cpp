@@ -147,6 +147,7 @@ public:
         if (!plan_.layoutProblems.isEmpty())
             return std::move(plan_);
         const qsizetype total = rows_.rowCount();
+        candidates_.reserve(std::size_t(std::max<qsizetype>(0, total - layout_.headerRows)));
         for (qsizetype r = layout_.headerRows; r < total; ++r) {
             if (r < shownEnd_)
                 plan_.shown.push_back({r, {}, {}, false});
