@@ -85,11 +85,10 @@ ForeignSource openForeignFile(const QString& path, const ProgressHandler& progre
         source.layout = fhirLayout();
         return source;
     }
-    source.bytes = std::move(bytes);
-    const TextEncoding encoding = guessEncoding(source.bytes);
+    const TextEncoding encoding = guessEncoding(bytes);
     QString text;
     try {
-        text = decodeText(source.bytes, encoding);
+        text = decodeText(bytes, encoding);
     } catch (const std::runtime_error& e) {
         throw cannotRead(path, QString::fromUtf8(e.what()));
     }
@@ -104,7 +103,7 @@ ForeignSource openForeignFile(const QString& path, const ProgressHandler& progre
 void rereadDelimited(ForeignSource& source, TextEncoding encoding, QChar delimiter) {
     QString text;
     try {
-        text = decodeText(source.bytes, encoding);
+        text = decodeText(readAll(source.path), encoding);
     } catch (const std::runtime_error& e) {
         throw cannotRead(source.path, QString::fromUtf8(e.what()));
     }

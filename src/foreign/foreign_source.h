@@ -20,8 +20,7 @@ struct ForeignSource {
     SourceKind kind = SourceKind::Delimited;
     std::unique_ptr<CellRows> rows;
     ImportLayout layout;
-    // A delimited text's bytes and how they were read, to read them again another way.
-    QByteArray bytes;
+    // How a delimited text was read.
     TextEncoding encoding = TextEncoding::Utf8;
     QChar delimiter = u',';
 
@@ -35,7 +34,7 @@ struct ForeignSource {
 // health export's bytes read and may cancel it (WorkCancelled).
 ForeignSource openForeignFile(const QString& path, const ProgressHandler& progress = {});
 
-// Reads a delimited source's bytes again in another encoding or with another delimiter, and
+// Reads a delimited source's file again in another encoding or with another delimiter, and
 // detects its layout afresh. Throws as openForeignFile() does.
 void rereadDelimited(ForeignSource& source, TextEncoding encoding, QChar delimiter);
 

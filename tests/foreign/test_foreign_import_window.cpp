@@ -229,6 +229,29 @@ private Q_SLOTS:
         QVERIFY(w.dump().contains(u"母|2026-04-03|9|131|81||"_qs));
     }
 
+    void theFileIsReadAgainInTheEncodingChosen() {
+        Window w;
+        const QString path = w.folder.file(u"日記.csv"_qs);
+        writeFile(path, cp932(kWideDiary));
+        QString asUtf8;
+        QString asCp932;
+        w.import(path, [&](ForeignImportDialog& preview) {
+            auto* encoding = tolvi::test::child<QComboBox>(preview, "encodingBox");
+            auto* problems = tolvi::test::child<QLabel>(preview, "problemsLabel");
+            encoding->setFocus();
+            QTest::keyClick(encoding, Qt::Key_Home); // UTF-8
+            asUtf8 = problems->text();
+            const bool refused =
+                !tolvi::test::child<QPushButton>(preview, "importButton")->isEnabled();
+            QTest::keyClick(encoding, Qt::Key_End); // Shift_JIS (CP932)
+            asCp932 = problems->text();
+            return refused;
+        });
+        QVERIFY2(asUtf8.contains(u"UTF-8 の文字として読めません"_qs), qPrintable(asUtf8));
+        QCOMPARE(asCp932, QString());
+        QCOMPARE(w.dump(), kWideDiaryTable);
+    }
+
     void cancellingTheStoringStoresNothing() {
         tolvi::WorkProgress::setUpdateInterval(0);
         Window w;
