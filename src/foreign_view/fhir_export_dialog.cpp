@@ -40,6 +40,8 @@ FhirExportDialog::FhirExportDialog(const QStringList& persons, const QString& cu
     form->addRow(wholePeriodBox_);
     form->addRow(ForeignTexts::tr("開始日(&S):"), fromEdit_);
     form->addRow(ForeignTexts::tr("終了日(&E):"), toEdit_);
+    // Wide enough for the title, which the window's frame would otherwise cut.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 120);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
