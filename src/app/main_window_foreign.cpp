@@ -1,4 +1,5 @@
 // MainWindow's import from other programs' files and its FHIR export.
+#include "commands/table_commands.h"
 #include "exchange/exchange_messages.h"
 #include "foreign/fhir_bundle.h"
 #include "foreign/foreign_import_command.h"
@@ -13,7 +14,6 @@
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/work_progress.h"
-#include "undo/table_history.h"
 
 #include <QFileDialog>
 #include <QLocale>
@@ -100,10 +100,11 @@ void MainWindow::importFromOtherProgram() {
     const auto stored = qint64(plan.readings.size());
     auto command = std::make_unique<foreign::ForeignImportCommand>(
         preview.takeReadings(), currentName_.isEmpty() ? firstPerson : QString());
+    // One step of the history, undone as a whole; the views follow the notifier.
     try {
         WorkProgress progress(this, caption, countLabel(tr("%1件のうち%2件を記録しました。")),
                               true);
-        command->apply(table_, ChangeDirection::Forward, progress.handler());
+        commands_->run(std::move(command), progress.handler());
     } catch (const WorkCancelled&) {
         showMessageBox(this, caption, tr("取り込みを中止しました。何も記録していません。"));
         return;
@@ -111,15 +112,6 @@ void MainWindow::importFromOtherProgram() {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    // One step of the history, undone as a whole.
-    std::vector<ReadingChange> changes;
-    changes.reserve(command->readings().size());
-    for (const NullableMeasurement& reading : command->readings())
-        changes.push_back(readingChange(std::nullopt, reading));
-    if (currentName_.isEmpty())
-        currentName_ = firstPerson;
-    recordStep({command->text(), std::move(changes), {}, {}});
-    showChangedReadings();
 
     QString message = tr("%1件のデータを取り込みました。").arg(QLocale().toString(stored));
     if (plan.refusedRows > 0)

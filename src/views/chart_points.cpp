@@ -42,6 +42,7 @@ public:
         for (auto& series : points_.series)
             series.reserve(std::max(rowCount, 0));
         points_.labels.reserve(std::max(rowCount, 0));
+        points_.days.reserve(std::max(rowCount, 0));
     }
 
     // A row's readings, its averages and its date. A row without a systolic reading is left
@@ -59,6 +60,7 @@ public:
                 QPointF(x, hasAverages ? average.value_or(value) : value));
         }
         points_.labels.append(dateLabel(day, dateText, made_));
+        points_.days.append(day.isValid() ? day : QDate::fromString(dateText, kDateFormat));
     }
 
     ChartPoints take() { return std::move(points_); }

@@ -3,6 +3,7 @@
 #include "grid_row.h"
 #include "plot_geometry.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -25,10 +26,12 @@ constexpr int averageSeries(Measure measure) {
 constexpr int kSeriesCount = 6;
 
 // The six line series of the trend chart, oldest reading first. Point i of every series has
-// x == i and carries the date label labels[i].
+// x == i and carries the date label labels[i]; days[i] is its day (invalid for a date the
+// grid does not show as a day).
 struct ChartPoints {
     std::array<QList<QPointF>, kSeriesCount> series;
     QStringList labels;
+    QList<QDate> days;
 
     int count() const { return static_cast<int>(labels.size()); }
 };

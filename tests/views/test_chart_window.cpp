@@ -2,7 +2,7 @@
 // measure toggles, and printing from the file menu.
 #include "app/main_window.h"
 #include "children.h"
-#include "grid_test_support.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "translation/language.h"
 #include "views/pressure_chart.h"
@@ -20,7 +20,6 @@ using tolvi::MainWindow;
 using tolvi::test::child;
 using namespace Qt::StringLiterals;
 using tolvi::test::ModalWatcher;
-using tolvi::test::ReadingsTable;
 
 namespace {
 
@@ -46,19 +45,16 @@ QString yValues(const QLineSeries* series) {
     return values.join(u' ');
 }
 
-struct Window {
-    Window() {
-        table.add(sixDays());
-        table.table.close();
-        mainWindow = std::make_unique<MainWindow>(table.folder.writeSettings());
+struct Window : tolvi::test::MainWindowFixture {
+    Window()
+        : MainWindowFixture(sixDays(), OpenLater) {
+        open();
     }
     const tolvi::PressureChart& chart() const {
         return *child<tolvi::TrendChart>(*mainWindow, "chart")->pressureChart();
     }
 
     ModalWatcher watcher;
-    ReadingsTable table;
-    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
