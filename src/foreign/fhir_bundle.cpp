@@ -3,6 +3,7 @@
 #include "foreign_texts.h"
 #include "store/measurement_table.h"
 #include "store/saved_file.h"
+#include "store/treatment.h"
 
 #include <QDir>
 #include <QHash>
@@ -113,6 +114,26 @@ void setEffective(QJsonObject& observation, const StoredReading& r,
         observation[u"effectiveDateTime"_qs] = r.day.toString(Qt::ISODate);
 }
 
+// A medicine as the R4 MedicationStatement: the drug by its name, the dose as typed, the days
+// it was taken; active while it has no end.
+Entry medicationEntry(const Medication& medicine, const QString& subject) {
+    const QString id = uuidOf(QStringLiteral("medication:") + medicine.name + u'|' + medicine.drug +
+                              u'|' + medicine.start.toString(Qt::ISODate));
+    QJsonObject period{{u"start"_qs, medicine.start.toString(Qt::ISODate)}};
+    if (medicine.end)
+        period[u"end"_qs] = medicine.end->toString(Qt::ISODate);
+    QJsonObject statement{
+        {u"resourceType"_qs, u"MedicationStatement"_qs},
+        {u"id"_qs, id},
+        {u"status"_qs, medicine.end ? u"completed"_qs : u"active"_qs},
+        {u"medicationCodeableConcept"_qs, QJsonObject{{u"text"_qs, medicine.drug}}},
+        {u"subject"_qs, QJsonObject{{u"reference"_qs, subject}}},
+        {u"effectivePeriod"_qs, period}};
+    if (!medicine.dose.isEmpty())
+        statement[u"dosage"_qs] = QJsonArray{QJsonObject{{u"text"_qs, medicine.dose}}};
+    return {QStringLiteral("urn:uuid:") + id, statement};
+}
+
 std::vector<Entry> readingEntries(const StoredReading& r, const QString& subject,
                                   const bluetooth::SlotBoundaries& boundaries) {
     const QString what =
@@ -207,6 +228,14 @@ qint64 writeFhirBundle(const MeasurementTable& table, const FhirExportChoice& ch
             const Entry patient = patientEntry(r.name);
             subjects.insert(r.name, patient.fullUrl);
             writeEntry(out, first, patient);
+        }
+    }
+    // The medicines of the persons written, as far as they were taken within the days chosen.
+    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+        for (const Medication& medicine : medicationsOf(table, it.key())) {
+            if (medicine.takenWithin(choice.from.value_or(QDate(1, 1, 1)),
+                                     choice.to.value_or(QDate(9999, 12, 31))))
+                writeEntry(out, first, medicationEntry(medicine, it.value()));
         }
     }
     qint64 done = 0;

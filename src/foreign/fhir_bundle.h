@@ -33,7 +33,8 @@ struct FhirExportChoice {
 // 85354-9, its two pressures as components 8480-6 and 8462-4 in UCUM mm[Hg]) and one for
 // the pulse (8867-4, /min), each at the period of the reading's morning or evening with
 // the computer's UTC offset, the comment as a note. A pulse of 0 (not measured) has no
-// Observation. Returns the number of readings written.
+// Observation. The medicines the persons took within the days chosen follow as
+// MedicationStatements. Returns the number of readings written.
 qint64 writeFhirBundle(const MeasurementTable& table, const FhirExportChoice& choice,
                        QIODevice& out, const ProgressHandler& progress = {});
 

@@ -9,6 +9,7 @@
 #include "sqlite_shell.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -140,6 +141,11 @@ private Q_SLOTS:
                                    std::nullopt,
                                    std::nullopt,
                                    {}});
+        insertMedication(open.table, {u"母"_qs, u"アムロジピン"_qs, u"5mg 朝1回"_qs,
+                                      QDate(2026, 11, 1), std::nullopt});
+        insertMedication(
+            open.table,
+            {u"母"_qs, u"カンデサルタン"_qs, {}, QDate(2026, 6, 1), QDate(2026, 10, 31)});
         const QString file = open.folder.file(u"bundle.json"_qs);
         QCOMPARE(exportFhirFile(open.table, {}, file), qint64(5));
         QProcess node;
@@ -148,6 +154,22 @@ private Q_SLOTS:
         QVERIFY(node.waitForFinished(120000));
         QVERIFY2(node.exitCode() == 0,
                  (node.readAllStandardOutput() + node.readAllStandardError()).constData());
+
+        // The medicines go along as MedicationStatements.
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QStringList medicines;
+        for (const QJsonObject& r : resources(written.readAll())) {
+            if (r[u"resourceType"].toString() == u"MedicationStatement")
+                medicines << QStringList{r[u"status"].toString(),
+                                         r[u"medicationCodeableConcept"][u"text"].toString(),
+                                         r[u"dosage"][0][u"text"].toString(),
+                                         r[u"effectivePeriod"][u"start"].toString(),
+                                         r[u"effectivePeriod"][u"end"].toString()}
+                                 .join(u'|');
+        }
+        QCOMPARE(medicines, (QStringList{u"completed|カンデサルタン||2026-06-01|2026-10-31"_qs,
+                                         u"active|アムロジピン|5mg 朝1回|2026-11-01|"_qs}));
     }
 
     void exportReadsBackIntoAnEmptyTable() {
