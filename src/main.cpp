@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    // A report shows no window (nor does its refusal), so it needs no display either.
-    if (commandLine.namesReport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // A report, an import or a FHIR export from the command line shows no window (nor does
+    // its refusal), so it needs no display either.
+    if ((commandLine.namesReport() || commandLine.namesForeignRun()) &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     if (const auto request = commandLine.foreignRequest()) {

@@ -46,6 +46,9 @@ public:
     bool namesReport() const;
     // A run without a window that imports a file or writes FHIR, when one is asked for.
     std::optional<ForeignRequest> foreignRequest() const { return foreignRequest_; }
+    // The last command line named --import, --export-fhir or --person, refused or not: such a
+    // run shows no window.
+    bool namesForeignRun() const { return foreignOptions_.named(parser_); }
     QString errorText() const;
     QString helpText() const;
     // Prints the help for the last request (with Qt's options for --help-all) to standard

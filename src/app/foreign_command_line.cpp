@@ -122,6 +122,11 @@ void ForeignOptions::addTo(QCommandLineParser& parser) const {
     parser.addOption(personOption_);
 }
 
+bool ForeignOptions::named(const QCommandLineParser& parser) const {
+    return parser.isSet(importOption_) || parser.isSet(exportOption_) ||
+           parser.isSet(personOption_);
+}
+
 std::optional<ForeignRequest> ForeignOptions::requested(const QCommandLineParser& parser,
                                                         QString& refusal) const {
     const bool import = parser.isSet(importOption_);

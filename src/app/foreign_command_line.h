@@ -22,6 +22,8 @@ class ForeignOptions final {
 public:
     ForeignOptions();
     void addTo(QCommandLineParser& parser) const;
+    // Whether the command line names one of these options, refused or not.
+    bool named(const QCommandLineParser& parser) const;
     // The run asked for, if any; `refusal` says why the options do not go together.
     std::optional<ForeignRequest> requested(const QCommandLineParser& parser,
                                             QString& refusal) const;
