@@ -10,7 +10,7 @@
 //                                       time and the peak memory
 // A failure ends with exit code 1, so a fast wrong answer is no timing.
 #include "foreign/apple_health.h"
-#include "foreign/foreign_import_command.h"
+#include "commands/foreign_import_command.h"
 #include "foreign/foreign_source.h"
 #include "foreign/import_plan.h"
 #include "store/measurement_table.h"
@@ -56,7 +56,7 @@ int import(const QString& folder, const QString& file) {
     }
     start = Clock::now();
     const std::size_t count = plan.readings.size();
-    foreign::ForeignImportCommand(std::move(plan.readings))
+    ForeignImportCommand(std::move(plan.readings))
         .apply(table, ChangeDirection::Forward, {});
     const double stored = millisecondsSince(start);
     std::printf("%zu\nread %.0f ms, planned %.0f ms, stored %.0f ms, peak %ld MB\n", count, read,

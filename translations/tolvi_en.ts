@@ -1107,7 +1107,7 @@ Reason: %4</translation>
     </message>
     <message>
         <source>ファイルの列の中身が決められないため、何も記録しませんでした(%1)。</source>
-        <translation>Nothing was stored: what the file's columns hold cannot be decided (%1).</translation>
+        <translation>Nothing was stored: what the file&apos;s columns hold cannot be decided (%1).</translation>
     </message>
     <message>
         <source>取り込めない行があるため、何も記録しませんでした。</source>
@@ -1291,7 +1291,7 @@ Reason: %4</translation>
     </message>
     <message>
         <source>朝か夜の最高血圧と最低血圧の列を選んでください。</source>
-        <translation>Choose the columns of the morning's or the evening's systolic and diastolic pressure.</translation>
+        <translation>Choose the columns of the morning&apos;s or the evening&apos;s systolic and diastolic pressure.</translation>
     </message>
     <message>
         <source>最高血圧と最低血圧の列を選んでください。</source>

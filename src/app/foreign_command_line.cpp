@@ -1,7 +1,7 @@
 #include "foreign_command_line.h"
 
 #include "foreign/fhir_bundle.h"
-#include "foreign/foreign_import_command.h"
+#include "commands/foreign_import_command.h"
 #include "foreign/foreign_source.h"
 #include "foreign/foreign_texts.h"
 #include "foreign/import_plan.h"
@@ -68,7 +68,7 @@ int importFile(const ForeignRequest& request, const QString& settingsPath) {
             print(stderr, foreign::refusalText(refusal));
         return 1;
     }
-    foreign::ForeignImportCommand command(plan.readings);
+    ForeignImportCommand command(plan.readings);
     command.apply(table, ChangeDirection::Forward, {});
     QString done = ForeignTexts::tr("%1件のデータを取り込みました。")
                        .arg(QLocale().toString(qint64(plan.readings.size())));

@@ -2,7 +2,7 @@
 #include "commands/table_commands.h"
 #include "exchange/exchange_messages.h"
 #include "foreign/fhir_bundle.h"
-#include "foreign/foreign_import_command.h"
+#include "commands/foreign_import_command.h"
 #include "foreign_settings.h"
 #include "foreign_view/fhir_export_dialog.h"
 #include "foreign_view/foreign_import_dialog.h"
@@ -98,7 +98,7 @@ void MainWindow::importFromOtherProgram() {
     const foreign::ImportPlan& plan = preview.plan();
     const QString firstPerson = plan.readings.front().name;
     const auto stored = qint64(plan.readings.size());
-    auto command = std::make_unique<foreign::ForeignImportCommand>(
+    auto command = std::make_unique<ForeignImportCommand>(
         preview.takeReadings(), currentName_.isEmpty() ? firstPerson : QString());
     // One step of the history, undone as a whole; the views follow the notifier.
     try {

@@ -4,7 +4,7 @@
 #include "commands/table_commands.h"
 #include "data_folder.h"
 #include "foreign/cell_rows.h"
-#include "foreign/foreign_import_command.h"
+#include "commands/foreign_import_command.h"
 #include "foreign/import_plan.h"
 #include "readings.h"
 #include "sqlite_shell.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands/command.h"
+#include "command.h"
 
 #include <vector>
 
-namespace tolvi::foreign {
+namespace tolvi {
 
 // Adding the readings of another program's file, as one step of the history. Made in one
 // transaction: each slot must still be empty (else ChangedElsewhereError, nothing stored);
@@ -27,4 +27,4 @@ private:
     QString shownAfterRedo_;
 };
 
-} // namespace tolvi::foreign
+} // namespace tolvi

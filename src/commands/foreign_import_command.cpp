@@ -1,15 +1,20 @@
 #include "foreign_import_command.h"
 
-#include "foreign_texts.h"
 #include "store/measurement_table.h"
 #include "store/time_of_day.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSet>
 #include <optional>
 
-namespace tolvi::foreign {
+namespace tolvi {
 namespace {
+
+// The texts share their translations with the preview of the import.
+class ForeignTexts {
+    Q_DECLARE_TR_FUNCTIONS(ForeignImport)
+};
 
 constexpr qint64 kReadingsPerProgress = 2'000;
 // Past this many readings the step is bulk work: its one commit is made durable at its end.
@@ -82,4 +87,4 @@ TableChange ForeignImportCommand::changed(ChangeDirection direction) const {
     return {persons_, direction == ChangeDirection::Forward ? shownAfterRedo_ : QString(), false};
 }
 
-} // namespace tolvi::foreign
+} // namespace tolvi
