@@ -23,7 +23,13 @@ TOLVI_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 tolvi_install_missing() {
   local missing=""
   for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing="$missing $pkg"
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" && continue
+    # A Node.js installed from another Debian-format package (one that carries its own npm)
+    # conflicts with Debian's npm; its commands serve the tests as well.
+    case $pkg in
+      nodejs|npm) command -v "$pkg" >/dev/null 2>&1 && continue ;;
+    esac
+    missing="$missing $pkg"
   done
   [ -z "$missing" ] && return 0
   echo "Installing:$missing"
