@@ -84,6 +84,7 @@ private Q_SLOTS:
             QVERIFY(child<QAction>(mainWindow, "undoAction")->isEnabled());
 
             watcher.queue(pressRestore());
+            watcher.pressButton(QStringLiteral("置き換える"));
             watcher.pressOk();
             child<QAction>(mainWindow, "restoreAction")->trigger();
             QCOMPARE(watcher.pendingAnswers(), 0);
