@@ -119,7 +119,8 @@ void MainWindow::restoreFromBackup() {
     if (!backups_)
         return;
     backups_->wait();
-    RestoreDialog dialog(backups_->folder(), this);
+    const CopyCounts current{table_.recordCount(), qint64(table_.distinctNames().size()), {}};
+    RestoreDialog dialog(backups_->folder(), current, this);
     dialog.setObjectName(QStringLiteral("restoreDialog"));
     if (dialog.exec() != QDialog::Accepted || dialog.chosenCopy().isEmpty())
         return;
