@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -224,7 +225,23 @@ void EntryDialog::accept() {
         showMessageBox(this, errorCaption(), problem);
         return;
     }
+    const Measurement typed = entry();
+    const QString question = implausibleEntryQuestion(typed.systolic, typed.diastolic, typed.pulse);
+    if (!question.isEmpty() && !confirmed(question))
+        return;
     QDialog::accept();
+}
+
+bool EntryDialog::confirmed(const QString& question) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), question, QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("implausibleQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(tr("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("いいえ"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void EntryDialog::chooseTimeOfDay(bool morning) {

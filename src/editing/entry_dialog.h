@@ -53,7 +53,8 @@ public:
     void unlockKey();
 
     // Closes with OK only when the name and the three measures pass their checks; otherwise
-    // says what is wrong and stays open.
+    // says what is wrong and stays open. Values no body shows are stored only when the user
+    // says yes to the question that names them.
     void accept() override;
 
 protected:
@@ -65,6 +66,8 @@ private:
     // Morning (Ctrl+1) or evening (Ctrl+9) from the keyboard; not while the time of day is
     // locked.
     void chooseTimeOfDay(bool morning);
+    // Asks a yes-or-no question, no being the default answer.
+    bool confirmed(const QString& question);
     void createControls();
     void placeControls();
     void setFonts();

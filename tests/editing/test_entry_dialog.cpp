@@ -156,7 +156,7 @@ private Q_SLOTS:
             << QStringList{u""_s, u"x"_s, u"y"_s, u"z"_s}
             << QStringLiteral("氏名を入力して下さい。");
         QTest::newRow("a name of one blank is a name")
-            << QStringList{u" "_s, u"1"_s, u"2"_s, u"3"_s} << ok;
+            << QStringList{u" "_s, u"120"_s, u"80"_s, u"70"_s} << ok;
         QTest::newRow("all three numbers bad: systolic first")
             << QStringList{u"山田"_s, u"abc"_s, u"def"_s, u"ghi"_s}
             << QStringLiteral("最高血圧の値が不正です。");
@@ -167,8 +167,10 @@ private Q_SLOTS:
                                     << QStringLiteral("脈拍数の値が不正です。");
         QTest::newRow("empty systolic") << QStringList{u"山田"_s, u""_s, u"80"_s, u"70"_s}
                                         << QStringLiteral("最高血圧の値が不正です。");
-        QTest::newRow("zero, negative and above the spin range are accepted")
-            << QStringList{u"山田"_s, u"0"_s, u"-5"_s, u"999"_s} << ok;
+        QTest::newRow("zero is not measured, and asks nothing")
+            << QStringList{u"山田"_s, u"0"_s, u"0"_s, u"0"_s} << ok;
+        QTest::newRow("the plausible bounds ask nothing")
+            << QStringList{u"山田"_s, u"41"_s, u"40"_s, u"250"_s} << ok;
         QTest::newRow("beyond a 32-bit integer")
             << QStringList{u"山田"_s, u"120"_s, u"80"_s, u"2147483648"_s}
             << QStringLiteral("脈拍数の値が不正です。");
@@ -201,6 +203,63 @@ private Q_SLOTS:
             QCOMPARE(watcher.seen[1].caption, kErrorCaption);
             QCOMPARE(watcher.seen[1].text, message);
             QCOMPARE(watcher.seen[2].className, QStringLiteral("tolvi::EntryDialog"));
+        }
+    }
+
+    // A value no body shows is stored only after a yes to the question naming it; the
+    // default answer keeps the dialog open with the value typed, to mend it.
+    void implausibleValuesAskFirst_data() {
+        QTest::addColumn<QStringList>("fields"); // systolic, diastolic, pulse
+        QTest::addColumn<QString>("question");
+        QTest::newRow("systolic 600") << QStringList{u"600"_s, u"80"_s, u"70"_s}
+                                      << u"最高血圧 600 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("systolic 39") << QStringList{u"39"_s, u"30"_s, u"70"_s}
+                                     << u"最高血圧 39 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("diastolic 201, systolic too")
+            << QStringList{u"301"_s, u"201"_s, u"70"_s}
+            << u"最高血圧 301 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("diastolic -5") << QStringList{u"120"_s, u"-5"_s, u"70"_s}
+                                      << u"最低血圧 -5 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("pulse 999") << QStringList{u"120"_s, u"80"_s, u"999"_s}
+                                   << u"脈拍数 999 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("systolic not above diastolic")
+            << QStringList{u"80"_s, u"120"_s, u"70"_s}
+            << u"最高血圧 80 が最低血圧 120 より高くありません。このまま登録しますか"_s;
+        QTest::newRow("equal")
+            << QStringList{u"90"_s, u"90"_s, u"70"_s}
+            << u"最高血圧 90 が最低血圧 90 より高くありません。このまま登録しますか"_s;
+    }
+
+    void implausibleValuesAskFirst() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, question);
+        for (const bool yes : {false, true}) {
+            EntryDialog dialog;
+            ModalWatcher watcher;
+            watcher.queue([&fields](QWidget* window) {
+                auto& d = *qobject_cast<EntryDialog*>(window);
+                child<QLineEdit>(d, "nameEdit")->setText(u"山田"_s);
+                child<QLineEdit>(d, "systolicEdit")->setText(fields[0]);
+                child<QLineEdit>(d, "diastolicEdit")->setText(fields[1]);
+                child<QLineEdit>(d, "pulseEdit")->setText(fields[2]);
+                QTest::keyClick(child<QLineEdit>(d, "pulseEdit"), Qt::Key_Return);
+            });
+            if (yes) {
+                watcher.pressButton(u"はい"_s);
+            } else {
+                // Enter takes the default answer; the dialog stays open with the values.
+                watcher.queue([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+                watcher.queue(
+                    [](QWidget* window) { child<QPushButton>(*window, "cancelButton")->click(); });
+            }
+            const int result = dialog.exec();
+            QCOMPARE(watcher.pendingAnswers(), 0);
+            QCOMPARE(watcher.seen.size(), yes ? 2 : 3);
+            QCOMPARE(watcher.seen[1].text, question);
+            QCOMPARE(result, yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->text(), fields[0]);
+            if (yes)
+                QCOMPARE(dialog.entry().systolic, fields[0].toInt());
         }
     }
 
