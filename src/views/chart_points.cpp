@@ -45,18 +45,21 @@ public:
     }
 
     // A row's readings, its averages and its date. A row without a systolic reading is left
-    // out.
+    // out, and so is the point of any other measure left empty.
     void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText) {
         if (!readings[0])
             return;
         const double x = points_.count();
         const bool hasAverages = averages[0].has_value();
         for (const Measure measure : kMeasures) {
-            const int value = requiredReading(readings, measure);
+            // A measure not measured leaves its point out of both lines, never at 0.
+            const std::optional<int>& value = readings[static_cast<std::size_t>(measure)];
+            if (!value)
+                continue;
             const std::optional<int>& average = averages[static_cast<std::size_t>(measure)];
-            points_.series[readingSeries(measure)].append(QPointF(x, value));
+            points_.series[readingSeries(measure)].append(QPointF(x, *value));
             points_.series[averageSeries(measure)].append(
-                QPointF(x, hasAverages ? average.value_or(value) : value));
+                QPointF(x, hasAverages ? average.value_or(*value) : *value));
         }
         points_.labels.append(dateLabel(day, dateText, made_));
     }

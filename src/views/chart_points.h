@@ -24,8 +24,8 @@ constexpr int averageSeries(Measure measure) {
 }
 constexpr int kSeriesCount = 6;
 
-// The six line series of the trend chart, oldest reading first. Point i of every series has
-// x == i and carries the date label labels[i].
+// The six line series of the trend chart, oldest reading first. A point at x == i carries
+// the date label labels[i]; a series has no point where its measure was not measured.
 struct ChartPoints {
     std::array<QList<QPointF>, kSeriesCount> series;
     QStringList labels;
@@ -37,7 +37,8 @@ struct ChartPoints {
 // skipping a row without a systolic reading. Thin lines take the readings, thick lines the
 // averages; a row without a systolic average gives the thick lines its readings, and so does
 // a row whose own average of a measure is empty. The label is the mm/dd part of the date.
-// Throws GridValueError for a row it cannot read or a reading cell left empty.
+// A reading cell left empty (not measured) gives no point in its measure's two lines.
+// Throws GridValueError for a row it cannot read.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);
 

@@ -4,7 +4,9 @@
 #include "children.h"
 #include "grid_test_support.h"
 #include "modal_watcher.h"
+#include "sqlite_shell.h"
 #include "translation/language.h"
+#include "views/measurement_grid.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void chartFollowsTheFilter();
     void hiddenMeasureStaysHiddenForAnotherPerson();
     void printingWithoutAPrinterReachesTheExceptionBox();
+    void measureNotMeasuredShowsBlankAndLeavesItsPointOut();
     void smallestWindowShowsEveryButtonAndTheChart_data();
     void smallestWindowShowsEveryButtonAndTheChart();
 };
@@ -146,6 +149,47 @@ void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
         child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
         QColor(255, 0, 0));
     QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+// Readings stored by another program with empty measures: the grid shows those cells blank,
+// and the chart leaves their points out instead of drawing them at 0.
+void TestChartWindow::measureNotMeasuredShowsBlankAndLeavesItsPointOut() {
+    ReadingsTable table;
+    table.add(sixDays());
+    const QString path = table.table.filePath();
+    table.table.close();
+    tolvi::test::sqliteShell(
+        path, u"UPDATE 血圧表 SET 最高血圧 = NULL, 最低血圧 = NULL, 脈拍 = NULL "
+              "WHERE 氏名 = '山田' AND 年月日 = '2024-02-03' AND 回数 = 1;"
+              "UPDATE 血圧表 SET 脈拍 = NULL WHERE 氏名 = '山田' AND 年月日 = '2024-02-05';"_s);
+    ModalWatcher watcher;
+    MainWindow mainWindow(table.folder.writeSettings());
+    const auto& grid = *child<tolvi::MeasurementGrid>(mainWindow, "grid");
+    QStringList rows;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 1; column <= 5; ++column)
+            cells << grid.cell(column, row);
+        rows << cells.join(u'|');
+    }
+    QCOMPARE(rows.mid(2, 8),
+             (QStringList{u"2024/02/05|夜|145|90|"_s, u"2024/02/05|朝|125|80|"_s,
+                          u"2024/02/04|夜|144|90|75"_s, u"2024/02/04|朝|124|80|70"_s,
+                          u"2024/02/03|夜|143|90|75"_s, u"2024/02/03|朝|||"_s,
+                          u"2024/02/02|夜|142|90|75"_s, u"2024/02/02|朝|122|80|70"_s}));
+
+    const auto& chart = *child<tolvi::TrendChart>(mainWindow, "chart")->pressureChart();
+    // The empty morning of 02/03 is no point at all; 02/05's pulse is missing from its line.
+    QCOMPARE(chart.points().labels.size(), 11);
+    QCOMPARE(yValues(chart.series(0)), u"121 141 122 142 143 124 144 125 145 126 146"_s);
+    QCOMPARE(yValues(chart.series(2)), u"70 75 70 75 75 70 75 70 75"_s);
+    for (int i = 0; i < tolvi::kSeriesCount; ++i) {
+        const auto* series = chart.series(i);
+        for (const QPointF& point : series->points())
+            QVERIFY2(point.y() > 0, qPrintable(series->name()));
+    }
+    QCOMPARE(chart.valueAxis()->min() > 0, true);
+    QCOMPARE(watcher.seen.size(), 0);
 }
 
 void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {

@@ -107,8 +107,9 @@ void TestGridForm::averageOfOneCellFromTheWindow() {
     child<tolvi::MeasurementGrid>(mainWindow, "grid")->setCell(6, 1, QString());
     mainWindow.computeMovingAverage(0, tolvi::Measure::Systolic);
     QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(6, 1), QStringLiteral("124"));
-    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->model()->index(0, 6).data().toString(),
-             QStringLiteral("124"));
+    QCOMPARE(
+        child<tolvi::MeasurementGrid>(mainWindow, "grid")->model()->index(0, 6).data().toString(),
+        QStringLiteral("124"));
 }
 
 QTEST_MAIN(TestGridForm)

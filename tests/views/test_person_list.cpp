@@ -141,7 +141,8 @@ void TestPersonList::userChoiceShowsThePerson() {
     QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("山田"));
     QVERIFY(dataCommandsEnabled(mainWindow));
     QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->rowCount(), 3);
-    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), QStringLiteral("2024/02/02"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1),
+             QStringLiteral("2024/02/02"));
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 
@@ -274,7 +275,8 @@ void TestPersonList::noPersonUntilTheUserChooses() {
                           list.visualItemRect(list.item(0)).center());
     QCOMPARE(mainWindow.currentName(), QStringLiteral("佐藤"));
     QVERIFY(dataCommandsEnabled(mainWindow));
-    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1), QStringLiteral("2024/02/01"));
+    QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1),
+             QStringLiteral("2024/02/01"));
 }
 
 QTEST_MAIN(TestPersonList)
