@@ -207,6 +207,11 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     axisX_->setTickType(QValueAxis::TicksDynamic);
     axisY_ = new QValueAxis(this);
     axisY_->setLabelFormat(QStringLiteral("%d"));
+    // Value ticks are laid from a whole anchor by a whole step, never by dividing the range
+    // into a tick count: a count meant for another range (set a moment apart from it, or
+    // kept from an earlier layout) would then put labels such as 67, 75, 82 at ticks that are
+    // not theirs.
+    axisY_->setTickType(QValueAxis::TicksDynamic);
     for (QValueAxis* axis : {axisX_, axisY_}) {
         axis->setLabelsFont(labelFont());
         axis->setLabelsBrush(Qt::black);
@@ -404,6 +409,9 @@ void PressureChart::updateRanges() {
             break;
         valueTicks_ = ticks;
         const AxisRange range = roundAxisRange(low, high, valueTicks_);
+        const double step = (range.max - range.min) / std::max(range.tickCount - 1, 1);
+        axisY_->setTickAnchor(range.min);
+        axisY_->setTickInterval(step);
         if (range.min != axisY_->min() || range.max != axisY_->max()) {
             axisY_->setRange(range.min, range.max);
             denseLines_->update();

@@ -11,6 +11,8 @@
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrinterInfo>
@@ -39,6 +41,41 @@ QStringList sixDays() {
     lines.append(u"阿部|2024/03/01|1|150|95|65|"_s);
     lines.append(u"阿部|2024/03/02|1|152|97|66|"_s);
     return lines;
+}
+
+// Every value label the chart shows left of its plot must be the value at its own height,
+// each label once, evenly spaced from the axis's minimum to its maximum. Empty when they are.
+QString wrongValueLabels(const tolvi::PressureChart& chart) {
+    const QRectF plot = chart.plotArea();
+    const double low = chart.valueAxis()->min();
+    const double span = chart.valueAxis()->max() - low;
+    QList<std::pair<double, QString>> labels;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QRectF box = text->sceneBoundingRect();
+        if (box.right() > plot.left() + 1 || box.center().y() < plot.top() - box.height() ||
+            box.center().y() > plot.bottom() + box.height())
+            continue;
+        labels.append({box.center().y(), text->toPlainText()});
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList wrong;
+    const double step = chart.valueAxis()->tickInterval();
+    const qsizetype ticks = qsizetype(std::lround(span / step)) + 1;
+    if (labels.size() != ticks)
+        wrong << u"%1 labels for %2 ticks"_s.arg(labels.size()).arg(ticks);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const double at = low + (plot.bottom() - labels[i].first) / plot.height() * span;
+        const double expected = chart.valueAxis()->max() - double(i) * step;
+        bool number = false;
+        const int shown = labels[i].second.toInt(&number);
+        // A label stands for a whole value: a tick between two whole values would be cut.
+        if (!number || std::abs(shown - at) > step / 4 || std::abs(shown - expected) > 1e-9)
+            wrong << u"%1 at %2"_s.arg(labels[i].second).arg(at, 0, 'f', 1);
+    }
+    return wrong.join(u", "_s);
 }
 
 QString yValues(const QLineSeries* series) {
@@ -76,6 +113,8 @@ private Q_SLOTS:
     void hiddenMeasureStaysHiddenForAnotherPerson();
     void printingWithoutAPrinterReachesTheExceptionBox();
     void measureNotMeasuredShowsBlankAndLeavesItsPointOut();
+    void valueLabelsStayTrueThroughAnySequenceOfActions_data();
+    void valueLabelsStayTrueThroughAnySequenceOfActions();
     void smallestWindowShowsEveryButtonAndTheChart_data();
     void smallestWindowShowsEveryButtonAndTheChart();
 };
@@ -190,6 +229,75 @@ void TestChartWindow::measureNotMeasuredShowsBlankAndLeavesItsPointOut() {
     }
     QCOMPARE(chart.valueAxis()->min() > 0, true);
     QCOMPARE(watcher.seen.size(), 0);
+}
+
+void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions_data() {
+    QTest::addColumn<QSize>("size");
+    // Narrow windows wrap the legend onto more rows as more measures show, which moves the
+    // plot's height with every toggle; low ones leave room for few value labels.
+    QTest::newRow("large") << QSize(900, 700);
+    QTest::newRow("narrow") << QSize(480, 520);
+    QTest::newRow("low") << QSize(700, 330);
+}
+
+// The user toggles measures (buttons and the 表示 menu), switches persons and filters and
+// shows and hides the reference lines, in a long mixed sequence: after each action every
+// value label is the value at its tick.
+void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
+    QFETCH(QSize, size);
+    Window w;
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.resize(size);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    auto* list = child<QListWidget>(mainWindow, "personList");
+    const auto button = [&mainWindow](const char* name) {
+        return [&mainWindow, name] {
+            QTest::mouseClick(child<QToolButton>(mainWindow, name), Qt::LeftButton);
+        };
+    };
+    const auto menu = [&mainWindow](const char* name) {
+        return [&mainWindow, name] {
+            child<QAction>(mainWindow, name)->trigger();
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"systolic toggle", button("systolicToggle")},
+        {"diastolic toggle", button("diastolicToggle")},
+        {"pulse toggle", button("pulseToggle")},
+        {"systolic item", menu("systolicAction")},
+        {"diastolic item", menu("diastolicAction")},
+        {"pulse item", menu("pulseAction")},
+        {"reference lines", menu("referenceLinesAction")},
+        {"morning only", button("morningOnlyButton")},
+        {"evening only", menu("eveningOnlyAction")},
+        {"both", button("bothTimesButton")},
+        {"other person",
+         [list] {
+             list->setCurrentRow((list->currentRow() + 1) % list->count());
+         }},
+        {"lower window",
+         [&mainWindow] {
+             mainWindow.resize(mainWindow.width(), 330);
+         }},
+        {"taller window",
+         [&mainWindow, size] {
+             mainWindow.resize(size);
+         }},
+    };
+    // A fixed walk through the actions, each met after each other.
+    quint32 seed = 35;
+    QStringList done;
+    for (int step = 0; step < 120; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const auto& [name, act] = actions[(seed >> 16) % actions.size()];
+        act();
+        QCoreApplication::processEvents();
+        done << QString::fromLatin1(name);
+        const QString wrong = wrongValueLabels(w.chart());
+        QVERIFY2(wrong.isEmpty(), qPrintable(done.join(u", "_s) + u": "_s + wrong));
+    }
+    QCOMPARE(w.watcher.seen.size(), 0);
 }
 
 void TestChartWindow::printingWithoutAPrinterReachesTheExceptionBox() {
