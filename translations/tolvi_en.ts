@@ -387,6 +387,22 @@ of %2 %3 will be deleted.</translation>
         <source>%1 のデータは既に登録されています。</source>
         <translation>A reading of %1 is already registered.</translation>
     </message>
+    <message>
+        <source>最高血圧 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Systolic %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>最低血圧 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Diastolic %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>脈拍数 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Pulse %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 より高くありません。このまま登録しますか</source>
+        <translation>Systolic %1 is not above diastolic %2. Save it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationTexts</name>
@@ -1003,18 +1019,6 @@ Pulse</translation>
 </context>
 <context>
     <name>StepTexts</name>
-    <message>
-        <source>%1 の追加</source>
-        <translation>adding the reading of %1</translation>
-    </message>
-    <message>
-        <source>%1 の修正</source>
-        <translation>editing the reading of %1</translation>
-    </message>
-    <message>
-        <source>%1 の削除</source>
-        <translation>deleting the reading of %1</translation>
-    </message>
     <message numerus="yes">
         <source>インポート (%1件)</source>
         <translation>
@@ -1055,6 +1059,18 @@ Pulse</translation>
     <message>
         <source>やり直し(&amp;R): %1</source>
         <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 の追加</source>
+        <translation>adding %1's reading of %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 の修正</source>
+        <translation>editing %1's reading of %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 の削除</source>
+        <translation>deleting %1's reading of %2</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1316,10 @@ Pulse</translation>
         <source>テーブルを確かめられません。</source>
         <translation>The table cannot be checked.</translation>
     </message>
+    <message>
+        <source>テーブルを新しい形式にできません。</source>
+        <translation>The table cannot be brought up to the new format.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
@@ -1392,10 +1412,6 @@ Pulse</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>年月日</source>
-        <translation>Date</translation>
-    </message>
-    <message>
         <source>最高血圧</source>
         <translation>Systolic</translation>
     </message>
@@ -1408,20 +1424,60 @@ Pulse</translation>
         <translation>Pulse</translation>
     </message>
     <message>
-        <source>コメント</source>
-        <translation>Comment</translation>
-    </message>
-    <message>
-        <source>氏名</source>
-        <translation>Name</translation>
-    </message>
-    <message>
         <source>朝 (Ctrl+1)</source>
         <translation>Morning (Ctrl+1)</translation>
     </message>
     <message>
         <source>夜 (Ctrl+9)</source>
         <translation>Evening (Ctrl+9)</translation>
+    </message>
+    <message>
+        <source>年月日(&amp;D)</source>
+        <translation>&amp;Date</translation>
+    </message>
+    <message>
+        <source>最高血圧(&amp;S)</source>
+        <translation>&amp;Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧(&amp;I)</source>
+        <translation>D&amp;iastolic</translation>
+    </message>
+    <message>
+        <source>脈拍数(&amp;P)</source>
+        <translation>&amp;Pulse</translation>
+    </message>
+    <message>
+        <source>コメント(&amp;C)</source>
+        <translation>&amp;Comment</translation>
+    </message>
+    <message>
+        <source>氏名(&amp;N)</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>朝の測定</source>
+        <translation>Morning reading</translation>
+    </message>
+    <message>
+        <source>夜の測定</source>
+        <translation>Evening reading</translation>
+    </message>
+    <message>
+        <source>%1を1増やす</source>
+        <translation>Raise %1 by one</translation>
+    </message>
+    <message>
+        <source>%1を1減らす</source>
+        <translation>Lower %1 by one</translation>
+    </message>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -1871,6 +1927,37 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>選んだファイル</source>
         <translation>Chosen file</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1件(%2人)</source>
+        <translation>
+            <numerusform>%1 reading (persons: %2)</numerusform>
+            <numerusform>%1 readings (persons: %2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 の %2</source>
+        <translation>the %2 of %1</translation>
+    </message>
+    <message>
+        <source>%1 の写し</source>
+        <translation>the copy of %1</translation>
+    </message>
+    <message>
+        <source>今の %1を、%2で置き換えます。</source>
+        <translation>This replaces the %1 now in the table with %2.</translation>
+    </message>
+    <message>
+        <source>今のテーブルは先に「復元前」のバックアップとして保存します。</source>
+        <translation>The table as it is now is first saved as a &quot;before restore&quot; backup.</translation>
+    </message>
+    <message>
+        <source>バックアップの一覧</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>置き換える</source>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>

@@ -58,6 +58,7 @@ public:
     void accept() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // The arrow keys move between morning and evening while a time-of-day button has the
     // focus (it takes the focus only from a click: Tab passes it by).
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +71,7 @@ private:
     bool confirmed(const QString& question);
     void createControls();
     void placeControls();
+    void makeRoomForCaptions();
     void setFonts();
     void setTabOrderOfFields();
     void setStartValues();

@@ -89,8 +89,16 @@ private Q_SLOTS:
         const ScopedClock clock(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
         EntryDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ダイアログ"));
-        QCOMPARE(dialog.size(), QSize(227, 356));
+        // Wide enough that each caption, with its mnemonic, stands clear of its field.
+        QCOMPARE(dialog.height(), 356);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        for (const char* row : {"name", "date", "systolic", "diastolic", "pulse", "comment"}) {
+            const auto* caption = child<QLabel>(dialog, (QByteArray(row) + "Label").constData());
+            QVERIFY2(caption->buddy() != nullptr, row);
+            if (caption->buddy()->y() <= caption->y())
+                QVERIFY2(caption->geometry().right() < caption->buddy()->x(), row);
+            QVERIFY2(dialog.rect().contains(caption->buddy()->geometry()), row);
+        }
         const QStringList texts{child<QLabel>(dialog, "nameLabel")->text(),
                                 child<QLabel>(dialog, "dateLabel")->text(),
                                 child<QToolButton>(dialog, "morningButton")->text(),
@@ -101,10 +109,10 @@ private Q_SLOTS:
                                 child<QLabel>(dialog, "commentLabel")->text(),
                                 child<QPushButton>(dialog, "okButton")->text(),
                                 child<QPushButton>(dialog, "cancelButton")->text()};
-        QCOMPARE(texts, (QStringList{QStringLiteral("氏名"), QStringLiteral("年月日"),
+        QCOMPARE(texts, (QStringList{QStringLiteral("氏名(&N)"), QStringLiteral("年月日(&D)"),
                                      QStringLiteral("朝"), QStringLiteral("夜"),
-                                     QStringLiteral("最高血圧"), QStringLiteral("最低血圧"),
-                                     QStringLiteral("脈拍数"), QStringLiteral("コメント"),
+                                     QStringLiteral("最高血圧(&S)"), QStringLiteral("最低血圧(&I)"),
+                                     QStringLiteral("脈拍数(&P)"), QStringLiteral("コメント(&C)"),
                                      QStringLiteral("登録"), QStringLiteral("中止")}));
         QCOMPARE(shownValues(dialog),
                  (QStringList{QString(), QStringLiteral("2024/07/01"), QStringLiteral("朝"),
@@ -127,23 +135,45 @@ private Q_SLOTS:
                  child<QLineEdit>(dialog, "pulseEdit"));
     }
 
-    void tabOrderSkipsTheDisabledNameBox() {
+    // The dialog opens on the first field a user types, its text selected: the systolic
+    // value for a reading of a person shown, the name for a new person. Tab then goes as the
+    // dialog reads, passing the disabled name box by; each label's mnemonic reaches its field.
+    void firstFocusTabOrderAndMnemonics() {
         EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(focusedControl(dialog), QStringLiteral("okButton"));
+        QCOMPARE(focusedControl(dialog), QStringLiteral("systolicEdit"));
+        QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->selectedText(), u"130"_s);
         QStringList order;
         for (int i = 0; i < 8; ++i) {
             order.append(focusedControl(dialog));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{u"okButton"_s, u"cancelButton"_s, u"dateEdit"_s,
-                                     u"systolicEdit"_s, u"diastolicEdit"_s, u"pulseEdit"_s,
-                                     u"commentEdit"_s, u"okButton"_s}));
-        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
-        child<QLineEdit>(dialog, "commentEdit")->setFocus();
-        QTest::keyClick(child<QLineEdit>(dialog, "commentEdit"), Qt::Key_Tab);
+        QCOMPARE(order, (QStringList{u"systolicEdit"_s, u"diastolicEdit"_s, u"pulseEdit"_s,
+                                     u"commentEdit"_s, u"okButton"_s, u"cancelButton"_s,
+                                     u"dateEdit"_s, u"systolicEdit"_s}));
+        const std::pair<Qt::Key, const char*> mnemonics[] = {{Qt::Key_P, "pulseEdit"},
+                                                             {Qt::Key_C, "commentEdit"},
+                                                             {Qt::Key_D, "dateEdit"},
+                                                             {Qt::Key_I, "diastolicEdit"},
+                                                             {Qt::Key_S, "systolicEdit"}};
+        for (const auto& [key, field] : mnemonics) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QCOMPARE(focusedControl(dialog), QString::fromLatin1(field));
+        }
+    }
+
+    void newPersonStartsAtTheName() {
+        EntryDialog dialog;
+        dialog.setNameEditable(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(focusedControl(dialog), QStringLiteral("nameEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("dateEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("cancelButton"));
     }
 
     // Checks stop at the first that fails, show its message and keep the dialog open.

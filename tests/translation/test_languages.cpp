@@ -178,7 +178,9 @@ QList<QWidget*> captionedControls(QWidget& window) {
 QString visibleText(const QWidget& control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         return QString(button->text()).remove(u'&');
-    return qobject_cast<const QLabel*>(&control)->text();
+    // A label with a buddy shows its mnemonic's "&" as an underline.
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    return label->buddy() ? QString(label->text()).remove(u'&') : label->text();
 }
 
 } // namespace
@@ -255,14 +257,14 @@ private Q_SLOTS:
                            u"バージョン情報(&A)..."_s};
         QTest::newRow("entry dialog, English")
             << Language::English << u"entry dialog"_s << kEntryDialogControls
-            << QStringList{u"Reading"_s, u"Name"_s,     u"Date"_s,      u"Morning"_s,
-                           u"Evening"_s, u"Systolic"_s, u"Diastolic"_s, u"Pulse"_s,
-                           u"Comment"_s, u"Save"_s,     u"Cancel"_s};
+            << QStringList{u"Reading"_s,  u"&Name"_s,     u"&Date"_s,      u"Morning"_s,
+                           u"Evening"_s,  u"&Systolic"_s, u"D&iastolic"_s, u"&Pulse"_s,
+                           u"&Comment"_s, u"Save"_s,      u"Cancel"_s};
         QTest::newRow("entry dialog, Japanese")
             << Language::Japanese << u"entry dialog"_s << kEntryDialogControls
-            << QStringList{u"ダイアログ"_s, u"氏名"_s,     u"年月日"_s,   u"朝"_s,
-                           u"夜"_s,         u"最高血圧"_s, u"最低血圧"_s, u"脈拍数"_s,
-                           u"コメント"_s,   u"登録"_s,     u"中止"_s};
+            << QStringList{u"ダイアログ"_s,   u"氏名(&N)"_s,     u"年月日(&D)"_s,   u"朝"_s,
+                           u"夜"_s,           u"最高血圧(&S)"_s, u"最低血圧(&I)"_s, u"脈拍数(&P)"_s,
+                           u"コメント(&C)"_s, u"登録"_s,         u"中止"_s};
         QTest::newRow("About box, English")
             << Language::English << u"About box"_s << kAboutBoxControls
             << QStringList{u"About Tolvi"_s,        u"Tolvi"_s,
