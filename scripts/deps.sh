@@ -5,9 +5,10 @@ TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-d
 # what the package test needs (dpkg-shlibdeps for CPack's dependencies, lintian for Debian's
 # checks of the package), Python, whose csv module reads the spreadsheet export in a test,
 # and the BlueZ double of the monitor import's tests (a private dbus-daemon, Debian's Python
-# with its D-Bus and GLib bindings).
+# with its D-Bus and GLib bindings), and the screen reader's view: the accessibility bus and
+# Debian's pyatspi, on a virtual X screen.
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi at-spi2-core python3-pyatspi xvfb"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"

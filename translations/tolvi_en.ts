@@ -206,6 +206,52 @@
     </message>
 </context>
 <context>
+    <name>ChartTexts</name>
+    <message>
+        <source>血圧グラフ。</source>
+        <translation>Blood pressure chart.</translation>
+    </message>
+    <message>
+        <source>%1さんの血圧。</source>
+        <translation>Blood pressure of %1.</translation>
+    </message>
+    <message>
+        <source>測定はありません。</source>
+        <translation>No readings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 から %2 まで %3 回の測定。</source>
+        <translation>
+            <numerusform> %3 reading from %1 to %2.</numerusform>
+            <numerusform> %3 readings from %1 to %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>最高血圧 %1</source>
+        <translation>systolic %1</translation>
+    </message>
+    <message>
+        <source>最低血圧 %1</source>
+        <translation>diastolic %1</translation>
+    </message>
+    <message>
+        <source>脈拍数 %1</source>
+        <translation>pulse %1</translation>
+    </message>
+    <message>
+        <source>最新は %1、%2。</source>
+        <translation> Newest %1: %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>血圧グラフ</source>
+        <translation>Blood pressure chart</translation>
+    </message>
+</context>
+<context>
     <name>DoctorReport</name>
     <message>
         <source>医師用レポート</source>
@@ -1062,15 +1108,15 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
-        <translation>adding %1's reading of %2</translation>
+        <translation>adding %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の修正</source>
-        <translation>editing %1's reading of %2</translation>
+        <translation>editing %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の削除</source>
-        <translation>deleting %1's reading of %2</translation>
+        <translation>deleting %1&apos;s reading of %2</translation>
     </message>
 </context>
 <context>
@@ -1503,10 +1549,6 @@ Pulse</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>期間</source>
-        <translation>Period</translation>
-    </message>
-    <message>
         <source>〜</source>
         <translation>to</translation>
     </message>
@@ -1531,6 +1573,30 @@ Pulse</translation>
     <message>
         <source>測定値のある最後の%1日(%2)を表示</source>
         <translation>Show the last %1 days with readings (%2)</translation>
+    </message>
+    <message>
+        <source>期間(&amp;T)</source>
+        <translation>Pe&amp;riod</translation>
+    </message>
+    <message>
+        <source>方法(&amp;M)</source>
+        <translation>&amp;Method</translation>
+    </message>
+    <message>
+        <source>期間の最初の日</source>
+        <translation>First day of the period</translation>
+    </message>
+    <message>
+        <source>期間の最後の日</source>
+        <translation>Last day of the period</translation>
+    </message>
+    <message>
+        <source>測定値のある最後の日を表示</source>
+        <translation>Show the last days with readings</translation>
+    </message>
+    <message>
+        <source>数値</source>
+        <translation>Figures</translation>
     </message>
 </context>
 <context>
@@ -1840,6 +1906,20 @@ Otherwise the table opens for reading only.</translation>
     </message>
 </context>
 <context>
+    <name>tolvi::MeasurementGrid</name>
+    <message>
+        <source>測定値の一覧</source>
+        <translation>Readings</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::PersonList</name>
+    <message>
+        <source>名前の一覧</source>
+        <translation>Names</translation>
+    </message>
+</context>
+<context>
     <name>tolvi::PersonNameDialog</name>
     <message>
         <source>名前の変更</source>
@@ -2123,6 +2203,14 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>利用者%1を記録する人:</source>
         <translation>Whose readings are user %1&apos;s:</translation>
+    </message>
+    <message>
+        <source>見つかった血圧計</source>
+        <translation>Monitors found</translation>
+    </message>
+    <message>
+        <source>受け取った測定値</source>
+        <translation>Readings received</translation>
     </message>
 </context>
 <context>

@@ -92,14 +92,25 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     closeButton_ =
         named(buttons->addButton(tr("閉じる"), QDialogButtonBox::RejectRole), "closeButton");
 
+    auto* periodLabel = new QLabel(tr("期間(&T)"), contents_);
+    periodLabel->setBuddy(firstDayEdit_);
+    auto* methodLabel = new QLabel(tr("方法(&M)"), contents_);
+    methodLabel->setBuddy(methodChoice_);
+    // What a screen reader says for each control: the labels beside them name only some.
+    firstDayEdit_->setAccessibleName(tr("期間の最初の日"));
+    lastDayEdit_->setAccessibleName(tr("期間の最後の日"));
+    methodChoice_->view()->setAccessibleName(tr("方法"));
+    latestDaysButton_->setAccessibleName(tr("測定値のある最後の日を表示"));
+    figuresTable_->setAccessibleName(tr("数値"));
+
     auto* periodRow = new QHBoxLayout;
-    periodRow->addWidget(new QLabel(tr("期間"), contents_));
+    periodRow->addWidget(periodLabel);
     periodRow->addWidget(firstDayEdit_);
     periodRow->addWidget(new QLabel(tr("〜"), contents_));
     periodRow->addWidget(lastDayEdit_);
     periodRow->addWidget(defaultPeriodButton_);
     periodRow->addSpacing(24);
-    periodRow->addWidget(new QLabel(tr("方法"), contents_));
+    periodRow->addWidget(methodLabel);
     periodRow->addWidget(methodChoice_);
     periodRow->addStretch();
 
@@ -123,6 +134,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(contents_);
+    scrollArea_->setAccessibleName(windowTitle());
 
     // The smallest window still shows a dozen lines and the period's row; the rest scrolls.
     scrollArea_->setMinimumSize(fontMetrics().averageCharWidth() * 48, fontMetrics().height() * 12);
@@ -314,6 +326,13 @@ void EvaluationWindow::showFigures() {
                                              : u'\n' + column.label);
     }
     figuresTable_->setHorizontalHeaderLabels(headers);
+    // A screen reader hears each column with its measure: 「最高血圧 範囲」, not 「範囲」.
+    for (int column = 0; column < headers.size(); ++column) {
+        const evaluation::FigureColumn& figure = table.columns[column];
+        figuresTable_->horizontalHeaderItem(column)->setData(
+            Qt::AccessibleTextRole,
+            figure.group.isEmpty() ? figure.label : figure.group + u' ' + figure.label);
+    }
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList& cells = table.rows[row];
         for (int column = 0; column < cells.size(); ++column) {

@@ -42,11 +42,14 @@ public:
         for (auto& series : points_.series)
             series.reserve(std::max(rowCount, 0));
         points_.labels.reserve(std::max(rowCount, 0));
+        points_.days.reserve(std::max(rowCount, 0));
+        points_.timesOfDay.reserve(std::max(rowCount, 0));
     }
 
     // A row's readings, its averages and its date. A row without a systolic reading is left
     // out, and so is the point of any other measure left empty.
-    void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText) {
+    void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText,
+             const QString& timeOfDay) {
         if (!readings[0])
             return;
         const double x = points_.count();
@@ -62,6 +65,8 @@ public:
                 QPointF(x, hasAverages ? average.value_or(*value) : *value));
         }
         points_.labels.append(dateLabel(day, dateText, made_));
+        points_.days.append(day.isValid() ? day : QDate::fromString(dateText, kDateFormat));
+        points_.timesOfDay.append(timeOfDay);
     }
 
     ChartPoints take() { return std::move(points_); }
@@ -77,7 +82,8 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
     PointsBuilder points(rowCount);
     for (int row = rowCount; row >= 1; --row) {
         const GridRow shown = readGridRow(cell, row);
-        points.add(shown.readings, shown.averages, shown.shownDay, shown.dateText);
+        points.add(shown.readings, shown.averages, shown.shownDay, shown.dateText,
+                   shown.timeOfDayText);
     }
     return points.take();
 }
@@ -95,7 +101,8 @@ ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
             continue;
         const QDate day = cells.dayAt(gridcol::date, row);
         points.add(readings, averages, day,
-                   day.isValid() ? QString() : cells.cell(gridcol::date, row));
+                   day.isValid() ? QString() : cells.cell(gridcol::date, row),
+                   cells.cell(gridcol::timeOfDay, row));
     }
     return points.take();
 }

@@ -29,6 +29,9 @@ constexpr int kSeriesCount = 6;
 struct ChartPoints {
     std::array<QList<QPointF>, kSeriesCount> series;
     QStringList labels;
+    // Point i's day (invalid where the date cell held no day) and its time-of-day word.
+    QList<QDate> days;
+    QStringList timesOfDay;
 
     int count() const { return static_cast<int>(labels.size()); }
 };

@@ -9,6 +9,7 @@ PersonList::PersonList(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    setAccessibleName(tr("名前の一覧"));
 }
 
 void PersonList::focusInEvent(QFocusEvent* event) {
