@@ -48,6 +48,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
                       "血圧計に記録されている測定値を受け取ります。")));
     scanLayout->itemAt(0)->widget()->setProperty("wordWrap", true);
     monitorList_ = named(new QListWidget, "monitorList");
+    monitorList_->setAccessibleName(tr("見つかった血圧計"));
     scanLayout->addWidget(monitorList_);
     progressLabel_ = named(new QLabel, "progressLabel");
     progressLabel_->setWordWrap(true);
@@ -64,6 +65,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     personForm_ = new QFormLayout;
     previewLayout->addLayout(personForm_);
     previewTable_ = named(new QTableView, "previewTable");
+    previewTable_->setAccessibleName(tr("受け取った測定値"));
     previewTable_->setModel(preview_);
     previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     previewTable_->verticalHeader()->hide();
