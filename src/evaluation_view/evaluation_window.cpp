@@ -5,6 +5,7 @@
 #include "store/measurement_table.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
+#include "ui/screen_fit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -290,8 +291,8 @@ void EvaluationWindow::fitToContents() {
         return;
     }
     const QRect available = shownOn->availableGeometry();
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room = available.size() - frame;
+    // Before the window is first shown its frame is not known yet: a typical one stands in.
+    const QSize room = roomOnScreen(*this);
     // A scroll bar needed in one direction takes room from the other.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wanted.height() > room.height())

@@ -80,7 +80,7 @@ TrendChart::TrendChart(PressureChart* chart, QWidget* parent)
     // The chart's own minimum leaves no room for the plot: the lines, with the axes and the
     // date labels around them, need this much more. The view takes its minimum size from
     // the chart's, so a window never squeezes the chart past its frame.
-    constexpr QSizeF kSmallestPlot(160, 100);
+    constexpr QSizeF kSmallestPlot(160, 70);
     chart_->setMinimumSize(chart_->effectiveSizeHint(Qt::MinimumSize) + kSmallestPlot);
     setMinimumSize(chart_->minimumSize().toSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
     setRenderHint(QPainter::Antialiasing, false);
