@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
+#include "ui/screen_fit.h"
 #include "ui/work_progress.h"
 #include "undo/table_history.h"
 #include "views/measurement_grid.h"
@@ -73,6 +74,8 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , settingsPath_(std::move(settingsPath)) {
     setWindowTitle(tr("カルナリオ(Tolvi)"));
+    // Large text on a small screen: every window of the program stays within the screen.
+    keepWindowsOnScreen(*QCoreApplication::instance());
     setFont(programFont(12));
     setGeometry(192, 119, 696, 480);
 
