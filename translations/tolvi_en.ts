@@ -1803,10 +1803,6 @@ Pulse</translation>
         <translation>A backup cannot be saved now.</translation>
     </message>
     <message>
-        <source>バックアップを保存し、確かめました（%1）。</source>
-        <translation>The backup was saved and checked (%1).</translation>
-    </message>
-    <message>
         <source>復元しました。テーブルの記録は%1件です。復元前のテーブルは「%2」に保存しました。</source>
         <translation>Restored. The table now holds %1 readings. The table as it was before has been saved as &quot;%2&quot;.</translation>
     </message>
@@ -1903,6 +1899,22 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>(前回の終了時)</source>
+        <translation>(when the program last closed)</translation>
+    </message>
+    <message>
+        <source>バックアップを「%1」に保存し、確かめました（%2）。</source>
+        <translation>The backup was saved to &quot;%1&quot; and checked (%2).</translation>
+    </message>
+    <message>
+        <source>医師用レポート</source>
+        <translation>Report for the doctor</translation>
+    </message>
+    <message>
+        <source>医師用レポートを「%1」に保存しました。</source>
+        <translation>The report for the doctor was saved to &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

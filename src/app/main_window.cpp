@@ -511,6 +511,9 @@ void MainWindow::showClock() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window goes at once; the copy at close is written behind it.
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     runHandler([this] { backUpAtClose(); });
     runHandler([this] { saveSettings(); });
     event->accept();

@@ -16,6 +16,7 @@ namespace {
 // are; the application name ("Tolvi") would give ~/.config/Tolvi.
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
+const QString kCloseBackupFailureKey = QStringLiteral("CloseBackupFailure");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
@@ -128,6 +129,20 @@ void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
         return;
     ini.writeString(kSettingsSection, kReferenceLinesKey,
                     shown ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString readCloseBackupFailure(const QString& settingsPath) {
+    return IniFile(settingsPath).readString(kSettingsSection, kCloseBackupFailureKey, QString());
+}
+
+void writeCloseBackupFailure(const QString& settingsPath, const QString& failure) {
+    IniFile ini(settingsPath);
+    if (failure.isEmpty() && ini.readString(kSettingsSection, kCloseBackupFailureKey, {}).isEmpty())
+        return;
+    // One line of the file: a message's own line breaks become spaces.
+    QString line = failure;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    ini.writeString(kSettingsSection, kCloseBackupFailureKey, line);
 }
 
 BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder) {

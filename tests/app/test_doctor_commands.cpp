@@ -174,7 +174,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
              u"グラフに基準線を表示(&L)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
-    QVERIFY(!child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
+    QVERIFY(
+        !child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown());
 }
 
 // Each row changes the readings or the person as a user does, with the evaluation window
@@ -297,7 +298,9 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
     QFETCH(QString, keyAfter);
     Window w(kSettingsAround.arg(u"%1"_s, keyBefore));
     const auto shown = [&w] {
-        return child<tolvi::TrendChart>(*w.mainWindow, "chart")->pressureChart()->referenceLinesShown();
+        return child<tolvi::TrendChart>(*w.mainWindow, "chart")
+            ->pressureChart()
+            ->referenceLinesShown();
     };
     QCOMPARE(w.action("referenceLinesAction").isChecked(), shownAtStart);
     QCOMPARE(shown(), shownAtStart);
@@ -339,9 +342,13 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page() {
     QString offered;
     w.watcher.queue(tolvi::test::chooseFile(pdf, &offered));
 
+    w.watcher.pressOk();
     w.action("saveReportAction").trigger();
 
-    QCOMPARE(w.watcher.seen.size(), 1);
+    // The message after the save says where the file went.
+    QCOMPARE(w.watcher.seen.size(), 2);
+    QCOMPARE(w.watcher.seen[1].text,
+             u"医師用レポートを「%1」に保存しました。"_s.arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(QFileInfo(offered).fileName(), u"医師用レポート_母_20250401.pdf"_s);
     const QString info = tolvi::test::pdfInfo(pdf);
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
