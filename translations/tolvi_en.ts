@@ -601,10 +601,6 @@ of %2 %3 will be deleted.</translation>
         <translation>no %1 readings</translation>
     </message>
     <message>
-        <source>%1の測定は%2日です。%3日以上必要です</source>
-        <translation>%1 readings on %2 days only, at least %3 needed</translation>
-    </message>
-    <message>
         <source>判定できません(%1)</source>
         <translation>cannot be judged (%1)</translation>
     </message>
@@ -612,9 +608,12 @@ of %2 %3 will be deleted.</translation>
         <source>、</source>
         <translation>; </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1/%2日</source>
-        <translation>%1 of %2 days</translation>
+        <translation>
+            <numerusform>%1 of %2 day</numerusform>
+            <numerusform>%1 of %2 days</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1: 測定値なし(%2)</source>
@@ -711,6 +710,13 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1の測定は%2日(%3日以上必要)</source>
+        <translation>
+            <numerusform>%1 readings on %2 day only, at least %3 needed</numerusform>
+            <numerusform>%1 readings on %2 days only, at least %3 needed</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -75,7 +75,8 @@ QString verdictLine(const QString& subject, Verdict verdict, const QString& yes,
 QString unclassifiedReason(const QString& series, const SeriesFigures& figures) {
     if (figures.readings == 0)
         return EvaluationTexts::tr("%1の測定値がありません").arg(series);
-    return EvaluationTexts::tr("%1の測定は%2日です。%3日以上必要です")
+    // One clause of a list joined by 「、」: no sentence of its own inside.
+    return EvaluationTexts::tr("%1の測定は%2日(%3日以上必要)", nullptr, figures.days)
         .arg(series)
         .arg(figures.days)
         .arg(kMinimumDays);
@@ -91,7 +92,8 @@ QString undeterminedText(const Evaluation& evaluation) {
 }
 
 QString summaryLine(const QString& series, const SeriesFigures& figures, int periodDays) {
-    const QString days = EvaluationTexts::tr("%1/%2日").arg(figures.days).arg(periodDays);
+    const QString days =
+        EvaluationTexts::tr("%1/%2日", nullptr, periodDays).arg(figures.days).arg(periodDays);
     if (figures.readings == 0)
         return EvaluationTexts::tr("%1: 測定値なし(%2)").arg(series, days);
     const QString pressure = EvaluationTexts::tr("%1/%2 %3")

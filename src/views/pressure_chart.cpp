@@ -199,6 +199,9 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     setPlotAreaBackgroundVisible(false);
 
     legend()->setVisible(true);
+    // Each entry drawn as its line: the thin line of the readings, the thick one of their
+    // moving average, not the same square for both.
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     legend()->setFont(labelFont());
     legend()->setLabelColor(Qt::black);
 
@@ -362,7 +365,13 @@ QList<QRectF> PressureChart::referenceLabelRects() const {
 }
 
 QList<int> PressureChart::labelledPoints() const {
-    return tolvi::labelledPoints(points_.count(), labelStride_);
+    // A day's morning and evening share a date: it is written once, under the day's first
+    // labelled point, not once for each with nothing to tell them apart.
+    QList<int> shown;
+    for (const int index : tolvi::labelledPoints(points_.count(), labelStride_))
+        if (shown.isEmpty() || points_.labels.at(shown.last()) != points_.labels.at(index))
+            shown.append(index);
+    return shown;
 }
 
 // The value axis fits the shown lines only, as a hidden measure's values would squeeze the
@@ -454,7 +463,7 @@ void PressureChart::updateDateLabels() {
     const QRectF plot = plotArea();
     const int count = points_.count();
     labelStride_ = labelStride(count, plot.width(), labelWidth_);
-    const QList<int> shown = tolvi::labelledPoints(count, labelStride_);
+    const QList<int> shown = labelledPoints();
 
     axisX_->setTickAnchor(shown.isEmpty() ? 0 : shown.first());
     axisX_->setTickInterval(labelStride_);
