@@ -13,6 +13,7 @@
 #include "ui/program_font.h"
 #include "up_down.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -57,6 +58,7 @@ EntryDialog::EntryDialog(QWidget* parent)
     widenSpacedRowToFit({morningButton_, eveningButton_}, nameLabel_->x(),
                         dateEdit_->geometry().right());
     setTabOrderOfFields();
+    baseWidth_ = width();
     connect(okButton_, &QPushButton::clicked, this, &EntryDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     setStartValues();
@@ -205,6 +207,34 @@ void EntryDialog::setTabOrderOfFields() {
                               pulseEdit_, commentEdit_, okButton_,     cancelButton_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+void EntryDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        fitCaption();
+}
+
+// The window manager cuts a caption longer than the title bar (「2027/01... 朝 の修正」): the
+// dialog widens for it, its controls kept centred, and narrows again for a shorter one.
+void EntryDialog::fitCaption() {
+    if (baseWidth_ == 0)
+        return;
+    // The title bar's own font is the window manager's; the program's bold font at its size
+    // stands in, with room for the icon and the buttons beside the caption.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    constexpr int kTitleBarRoom = 110;
+    const int wanted = std::max(
+        baseWidth_, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom);
+    const int shift = (wanted - baseWidth_) / 2 - contentShift_;
+    if (shift != 0) {
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->move(control->x() + shift, control->y());
+        contentShift_ += shift;
+    }
+    if (wanted != width())
+        setFixedSize(wanted, height());
 }
 
 void EntryDialog::showEvent(QShowEvent* event) {

@@ -58,6 +58,7 @@ public:
     void accept() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The arrow keys move between morning and evening while a time-of-day button has the
     // focus (it takes the focus only from a click: Tab passes it by).
@@ -72,11 +73,15 @@ private:
     void createControls();
     void placeControls();
     void makeRoomForCaptions();
+    void fitCaption();
     void setFonts();
     void setTabOrderOfFields();
     void setStartValues();
     void pressTimeOfDay(bool morning);
 
+    // The width the controls need, and how far a long caption has moved them right.
+    int baseWidth_ = 0;
+    int contentShift_ = 0;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QFrame* frame_ = nullptr;

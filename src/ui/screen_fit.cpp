@@ -1,7 +1,10 @@
 #include "screen_fit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -39,6 +42,14 @@ protected:
             auto* window = static_cast<QWidget*>(watched);
             if (isFittedWindow(*window))
                 fitOnScreen(*window);
+        }
+        // A file dialog that closes takes its name completion's popup with it, which would
+        // otherwise stay over the window below.
+        if (event->type() == QEvent::Hide) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+                for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+                    if (completer->popup() != nullptr)
+                        completer->popup()->hide();
         }
         return QObject::eventFilter(watched, event);
     }

@@ -11,7 +11,8 @@ namespace tolvi {
 // window asks for. From this call on, every window the application shows takes at most the
 // room its screen has, with its frame, and lies on that screen: a window whose own size or
 // size hint is larger is shrunk, no smaller than its minimum, as it shows. Layouts that
-// shrink or scroll then keep every control within reach.
+// shrink or scroll then keep every control within reach. A file dialog that closes also
+// closes its name completion's popup.
 void keepWindowsOnScreen(QCoreApplication& app);
 
 // The room a window may take on its screen, less its frame (or, before the window manager

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,28 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
             QCOMPARE(focusedControl(dialog), QString::fromLatin1(field));
         }
+    }
+
+    // A caption longer than the title bar widens the dialog, its controls kept centred; a
+    // short one gives the dialog its own width back.
+    void captionIsNeverCut() {
+        EntryDialog dialog;
+        const int own = dialog.width();
+        const auto frameCentre = [&dialog] {
+            const QRect frame = child<QFrame>(dialog, "frame")->geometry();
+            return frame.left() + frame.width() / 2;
+        };
+        const int centred = frameCentre() - own / 2;
+        const QString caption = u"Edit 2027/01/02 Morning reading of 山田はな子"_s;
+        dialog.setWindowTitle(caption);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 100);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(std::abs(frameCentre() - dialog.width() / 2 - centred) <= 1);
+        dialog.setWindowTitle(u"データ追加"_s);
+        QCOMPARE(dialog.width(), own);
+        QCOMPARE(frameCentre() - own / 2, centred);
     }
 
     void newPersonStartsAtTheName() {
