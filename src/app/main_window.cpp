@@ -10,6 +10,7 @@
 #include "ui/fitted_geometry.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
+#include "ui/pressed_state.h"
 #include "ui/program_font.h"
 #include "ui/screen_fit.h"
 #include "ui/work_progress.h"
@@ -136,6 +137,8 @@ void MainWindow::buildToolBar() {
         timeOfDayFilter_->addButton(b);
     }
     bothTimesButton_->setChecked(true);
+    for (QToolButton* b : {morningOnlyButton_, eveningOnlyButton_, bothTimesButton_})
+        showPressedClearly(*b);
     addPersonButton_ = toolButton(toolBar_, "addPersonButton", tr("名前追加"), 240, 2, 80);
     addReadingButton_ = toolButton(toolBar_, "addReadingButton", tr("データ追加"), 330, 2, 80);
     correctReadingButton_ =
