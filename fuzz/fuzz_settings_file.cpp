@@ -1,6 +1,7 @@
 // Reads the input as a settings file and saves the program's two keys into it. Properties:
 // every line the program does not own stays byte for byte, the keys read back as written,
-// and a second save changes nothing.
+// and a second save changes nothing; a file that is no settings file is never written.
+#include "app/ini_file.h"
 #include "app/settings.h"
 
 #include <QByteArrayList>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -116,6 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeAll(path, input);
 
     readTableSettings(path, QStringLiteral("/opt/tolvi"));
+    // A file that is no settings file (a binary one) is never written.
+    if (!notSettingsFileReason(path).isEmpty()) {
+        try {
+            writeTableSettings(path, kSaved);
+            fail("a file that is no settings file was written", input, readAll(path));
+        } catch (const std::runtime_error&) {
+        }
+        if (readAll(path) != input)
+            fail("a refused file changed", input, readAll(path));
+        return 0;
+    }
     writeTableSettings(path, kSaved);
     const QByteArray saved = readAll(path);
     if (!keepsForeignLines(input, saved))

@@ -1,19 +1,22 @@
 # Debian packages the project needs, and a function that installs the missing ones.
-# Sourced by scripts/run and scripts/test.
+# Sourced by scripts/run, scripts/test, scripts/fuzz and scripts/format.
 TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libsqlite3-dev sqlite3 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n qt6-l10n-tools qt6-tools-dev qt6-connectivity-dev"
 # The test packages include the validators of the desktop entry and the AppStream metadata,
 # what the package test needs (dpkg-shlibdeps for CPack's dependencies, lintian for Debian's
 # checks of the package), Python, whose csv module reads the spreadsheet export in a test,
 # and the BlueZ double of the monitor import's tests (a private dbus-daemon, Debian's Python
-# with its D-Bus and GLib bindings), and the screen reader's view: the accessibility bus and
-# Debian's pyatspi, on a virtual X screen.
+# with its D-Bus and GLib bindings), a private print system for the printing tests (CUPS's
+# scheduler and filters, and the PDF printer's PPD), and the screen reader's view: the
+# accessibility bus and Debian's pyatspi, on a virtual X screen.
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi at-spi2-core python3-pyatspi xvfb"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi cups cups-filters printer-driver-cups-pdf at-spi2-core python3-pyatspi xvfb"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"
 # Only tests/tools/make_spreadsheet_fixtures needs these; the tests read its committed output.
 TOLVI_FIXTURE_PACKAGES="libreoffice-calc-nogui gnumeric python3-pandas sqlite3"
+# The C++ formatter, for scripts/format.
+TOLVI_FORMAT_PACKAGES="clang-format"
 # clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.
 TOLVI_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 

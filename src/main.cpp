@@ -1,9 +1,13 @@
 #include "about/program_picture.h"
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/ini_file.h"
 #include "app/main_window.h"
+#include "app/report_runner.h"
 #include "app/settings.h"
+#include "app/settings_refusal.h"
 #include "app/windows.h"
+#include "editing/clock.h"
 #include "store/file_size_limit.h"
 #include "translation/language.h"
 
@@ -45,6 +49,9 @@ int main(int argc, char** argv) {
     default:
         break;
     }
+    // A report shows no window (nor does its refusal), so it needs no display either.
+    if (commandLine.namesReport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     tolvi::TolviApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));
@@ -56,11 +63,36 @@ int main(int argc, char** argv) {
     }
     // Lives past the windows, so that a failure's box speaks the chosen language too.
     std::optional<tolvi::ProgramTranslations> translations;
+    if (commandLine.parse(QCoreApplication::arguments()) == tolvi::CommandLine::Request::Report) {
+        try {
+            translations.emplace(
+                commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
+            tolvi::writeRequestedReport(
+                commandLine.reportRequest(),
+                tolvi::settingsFilePath(commandLine.settingsArguments(),
+                                        QCoreApplication::applicationFilePath()),
+                tolvi::currentDateTime().date());
+            return 0;
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            return 1;
+        }
+    }
     try {
         translations.emplace(
             commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
-        const QString settingsPath = tolvi::settingsFilePath(
-            commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
+        QString settingsPath = tolvi::settingsFilePath(commandLine.settingsArguments(),
+                                                       QCoreApplication::applicationFilePath());
+        // A file named as the settings file that is none (the table itself, a binary or a
+        // huge file) is never read as one, nor written.
+        if (!commandLine.settingsArguments().isEmpty()) {
+            const QString reason = tolvi::notSettingsFileReason(settingsPath);
+            if (!reason.isEmpty()) {
+                if (!tolvi::askToStartWithUsualSettings(settingsPath, reason))
+                    return 0;
+                settingsPath = tolvi::settingsFilePath({}, QCoreApplication::applicationFilePath());
+            }
+        }
         if (settingsPath == tolvi::userSettingsFilePath())
             tolvi::prepareUserFolders();
         tolvi::Windows windows = tolvi::createWindows(settingsPath);

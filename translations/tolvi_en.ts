@@ -67,6 +67,18 @@
         <source>テーブルそのものからは復元できません。</source>
         <translation>Cannot restore from the table itself.</translation>
     </message>
+    <message>
+        <source>フォルダではなくファイルです。</source>
+        <translation>It is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>フォルダに書き込めません（読み取り専用です）。</source>
+        <translation>The folder cannot be written to (it is read-only).</translation>
+    </message>
+    <message>
+        <source>復元前の写し（%1件）が今のテーブル（%2件）と合いません。</source>
+        <translation>The copy of the table before the restore (%1 readings) does not match the table as it is now (%2 readings).</translation>
+    </message>
 </context>
 <context>
     <name>BloodPressureMonitor</name>
@@ -244,7 +256,7 @@
     </message>
     <message>
         <source>、</source>
-        <translation>, </translation>
+        <translation>; </translation>
     </message>
     <message>
         <source>血圧グラフ</source>
@@ -270,10 +282,6 @@
     <message>
         <source>医師用レポートを印刷できません: 通常使うプリンタが設定されていません</source>
         <translation>Cannot print the report for the doctor: no default printer is set</translation>
-    </message>
-    <message>
-        <source>朝: %1 / 夜: %2</source>
-        <translation>Morning: %1 / Evening: %2</translation>
     </message>
     <message>
         <source>朝</source>
@@ -306,10 +314,6 @@
     <message>
         <source>氏名: %1</source>
         <translation>Name: %1</translation>
-    </message>
-    <message>
-        <source>直近%1日のグラフ(%2)</source>
-        <translation>Chart of the last %1 days (%2)</translation>
     </message>
     <message>
         <source>医師用レポートを描けません: 出力を終えられませんでした</source>
@@ -378,6 +382,74 @@
     <message>
         <source>直近%1日の測定値(網掛けは評価期間)</source>
         <translation>Readings of the last %1 days (shaded: evaluated)</translation>
+    </message>
+    <message>
+        <source>朝(月平均)</source>
+        <translation>Morning (monthly mean)</translation>
+    </message>
+    <message>
+        <source>夜(月平均)</source>
+        <translation>Evening (monthly mean)</translation>
+    </message>
+    <message>
+        <source>服薬の期間</source>
+        <translation>Medicine taken</translation>
+    </message>
+    <message>
+        <source>出来事(番号は下の一覧)</source>
+        <translation>Event (numbers listed below)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>出来事 %1</source>
+        <translation>Events %1</translation>
+    </message>
+    <message>
+        <source>朝: %1</source>
+        <translation>Morning: %1</translation>
+    </message>
+    <message>
+        <source>夜: %1</source>
+        <translation>Evening: %1</translation>
+    </message>
+    <message>
+        <source>※%1</source>
+        <translation>*%1</translation>
+    </message>
+    <message>
+        <source>朝と夜はそれぞれ、この期間のうち測定のある直近%1日(朝 %2、夜 %3)で評価しています。</source>
+        <translation>Mornings and evenings are each evaluated over their own %1 most recent days with a reading in this period (mornings %2, evenings %3).</translation>
+    </message>
+    <message>
+        <source>服薬の変更の前後: %1</source>
+        <translation>Before and after a change of treatment: %1</translation>
+    </message>
+    <message>
+        <source>%1日間のグラフ(%2)</source>
+        <translation>Chart of %1 days (%2)</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(%1〜%2)</source>
+        <translation>The long view: monthly means (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3 %4/%5/%6: %7 のため、評価から除きました(取り消し線)。</source>
+        <translation>%1 %2 %3 %4/%5/%6: left out of the evaluation (struck through): %7.</translation>
+    </message>
+    <message>
+        <source>医師用レポートを描けません: 次のページを始められませんでした</source>
+        <translation>Cannot draw the report for the doctor: the next page could not be started</translation>
+    </message>
+    <message>
+        <source>氏名: %1  評価期間: %2  作成日: %3(%4/%5)</source>
+        <translation>Name: %1  Period: %2  Printed: %3 (%4/%5)</translation>
     </message>
 </context>
 <context>
@@ -513,10 +585,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Days</translation>
     </message>
     <message>
-        <source>回数</source>
-        <translation>Readings</translation>
-    </message>
-    <message>
         <source>最高血圧</source>
         <translation>Systolic</translation>
     </message>
@@ -553,10 +621,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening</translation>
     </message>
     <message>
-        <source>参考値(%1回未満)</source>
-        <translation>reference only, fewer than %1 readings</translation>
-    </message>
-    <message>
         <source>朝夜(初日を除く)</source>
         <translation>Both (without the first day)</translation>
     </message>
@@ -589,14 +653,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Evening mean</translation>
     </message>
     <message>
-        <source>達成</source>
-        <translation>met</translation>
-    </message>
-    <message>
-        <source>未達成</source>
-        <translation>not met</translation>
-    </message>
-    <message>
         <source>%1の測定値がありません</source>
         <translation>no %1 readings</translation>
     </message>
@@ -607,13 +663,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>、</source>
         <translation>; </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1/%2日</source>
-        <translation>
-            <numerusform>%1 of %2 day</numerusform>
-            <numerusform>%1 of %2 days</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1: 測定値なし(%2)</source>
@@ -636,14 +685,6 @@ of %2 %3 will be deleted.</translation>
         <translation>Means are rounded to one decimal before they are classified (134.95 becomes 135.0).</translation>
     </message>
     <message>
-        <source>方法: 欧州高血圧学会(ESH)の方法。直近%1日の初日を除く全測定値(%2回以上)の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。%5</source>
-        <translation>Method: that of the European Society of Hypertension (ESH). The mean of all readings of the last %1 days, the first day left out (at least %2 readings), decides; a mean of %3/%4 mmHg or higher is home hypertension. %5</translation>
-    </message>
-    <message>
-        <source>方法: 日本高血圧学会の高血圧治療ガイドライン(JSH2019/JSH2025)。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。%4/%5mmHg未満は治療中の降圧目標です。%6</source>
-        <translation>Method: the Japanese Society of Hypertension&apos;s guidelines for the management of hypertension (JSH2019/JSH2025). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Below %4/%5 mmHg is the target under treatment. %6</translation>
-    </message>
-    <message>
         <source>この表は、本人が家庭で測定して記録した値をそのまま集計したものです。測定の条件(機器、姿勢、服薬や食事との時間関係)は確かめていません。分類はガイドラインの家庭血圧の基準を機械的に当てはめたもので、診断ではありません。</source>
         <translation>These figures summarise, unaltered, the readings the patient took and recorded at home. The measuring conditions (device, posture, timing against medication and meals) have not been checked. The categories apply the guideline&apos;s home thresholds mechanically; they are not a diagnosis.</translation>
     </message>
@@ -660,10 +701,6 @@ of %2 %3 will be deleted.</translation>
         <translation>%1/%2 mmHg</translation>
     </message>
     <message>
-        <source>判定できません(測定は%1回です。%2回以上必要です)</source>
-        <translation>cannot be judged (%1 readings, at least %2 needed)</translation>
-    </message>
-    <message>
         <source>あり(朝または夜の平均が%1以上)</source>
         <translation>yes (the morning or the evening mean is %1 or higher)</translation>
     </message>
@@ -674,18 +711,6 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>早朝高血圧: あり(朝の平均が%1以上)</source>
         <translation>Morning hypertension: yes (the morning mean is %1 or higher)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差)が大きい: 朝−夜 %1mmHg(%2mmHg以上)</source>
-        <translation>Large morning–evening difference (ME difference): %1 mmHg (%2 mmHg or more)</translation>
-    </message>
-    <message>
-        <source>降圧目標 %1/%2mmHg未満(治療中の場合)</source>
-        <translation>Target below %1/%2 mmHg (under treatment)</translation>
-    </message>
-    <message>
-        <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg %2</source>
-        <translation>Morning–evening difference (ME difference, systolic): %1 mmHg, %2</translation>
     </message>
     <message>
         <source>朝夜差(ME差、最高血圧の朝−夜): %1mmHg</source>
@@ -710,6 +735,186 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
+    </message>
+    <message>
+        <source>%1日間のうち%2日測定</source>
+        <translation>measured on %2 of %1 days</translation>
+    </message>
+    <message>
+        <source>日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)</source>
+        <translation>the Japanese Society of Hypertension&apos;s &quot;高血圧管理・治療ガイドライン2025&quot; (Guidelines for the Management of Hypertension 2025, JSH2025)</translation>
+    </message>
+    <message>
+        <source>方法: 欧州高血圧学会「2023 ESH Guidelines for the management of arterial hypertension」と「2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement」。直近%1日の初日を除く全測定の平均で判定し、%3/%4mmHg以上を家庭高血圧とします。読み取り値(1回ごとの測定値)が%2回以上必要です。血圧計から取り込んだ2回の平均は2回と数え、手で記録した値は1回と数えます。%5</source>
+        <translation>Method: the European Society of Hypertension&apos;s &quot;2023 ESH Guidelines for the management of arterial hypertension&quot; and &quot;2021 European Society of Hypertension practice guidelines for office and out-of-office blood pressure measurement&quot;. The mean of all readings of the last %1 days, the first day left out, decides; a mean of %3/%4 mmHg or higher is home hypertension. At least %2 single readings are needed: a mean of two readings taken from a monitor counts as two, a value typed by hand as one. %5</translation>
+    </message>
+    <message>
+        <source>方法: %7と日本高血圧学会「高血圧治療ガイドライン2019」(JSH2019)の家庭血圧の基準。朝と夜を別々に%1日以上の平均で分類し、%2/%3mmHg以上を家庭高血圧、朝の平均が%2/%3mmHg以上を早朝高血圧とします。治療中の方の降圧目標は朝・夜それぞれ%4/%5mmHg未満です(JSH2025)。%6</source>
+        <translation>Method: the home blood pressure criteria of %7 and of the Japanese Society of Hypertension&apos;s &quot;高血圧治療ガイドライン2019&quot; (Guidelines for the Management of Hypertension 2019, JSH2019). Morning and evening are classified separately by their means over at least %1 days; a mean of %2/%3 mmHg or higher is home hypertension, a morning mean of %2/%3 mmHg or higher morning hypertension. Under treatment the target is below %4/%5 mmHg for the mornings and for the evenings (JSH2025). %6</translation>
+    </message>
+    <message>
+        <source>記録回数</source>
+        <translation>Occasions</translation>
+    </message>
+    <message>
+        <source>読み取り値 %1回</source>
+        <translation>%1 single readings</translation>
+    </message>
+    <message>
+        <source>、参考値(読み取り値%1回未満)</source>
+        <translation>, reference only (fewer than %1 single readings)</translation>
+    </message>
+    <message>
+        <source>%1 達成</source>
+        <translation>%1 met</translation>
+    </message>
+    <message>
+        <source>%1 未達成</source>
+        <translation>%1 not met</translation>
+    </message>
+    <message>
+        <source>%1 判定できません(%2)</source>
+        <translation>%1 cannot be judged (%2)</translation>
+    </message>
+    <message>
+        <source>治療中の降圧目標 %1/%2mmHg未満(JSH2025): %3、%4</source>
+        <translation>Target under treatment, below %1/%2 mmHg (JSH2025): %3, %4</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1(%2〜%3)</source>
+        <translation>%1 (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>%1(%2から)</source>
+        <translation>%1 (since %2)</translation>
+    </message>
+    <message>
+        <source>治療中: %1</source>
+        <translation>Under treatment: %1</translation>
+    </message>
+    <message>
+        <source>参考 </source>
+        <translation>For information: </translation>
+    </message>
+    <message>
+        <source>判定できません(読み取り値は%1回です。%2回以上必要です。記録は%3回分)</source>
+        <translation>cannot be judged (%1 single readings, at least %2 needed; %3 occasions recorded)</translation>
+    </message>
+    <message>
+        <source>%1(%2mmHg以上で大きい)</source>
+        <translation>%1 (large: %2 mmHg or more)</translation>
+    </message>
+    <message>
+        <source>—(0日)</source>
+        <translation>— (0 days)</translation>
+    </message>
+    <message>
+        <source>%1(%2日)</source>
+        <translation>%1 (%2 days)</translation>
+    </message>
+    <message>
+        <source>変更前の%1は%2日</source>
+        <translation>%2 days of %1 before</translation>
+    </message>
+    <message>
+        <source>変更後の期間はまだ始まっていません</source>
+        <translation>the days after have not begun yet</translation>
+    </message>
+    <message>
+        <source>変更後の%1は%2日</source>
+        <translation>%2 days of %1 after</translation>
+    </message>
+    <message>
+        <source>判定できません(%1。%2日以上必要です)</source>
+        <translation>cannot be judged (%1; at least %2 days needed)</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>%1 %2 開始</source>
+        <translation>%1 %2 started</translation>
+    </message>
+    <message>
+        <source>%1 %2 中止</source>
+        <translation>%1 %2 stopped</translation>
+    </message>
+    <message>
+        <source>%1 %2 用量変更(%3 → %4)</source>
+        <translation>%1 %2 dose changed (%3 → %4)</translation>
+    </message>
+    <message>
+        <source>%1 出来事: %2</source>
+        <translation>%1 event: %2</translation>
+    </message>
+    <message>
+        <source>まだありません</source>
+        <translation>none yet</translation>
+    </message>
+    <message>
+        <source>変更前 %1、変更後 %2。変更した日からの%3日間は、薬の効果が現れる(または消える)までの間として除いています。差は変更後−変更前、括弧内は95%信頼区間(Welchの方法)です。</source>
+        <translation>Before %1, after %2. The %3 days from the day of the change are left out while a medicine takes effect (or wears off). The difference is after minus before; in brackets its 95% confidence interval (Welch&apos;s method).</translation>
+    </message>
+    <message>
+        <source>変更前(日数)</source>
+        <translation>Before (days)</translation>
+    </message>
+    <message>
+        <source>変更後(日数)</source>
+        <translation>After (days)</translation>
+    </message>
+    <message>
+        <source>差 mmHg(95%信頼区間)</source>
+        <translation>Difference mmHg (95% confidence interval)</translation>
+    </message>
+    <message>
+        <source>%1 最高血圧</source>
+        <translation>%1 systolic</translation>
+    </message>
+    <message>
+        <source>%1 最低血圧</source>
+        <translation>%1 diastolic</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>朝(mmHg)</source>
+        <translation>Morning (mmHg)</translation>
+    </message>
+    <message>
+        <source>夜(mmHg)</source>
+        <translation>Evening (mmHg)</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Sys</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>%1 %2 が %3〜%4 の範囲外</source>
+        <translation>%1 %2 outside %3 to %4</translation>
+    </message>
+    <message>
+        <source>脈拍数</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 以下</source>
+        <translation>systolic %1 not above diastolic %2</translation>
+    </message>
+    <message>
+        <source>この期間の平均は服薬の変更(%1)の前と後をまたいでいます。変更の前後は別に比べています。</source>
+        <translation>The means of this period run across a change of medicine (%1); before and after are compared separately.</translation>
     </message>
     <message numerus="yes">
         <source>%1の測定は%2日(%3日以上必要)</source>
@@ -950,6 +1155,14 @@ Date: %2
 Morning/evening: %3
 Reason: %4</translation>
     </message>
+    <message>
+        <source>テーブルが壊れているため、書き出せない記録 %1件は書き出しませんでした。</source>
+        <translation>Because the table is damaged, %1 readings that cannot be written were left out:</translation>
+    </message>
+    <message>
+        <source>ほか%1件</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -1056,6 +1269,29 @@ Pulse</translation>
         <source>新しい名前が今の名前と同じです。</source>
         <translation>The new name is the same as the current one.</translation>
     </message>
+    <message>
+        <source>服薬%1件と出来事%2件も削除します。</source>
+        <translation>Their %1 medicines and %2 events are deleted too.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportRunner</name>
+    <message>
+        <source>テーブルのファイル「%1」がありません。</source>
+        <translation>There is no table file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」は、記録を保存しているテーブルのファイルです。レポートの保存先には使えません。</source>
+        <translation>The file &quot;%1&quot; is the table that keeps the readings. The report cannot be saved in its place.</translation>
+    </message>
+    <message>
+        <source>期間の初日 %1 は今日より後です。</source>
+        <translation>The first day of the period, %1, lies after today.</translation>
+    </message>
+    <message>
+        <source>「%1」の記録はテーブルにありません。</source>
+        <translation>The table holds no readings of &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1067,6 +1303,58 @@ Pulse</translation>
     <message>
         <source>フォルダを作れません。</source>
         <translation>Cannot create the folder.</translation>
+    </message>
+    <message>
+        <source>名前からすると、テーブル（またはそのファイル）です。</source>
+        <translation>Its name says it is a table (or one of its files).</translation>
+    </message>
+    <message>
+        <source>SQLite のデータベース（カルナリオのテーブルなど）です。</source>
+        <translation>It is an SQLite database (such as a table of カルナリオ).</translation>
+    </message>
+    <message>
+        <source>フォルダです。</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>1 MB より大きいファイルです。</source>
+        <translation>The file is larger than 1 MB.</translation>
+    </message>
+    <message>
+        <source>文字のファイルではありません（バイナリのファイルです）。</source>
+        <translation>It is not a text file (it is a binary file).</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません。</source>
+        <translation>It is not a settings file.</translation>
+    </message>
+    <message>
+        <source>読み込んだ後にほかのプログラムが書き換えたため、書き込みませんでした。</source>
+        <translation>Another program changed the file after it was read, so it was not written.</translation>
+    </message>
+    <message>
+        <source>設定ファイルではありません: %1</source>
+        <translation>Not a settings file: %1</translation>
+    </message>
+    <message>
+        <source>このファイルには何も書き込みません。最初の引数には設定ファイル（tolvi.ini など）を指定してください。別のテーブルを使うには、設定ファイルの DatabaseName と TableName にその場所を書きます。</source>
+        <translation>Nothing will be written to this file. Give a settings file (such as tolvi.ini) as the first argument. To use another table, write its place as DatabaseName and TableName in a settings file.</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動しますか？</source>
+        <translation>Start with the usual settings?</translation>
+    </message>
+    <message>
+        <source>いつもの設定で起動</source>
+        <translation>Start with the usual settings</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1399,47 @@ Pulse</translation>
     <message>
         <source>やり直し(&amp;R): %1</source>
         <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>%1 の追加</source>
+        <comment>a medicine</comment>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1 の修正</source>
+        <comment>a medicine</comment>
+        <translation>editing %1</translation>
+    </message>
+    <message>
+        <source>%1 の終了</source>
+        <comment>a medicine</comment>
+        <translation>ending %1</translation>
+    </message>
+    <message>
+        <source>%1 の削除</source>
+        <comment>a medicine</comment>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1 の用量の変更</source>
+        <comment>a medicine</comment>
+        <translation>changing the dose of %1</translation>
+    </message>
+    <message>
+        <source>%1 %2「%3」</source>
+        <translation>%1&apos;s event of %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1の追加</source>
+        <translation>adding %1</translation>
+    </message>
+    <message>
+        <source>%1の削除</source>
+        <translation>deleting %1</translation>
+    </message>
+    <message>
+        <source>%1の修正</source>
+        <translation>editing %1</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
@@ -1230,10 +1559,6 @@ Pulse</translation>
     <message>
         <source>ファイルが壊れています。</source>
         <translation>The file is damaged.</translation>
-    </message>
-    <message>
-        <source>ファイルが壊れています。このファイルには何も書き込んでいません。読める%1件の記録だけを表示します。変更は保存できません。</source>
-        <translation>The file is damaged. Nothing has been written to it. Only the %1 records that can be read are shown. Changes cannot be saved.</translation>
     </message>
     <message>
         <source>読み取り用の写しを作れません。</source>
@@ -1369,8 +1694,68 @@ Pulse</translation>
         <translation>The table cannot be checked.</translation>
     </message>
     <message>
+        <source>読める%1件の記録だけを表示します。</source>
+        <translation>Only the %1 records that can be read are shown.</translation>
+    </message>
+    <message>
+        <source>読める%1件を表示します。壊れた行 %2件は除きました。</source>
+        <translation>The %1 readings that can be read are shown. %2 damaged rows were left out.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れています。このファイルには何も書き込んでいません。</source>
+        <translation>The file is damaged. Nothing has been written to it.</translation>
+    </message>
+    <message>
+        <source>変更は保存できません。</source>
+        <translation>Changes cannot be saved.</translation>
+    </message>
+    <message>
         <source>テーブルを新しい形式にできません。</source>
         <translation>The table cannot be brought up to the new format.</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません（フォルダ、パイプ、装置など）。</source>
+        <translation>It is not a regular file (but a folder, a pipe, a device or the like).</translation>
+    </message>
+    <message>
+        <source>データのフォルダが、フォルダではなくファイルです。</source>
+        <translation>The data folder is a file, not a folder.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を読めません。</source>
+        <translation>Cannot read the medicines and events.</translation>
+    </message>
+    <message>
+        <source>服薬と出来事を保存できません。</source>
+        <translation>Cannot save the medicines and events.</translation>
+    </message>
+    <message>
+        <source>氏名がありません。</source>
+        <translation>The name is missing.</translation>
+    </message>
+    <message>
+        <source>薬の名前がありません。</source>
+        <translation>The drug&apos;s name is missing.</translation>
+    </message>
+    <message>
+        <source>終了日が開始日より前です。</source>
+        <translation>The last day is before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容がありません。</source>
+        <translation>The event has no text.</translation>
+    </message>
+    <message>
+        <source>同じ薬を同じ日に始めた記録が既にあります。</source>
+        <translation>The same drug started on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>同じ日に同じ出来事が既にあります。</source>
+        <translation>The same event on the same day is already recorded.</translation>
+    </message>
+    <message>
+        <source>読める記録を写せません。</source>
+        <translation>The readings that can be read cannot be copied.</translation>
     </message>
 </context>
 <context>
@@ -1396,6 +1781,240 @@ Pulse</translation>
         <comment>the grid&apos;s narrow column</comment>
         <extracomment>Glossary: the one place for the short word (&quot;PM&quot;); everywhere else it is &quot;Evening&quot;.</extracomment>
         <translation>PM</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentTexts</name>
+    <message>
+        <source>%1は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step. Undoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1は、元に戻した後に別のところで変更されています。やり直すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1 was changed elsewhere after this step was undone. Redoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 (%3から)</source>
+        <translation>%2 of %1 (from %3)</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 の出来事「%3」</source>
+        <translation>the event &quot;%3&quot; of %1 on %2</translation>
+    </message>
+    <message>
+        <source>用量を変えられません。</source>
+        <translation>Cannot change the dose.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
+    </message>
+</context>
+<context>
+    <name>TreatmentView</name>
+    <message>
+        <source>服薬と出来事</source>
+        <translation>Medicines and events</translation>
+    </message>
+    <message>
+        <source>服薬</source>
+        <translation>Medicines</translation>
+    </message>
+    <message>
+        <source>薬</source>
+        <translation>Drug</translation>
+    </message>
+    <message>
+        <source>用量</source>
+        <translation>Dose</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>薬の追加(&amp;A)...</source>
+        <translation>&amp;Add medicine...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;C)...</source>
+        <translation>&amp;Change...</translation>
+    </message>
+    <message>
+        <source>用量の変更(&amp;D)...</source>
+        <translation>New &amp;dose...</translation>
+    </message>
+    <message>
+        <source>服用の終了(&amp;S)...</source>
+        <translation>&amp;Stop...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)...</source>
+        <translation>&amp;Remove...</translation>
+    </message>
+    <message>
+        <source>出来事</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>年月日</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>What happened</translation>
+    </message>
+    <message>
+        <source>出来事の追加(&amp;E)...</source>
+        <translation>Add &amp;event...</translation>
+    </message>
+    <message>
+        <source>修正(&amp;M)...</source>
+        <translation>Chan&amp;ge...</translation>
+    </message>
+    <message>
+        <source>削除(&amp;X)...</source>
+        <translation>Remo&amp;ve...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>名前が選ばれていません。</source>
+        <translation>No name is chosen.</translation>
+    </message>
+    <message>
+        <source>%1 さんの服薬と出来事</source>
+        <translation>Medicines and events of %1</translation>
+    </message>
+    <message>
+        <source>服薬と出来事 - %1</source>
+        <translation>Medicines and events - %1</translation>
+    </message>
+    <message>
+        <source>薬の追加</source>
+        <translation>Add medicine</translation>
+    </message>
+    <message>
+        <source>服薬の修正</source>
+        <translation>Change medicine</translation>
+    </message>
+    <message>
+        <source>%1 を削除しますか?</source>
+        <translation>Remove %1?</translation>
+    </message>
+    <message>
+        <source>出来事の追加</source>
+        <translation>Add event</translation>
+    </message>
+    <message>
+        <source>出来事の修正</source>
+        <translation>Change event</translation>
+    </message>
+    <message>
+        <source>%1 の出来事「%2」を削除しますか?</source>
+        <translation>Remove the event &quot;%2&quot; of %1?</translation>
+    </message>
+    <message>
+        <source>薬(&amp;N):</source>
+        <translation>Dru&amp;g:</translation>
+    </message>
+    <message>
+        <source>用量(&amp;O):</source>
+        <translation>D&amp;ose:</translation>
+    </message>
+    <message>
+        <source>例: 5mg 朝1回</source>
+        <translation>e.g. 5mg once in the morning</translation>
+    </message>
+    <message>
+        <source>開始日(&amp;S):</source>
+        <translation>&amp;First day:</translation>
+    </message>
+    <message>
+        <source>終了した(&amp;F)</source>
+        <translation>&amp;Stopped</translation>
+    </message>
+    <message>
+        <source>終了日(&amp;L):</source>
+        <translation>&amp;Last day:</translation>
+    </message>
+    <message>
+        <source>服薬の終了</source>
+        <translation>Stop medicine</translation>
+    </message>
+    <message>
+        <source>最後に飲んだ日(&amp;L):</source>
+        <translation>&amp;Last day taken:</translation>
+    </message>
+    <message>
+        <source>用量の変更</source>
+        <translation>New dose</translation>
+    </message>
+    <message>
+        <source>新しい用量(&amp;O):</source>
+        <translation>New d&amp;ose:</translation>
+    </message>
+    <message>
+        <source>新しい用量の開始日(&amp;S):</source>
+        <translation>New dose &amp;starts on:</translation>
+    </message>
+    <message>
+        <source>今の用量はその前の日で終わります。</source>
+        <translation>The present dose ends the day before.</translation>
+    </message>
+    <message>
+        <source>年月日(&amp;D):</source>
+        <translation>&amp;Date:</translation>
+    </message>
+    <message>
+        <source>内容(&amp;C):</source>
+        <translation>&amp;What happened:</translation>
+    </message>
+    <message>
+        <source>例: 受診、減塩を始めた</source>
+        <translation>e.g. saw the doctor, started eating less salt</translation>
+    </message>
+    <message>
+        <source>服用中</source>
+        <translation>still taken</translation>
+    </message>
+    <message>
+        <source>%1 (%2から)</source>
+        <translation>%1 (from %2)</translation>
+    </message>
+    <message>
+        <source>薬の名前を入力してください。</source>
+        <translation>Please type the drug&apos;s name.</translation>
+    </message>
+    <message>
+        <source>終了日を開始日より前にはできません。</source>
+        <translation>The last day cannot be before the first day.</translation>
+    </message>
+    <message>
+        <source>出来事の内容を入力してください。</source>
+        <translation>Please type what happened.</translation>
+    </message>
+    <message>
+        <source>今の用量と違う用量を入力してください。</source>
+        <translation>Please type a dose other than the present one.</translation>
+    </message>
+    <message>
+        <source>新しい用量を始める日は、開始日より後の日にしてください。</source>
+        <translation>The new dose must start after the medicine&apos;s first day.</translation>
+    </message>
+    <message>
+        <source>その日には、この薬はもう終わっています。</source>
+        <translation>The medicine had already ended by that day.</translation>
     </message>
 </context>
 <context>
@@ -1581,6 +2200,18 @@ Pulse</translation>
         <translation>Show the last %1 days with readings (%2)</translation>
     </message>
     <message>
+        <source>服薬の変更の前後</source>
+        <translation>Before and after a change of treatment</translation>
+    </message>
+    <message>
+        <source>長期の推移: 月ごとの平均(直近%1か月)</source>
+        <translation>The long view: monthly means (last %1 months)</translation>
+    </message>
+    <message>
+        <source>服薬と出来事が記録されていないため、比べる変更がありません。</source>
+        <translation>No medicines or events are recorded, so there is no change to compare around.</translation>
+    </message>
+    <message>
         <source>期間(&amp;T)</source>
         <translation>Pe&amp;riod</translation>
     </message>
@@ -1603,6 +2234,10 @@ Pulse</translation>
     <message>
         <source>数値</source>
         <translation>Figures</translation>
+    </message>
+    <message>
+        <source>比べる変更</source>
+        <translation>Change to compare</translation>
     </message>
 </context>
 <context>
@@ -1809,10 +2444,6 @@ Pulse</translation>
         <translation>A backup cannot be saved now.</translation>
     </message>
     <message>
-        <source>復元しました。テーブルの記録は%1件です。復元前のテーブルは「%2」に保存しました。</source>
-        <translation>Restored. The table now holds %1 readings. The table as it was before has been saved as &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>テーブルが壊れています。最新の正常なバックアップ（%1、%2）から復元できます。復元しますか？
 復元しない場合は、読み取り専用で開きます。</source>
         <translation>The table is damaged. It can be restored from the newest sound backup (%1, %2). Restore it?
@@ -1905,6 +2536,22 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
+    </message>
+    <message>
+        <source>服薬と出来事(&amp;T)...</source>
+        <translation>Medicines and even&amp;ts...</translation>
+    </message>
+    <message>
+        <source>グラフに服薬を表示(&amp;K)</source>
+        <translation>Medi&amp;cines in the chart</translation>
+    </message>
+    <message>
+        <source>%1 も書き込みました。</source>
+        <translation>%1 was written too.</translation>
+    </message>
+    <message>
+        <source>復元しました。テーブルの記録は%1件です。復元前のテーブル（%3件）は「%2」に保存しました。</source>
+        <translation>Restored. The table now holds %1 readings. The table as it was before (%3 readings) has been saved as &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>(前回の終了時)</source>

@@ -12,13 +12,30 @@ CommandLine::CommandLine()
                       QStringLiteral("Language of the windows: ja (Japanese) or en (English). "
                                      "Default: the system's language (LANGUAGE, LANG) when the "
                                      "program speaks it, else Japanese."),
-                      QStringLiteral("ja|en")) {
+                      QStringLiteral("ja|en"))
+    , reportOption_(QStringLiteral("report"),
+                    QStringLiteral("Write the doctor's report of the person NAME as PDF to the "
+                                   "file given after the name (tolvi --report NAME FILE.pdf "
+                                   "[settings-file]) and exit, without a window. Default period: "
+                                   "the most recent seven days with a morning reading and seven "
+                                   "with an evening reading within the last 28 days."),
+                    QStringLiteral("NAME"))
+    , fromOption_(QStringLiteral("from"),
+                  QStringLiteral("With --report: the period's first day (YYYY-MM-DD)."),
+                  QStringLiteral("YYYY-MM-DD"))
+    , toOption_(QStringLiteral("to"),
+                QStringLiteral("With --report: the period's last day (YYYY-MM-DD); default: "
+                               "today with --from, else the default period."),
+                QStringLiteral("YYYY-MM-DD")) {
     // Single-dash words are whole options, as Qt's own (-platform, -reverse) are, so that
     // none of them reads as -v or -h.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.setApplicationDescription(
         QStringLiteral("カルナリオ (Tolvi): home blood-pressure readings for a family."));
     parser_.addOption(languageOption_);
+    parser_.addOption(reportOption_);
+    parser_.addOption(fromOption_);
+    parser_.addOption(toOption_);
     parser_.addPositionalArgument(
         QStringLiteral("settings-file"),
         QStringLiteral("Settings file naming the data folder and the table (default: "
@@ -41,7 +58,52 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments) {
                        .arg(parser_.value(languageOption_));
         return Request::Refused;
     }
+    if (parser_.isSet(reportOption_))
+        return parseReport();
+    if (parser_.isSet(fromOption_) || parser_.isSet(toOption_)) {
+        refusal_ = QStringLiteral("--from and --to choose the period of --report.");
+        return Request::Refused;
+    }
     return Request::Run;
+}
+
+CommandLine::Request CommandLine::parseReport() {
+    report_ = {};
+    report_.name = parser_.value(reportOption_);
+    const QStringList positional = parser_.positionalArguments();
+    if (report_.name.isEmpty() || positional.isEmpty()) {
+        refusal_ = QStringLiteral("--report needs a person's name and the PDF file to write: "
+                                  "tolvi --report NAME FILE.pdf [settings-file]");
+        return Request::Refused;
+    }
+    report_.pdfPath = positional.front();
+    for (const auto& [option, day] :
+         {std::pair{&fromOption_, &report_.from}, std::pair{&toOption_, &report_.to}}) {
+        if (!parser_.isSet(*option))
+            continue;
+        const QString text = parser_.value(*option);
+        const QDate parsed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!parsed.isValid() || text.size() != 10) {
+            refusal_ = QStringLiteral("--%1 %2 is not a day: write YYYY-MM-DD.")
+                           .arg(option->names().front(), text);
+            return Request::Refused;
+        }
+        *day = parsed;
+    }
+    if (report_.from && report_.to && *report_.from > *report_.to) {
+        refusal_ = QStringLiteral("--from %1 lies after --to %2.")
+                       .arg(report_.from->toString(Qt::ISODate), report_.to->toString(Qt::ISODate));
+        return Request::Refused;
+    }
+    return Request::Report;
+}
+
+bool CommandLine::namesReport() const {
+    return parser_.isSet(reportOption_) || parser_.isSet(fromOption_) || parser_.isSet(toOption_);
+}
+
+ReportRequest CommandLine::reportRequest() const {
+    return report_;
 }
 
 std::optional<Language> CommandLine::language() const {
@@ -51,7 +113,10 @@ std::optional<Language> CommandLine::language() const {
 }
 
 QStringList CommandLine::settingsArguments() const {
-    return parser_.positionalArguments();
+    QStringList arguments = parser_.positionalArguments();
+    if (parser_.isSet(reportOption_) && !arguments.isEmpty())
+        arguments.removeFirst();
+    return arguments;
 }
 
 QString CommandLine::errorText() const {

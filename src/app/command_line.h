@@ -3,15 +3,26 @@
 #include "translation/language.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tolvi {
 
-// The program's command line: --help, --version, --lang and an optional settings file.
+// What --report asks for: the person, the file to write and, when given, the period.
+struct ReportRequest {
+    QString name;
+    QString pdfPath;
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+};
+
+// The program's command line: --help, --version, --lang, --report and an optional settings
+// file.
 class CommandLine final {
 public:
-    enum class Request { Run, Help, Version, Refused };
+    enum class Request { Run, Help, Version, Report, Refused };
 
     CommandLine();
     Q_DISABLE_COPY_MOVE(CommandLine)
@@ -24,8 +35,14 @@ public:
     // The language asked for with --lang; nothing when the system's language is to be used.
     std::optional<Language> language() const;
 
-    // The arguments that are not options; the first names the settings file.
+    // The arguments that are not options; the first names the settings file. For a report,
+    // the arguments after the report's file.
     QStringList settingsArguments() const;
+    // The report asked for; only for Request::Report.
+    ReportRequest reportRequest() const;
+    // The last command line named --report, --from or --to, refused or not: it needs no
+    // window, so no display either.
+    bool namesReport() const;
     QString errorText() const;
     QString helpText() const;
     // Prints the help for the last request (with Qt's options for --help-all) to standard
@@ -34,11 +51,17 @@ public:
     static QString versionText();
 
 private:
+    Request parseReport();
+
     QCommandLineParser parser_;
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
     QCommandLineOption languageOption_;
+    QCommandLineOption reportOption_;
+    QCommandLineOption fromOption_;
+    QCommandLineOption toOption_;
     QString refusal_;
+    ReportRequest report_;
 };
 
 } // namespace tolvi

@@ -1,11 +1,14 @@
 #include "ini_file.h"
 
 #include "store/saved_file.h"
+#include "store/sqlite_db.h"
+#include "store/store_texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tolvi {
@@ -44,7 +47,54 @@ QString valueOf(const QByteArray& text) {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
+constexpr qint64 kLargestSettingsFile = 1024 * 1024;
+
+// The reason a file named like the table or one of its companions is none, else "".
+QString tableFileName(const QFileInfo& info) {
+    const QString name = info.fileName().toLower();
+    for (const char* end : {".db", ".px", ".tv", ".fam", "-wal", "-shm", "-journal"})
+        if (name.endsWith(QLatin1String(end)))
+            return QCoreApplication::translate(
+                "Settings", "名前からすると、テーブル（またはそのファイル）です。");
+    return {};
+}
+
 } // namespace
+
+QString notSettingsFileReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return tableFileName(info);
+    // Opened by this process's own table: a descriptor of ours would drop its locks.
+    if (sqlite::isOpenInThisProcess(path))
+        return QCoreApplication::translate(
+            "Settings", "SQLite のデータベース（カルナリオのテーブルなど）です。");
+    if (info.isDir())
+        return QCoreApplication::translate("Settings", "フォルダです。");
+    if (!info.isFile())
+        return QCoreApplication::translate("Settings",
+                                           "普通のファイルではありません（パイプ、装置など）。");
+    if (info.size() > kLargestSettingsFile)
+        return QCoreApplication::translate("Settings", "1 MB より大きいファイルです。");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tableFileName(info); // a file that cannot be read is said when it is read
+    const QByteArray start = file.read(64 * 1024);
+    if (start.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return QCoreApplication::translate(
+            "Settings", "SQLite のデータベース（カルナリオのテーブルなど）です。");
+    // Text in any encoding (old settings files are Shift_JIS) holds no control characters
+    // but line ends, tabs and the like.
+    const bool binary = std::any_of(start.begin(), start.end(), [](char c) {
+        const auto b = quint8(c);
+        return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' &&
+               b != 0x1a && b != 0x1b;
+    });
+    if (binary)
+        return QCoreApplication::translate(
+            "Settings", "文字のファイルではありません（バイナリのファイルです）。");
+    return tableFileName(info);
+}
 
 QString readFailureMessage(const QString& path) {
     //: The settings file's path comes first, with no blank after it.
@@ -57,13 +107,18 @@ IniFile::IniFile(QString path)
     QFile file(path_);
     if (!file.exists())
         return;
+    if (sqlite::isOpenInThisProcess(path_))
+        throw std::runtime_error(readFailureMessage(path_).toStdString());
     // A file that is there but cannot be read must not pass for an empty one: its settings
     // would be lost, and a later write would replace it.
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         throw std::runtime_error(readFailureMessage(path_).toStdString());
+    if (file.size() > kLargestSettingsFile)
+        throw std::runtime_error(readFailureMessage(path_).toStdString());
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(readFailureMessage(path_).toStdString());
+    read_ = content.isNull() ? QByteArray("") : content;
     // Some editors begin a UTF-8 file with a byte-order mark; it is kept, but is no part of
     // the first line.
     if (content.startsWith(kByteOrderMark)) {
@@ -155,7 +210,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     save();
 }
 
-void IniFile::save() const {
+void IniFile::save() {
     const auto fail = [this](const QString& why) {
         throw std::runtime_error((path_ + QStringLiteral(": ") + why).toStdString());
     };
@@ -164,6 +219,21 @@ void IniFile::save() const {
     // replacement that the atomic save makes (and root could write it anyway).
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         fail(QStringLiteral("write-protected"));
+    // Only the lines this file changes may change: never a file that is no settings file,
+    // nor one that another program wrote (or put in its place) since it was read.
+    if (const QString why = notSettingsFileReason(path_); !why.isEmpty())
+        fail(sentences(QCoreApplication::translate("Settings", "設定ファイルではありません。"),
+                       why));
+    QByteArray now;
+    if (QFile current(path_); current.open(QIODevice::ReadOnly)) {
+        now = current.readAll();
+        if (now.isNull())
+            now = QByteArray("");
+    }
+    if (now != read_)
+        fail(QCoreApplication::translate("Settings",
+                                         "読み込んだ後にほかのプログラムが書き換えたため、"
+                                         "書き込みませんでした。"));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
@@ -178,6 +248,7 @@ void IniFile::save() const {
         fail(file.errorString());
     if (const QString why = commitWhenOnDisk(file); !why.isEmpty())
         fail(why);
+    read_ = text;
 }
 
 } // namespace tolvi

@@ -3,6 +3,7 @@
 #include "about/about_box.h"
 #include "application.h"
 #include "backup/automatic_backups.h"
+#include "commands/table_commands.h"
 #include "editing/entry_dialog.h"
 #include "settings.h"
 #include "store/table_files.h"
@@ -14,7 +15,6 @@
 #include "ui/program_font.h"
 #include "ui/screen_fit.h"
 #include "ui/work_progress.h"
-#include "undo/table_history.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
 #include "views/trend_chart.h"
@@ -103,7 +103,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     reportDialog_ = named(new QFileDialog(this), "reportDialog");
     backupDialog_ = named(new QFileDialog(this), "backupDialog");
 
-    history_ = std::make_unique<TableHistory>(table_);
+    commands_ = std::make_unique<TableCommands>(table_, notifier_);
     connectHandlers();
     setDataCommandsEnabled(false);
     // The measure toggles start down, captions in their measure's colour.
@@ -235,6 +235,8 @@ void MainWindow::buildMenu() {
     addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     correctReadingAction_ = menuCommand(editMenu_, "correctReadingAction", tr("データ修正(&E)..."));
     deleteReadingAction_ = menuCommand(editMenu_, "deleteReadingAction", tr("データ削除(&D)..."));
+    editMenu_->addSeparator();
+    treatmentAction_ = menuCommand(editMenu_, "treatmentAction", tr("服薬と出来事(&T)..."));
 
     viewMenu_ = named(bar->addMenu(tr("表示(&V)")), "viewMenu");
     evaluationAction_ = menuCommand(viewMenu_, "evaluationAction", tr("家庭血圧の評価(&V)..."));
@@ -261,6 +263,9 @@ void MainWindow::buildMenu() {
     referenceLinesAction_ =
         menuCommand(viewMenu_, "referenceLinesAction", tr("グラフに基準線を表示(&L)"));
     referenceLinesAction_->setCheckable(true);
+    medicineBandsAction_ =
+        menuCommand(viewMenu_, "medicineBandsAction", tr("グラフに服薬を表示(&K)"));
+    medicineBandsAction_->setCheckable(true);
 
     helpMenu_ = named(bar->addMenu(tr("ヘルプ(&H)")), "helpMenu");
     aboutAction_ = menuCommand(helpMenu_, "aboutAction", tr("バージョン情報(&A)..."));
@@ -327,9 +332,12 @@ void MainWindow::connectHandlers() {
     on(redoAction_, &QAction::triggered, [this] { redoStep(); });
     on(renamePersonAction_, &QAction::triggered, [this] { renamePerson(); });
     on(deletePersonAction_, &QAction::triggered, [this] { deletePerson(); });
-    connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] { showHistoryCommands(); });
-    connect(history_.get(), &TableHistory::stepApplied, this,
-            [this](const QString& person) { stepApplied(person); });
+    connect(&commands_->stack(), &QUndoStack::indexChanged, this,
+            [this] { showHistoryCommands(); });
+    // The window's own views follow every change first; windows beside it connect later.
+    connect(&notifier_, &ChangeNotifier::tableChanged, this, [this](const TableChange& change) {
+        runHandler([this, &change] { showChangedReadings(change); });
+    });
     on(importAction_, &QAction::triggered, [this] { importReadings(); });
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
@@ -340,8 +348,11 @@ void MainWindow::connectHandlers() {
     on(saveReportAction_, &QAction::triggered, [this] { saveDoctorReport(); });
     on(printReportAction_, &QAction::triggered, [this] { printDoctorReport(); });
     on(evaluationAction_, &QAction::triggered, [this] { showEvaluation(); });
+    on(treatmentAction_, &QAction::triggered, [this] { showTreatment(); });
     on(referenceLinesAction_, &QAction::triggered,
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
+    on(medicineBandsAction_, &QAction::triggered,
+       [this] { showMedicineBands(medicineBandsAction_->isChecked()); });
     on(quitAction_, &QAction::triggered, [this] { close(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
@@ -383,16 +394,10 @@ void MainWindow::startUp() {
     if (!table_.isChecking())
         QTimer::singleShot(0, this, [this] { runHandler([this] { afterTableVerdict(); }); });
     setUpGridColumns();
-    rebuildPersonList();
-    if (personList_->count() == 0)
-        return;
-    {
-        const QSignalBlocker blocker(personList_);
-        personList_->setCurrentRow(0);
-    }
-    currentName_ = personList_->item(0)->text();
-    refreshGrid();
-    setDataCommandsEnabled(true);
+    // The first look at the readings is shown as every change to the table is: the first
+    // person chosen. An empty table leaves the views as they were set up.
+    if (!table_.distinctNames().isEmpty())
+        notifier_.notify({QStringList(), QString(), true});
 }
 
 void MainWindow::loadSettings() {
@@ -401,6 +406,7 @@ void MainWindow::loadSettings() {
     table_.setDatabaseName(settings.databaseName);
     table_.setTableName(settings.tableName);
     showReferenceLines(readReferenceLinesShown(settingsPath_));
+    medicineBandsAction_->setChecked(readMedicineBandsShown(settingsPath_));
     setUpBackups();
     settingsLoaded_ = true;
     setWindowTitle(windowTitle() + QLatin1Char('[') + table_.databaseName() + QLatin1Char(']'));
@@ -418,6 +424,7 @@ void MainWindow::saveSettings() {
     try {
         writeTableSettings(settingsPath_, {table_.databaseName(), table_.tableName()});
         writeReferenceLinesShown(settingsPath_, referenceLinesAction_->isChecked());
+        writeMedicineBandsShown(settingsPath_, medicineBandsAction_->isChecked());
     } catch (const std::exception&) {
         showMessageBox(this, productName(), failure);
     }
@@ -484,9 +491,7 @@ void MainWindow::takeCheckVerdict() {
     afterTableVerdict();
     if (table_.isReadOnly()) {
         // The damaged table was opened afresh for reading: show what it holds now.
-        rebuildPersonList();
-        reselectCurrentPerson(true);
-        refreshGrid();
+        notifier_.notify({QStringList(), QString(), true});
     }
     setDataCommandsEnabled(dataCommandsEnabled_);
 }

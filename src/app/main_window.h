@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bluetooth/occasion_store.h"
+#include "commands/change_notifier.h"
 #include "store/measurement_table.h"
 #include "views/grid_fill.h"
 #include "views/grid_row.h"
@@ -30,14 +30,15 @@ struct DoctorReport;
 
 class AboutBox;
 class AutomaticBackups;
-class TableHistory;
-struct TableStepRecord;
+class Command;
+class TableCommands;
 class WorkProgress;
 class EntryDialog;
 class EvaluationWindow;
 class MeasurementGrid;
 class PersonList;
 class TrendChart;
+class TreatmentDialog;
 
 // The main window: tool bar, person list, grid, chart and status clock over the
 // measurement table. Its construction runs the whole start-up (startUp()).
@@ -61,6 +62,10 @@ public:
 
     MeasurementTable& table() { return table_; }
     const MeasurementTable& table() const { return table_; }
+    // Every change to the table is made, undone and redone through these, and told through
+    // the notifier, which the views follow.
+    TableCommands& commands() { return *commands_; }
+    ChangeNotifier& notifier() { return notifier_; }
 
     // The person whose readings are shown; empty when none.
     const QString& currentName() const { return currentName_; }
@@ -68,12 +73,6 @@ public:
     // The number of readings in a moving average.
     int averageWindow() const { return averageWindow_; }
 
-Q_SIGNALS:
-    // The person's readings were shown afresh, after a change to them or when the person was
-    // chosen; windows beside the main window follow it.
-    void readingsChanged(const QString& name);
-
-public:
     // Start-up and settings.
     void loadSettings();
     void saveSettings();
@@ -125,27 +124,25 @@ private:
     // Enter and Delete on a grid row: correct it, delete it.
     void onGridKey(int key);
 
-    // The history of changes: undo, redo, and the record of each command's step.
+    // The history of changes: undo, redo, and running a command as one step, each with a
+    // progress dialog when it is large.
     void undoStep();
     void redoStep();
-    void recordStep(TableStepRecord step);
+    void runStep(std::unique_ptr<Command> command);
     void showHistoryCommands();
-    // After a step was undone or redone: the person to show (empty: the current one).
-    void stepApplied(const QString& person);
-    // Shows the lists, grid and chart afresh after a change that may have added or removed
-    // persons, keeping the current person when they still have readings.
-    void showChangedReadings();
+    // Follows every change to the table: the list rebuilt, the current person (or the one
+    // the change names) selected again when they still have readings, the grid refilled
+    // with its averages, then the chart.
+    void showChangedReadings(const TableChange& change);
+    // The grid and the windows beside it after another person or filter was chosen.
+    void showChosenReadings();
 
     // The person commands: rename (a rename onto an existing person merges them) and delete.
     void renamePerson();
     void deletePerson();
-    // Makes the step's changes in one transaction, with a progress dialog when they are many,
-    // and records it.
-    void makeStep(TableStepRecord step);
 
     void importReadings();
     void importFromMonitor();
-    void monitorReadingsStored(const bluetooth::StoredOccasions& stored);
     void exportReadings();
     // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
     void exportForSpreadsheets();
@@ -170,14 +167,18 @@ private:
     void showReferenceLines(bool shown);
     void saveDoctorReport();
     void printDoctorReport();
+    // The current person's medicines and events, in a window beside this one.
+    void showTreatment();
+    // The medicine periods as bands on the chart, and the chart's medicines afresh.
+    void showMedicineBands(bool shown);
+    void updateMedicineBands();
     // The current person's report over the period and method the evaluation window shows
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
 
-    // Both add commands: runs the entry dialog and stores its reading, then runs afterPost.
-    // A failure is reported; a day and time of day already taken opens the dialog again
-    // with what was typed.
-    void addDialogReadings(const std::function<void()>& afterPost);
+    // Both add commands: runs the entry dialog and adds its reading. A failure is reported;
+    // a day and time of day already taken opens the dialog again with what was typed.
+    void addDialogReadings();
 
     QString settingsPath_;
     bool settingsLoaded_ = false;
@@ -192,9 +193,10 @@ private:
     bool reportingCheck_ = false;
     bool verdictWaiting_ = false;
     MeasurementTable table_;
+    ChangeNotifier notifier_;
+    std::unique_ptr<TableCommands> commands_;
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
-    std::unique_ptr<TableHistory> history_;
     bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;
@@ -244,6 +246,7 @@ private:
     QAction* redoAction_ = nullptr;
     QAction* renamePersonAction_ = nullptr;
     QAction* deletePersonAction_ = nullptr;
+    QAction* treatmentAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* morningOnlyAction_ = nullptr;
     QAction* eveningOnlyAction_ = nullptr;
@@ -253,6 +256,7 @@ private:
     QAction* pulseAction_ = nullptr;
     QAction* evaluationAction_ = nullptr;
     QAction* referenceLinesAction_ = nullptr;
+    QAction* medicineBandsAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 
@@ -264,6 +268,7 @@ private:
     QFileDialog* backupDialog_ = nullptr;
     // Made on first use; a child of this window.
     EvaluationWindow* evaluationWindow_ = nullptr;
+    TreatmentDialog* treatmentDialog_ = nullptr;
 
     EntryDialog* entryDialog_ = nullptr;
     AboutBox* aboutBox_ = nullptr;

@@ -1,22 +1,18 @@
 // MainWindow's backups: the automatic copies, saving one now and restoring from one.
 #include "backup/automatic_backups.h"
-#include "backup/checked_copy.h"
 #include "backup/copy_names.h"
-#include "backup/restore.h"
 #include "backup_view/restore_dialog.h"
+#include "commands/restore_command.h"
 #include "main_window.h"
 #include "settings.h"
 #include "store/store_error.h"
 #include "store/table_files.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
-#include "undo/table_history.h"
-#include "views/person_list.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,8 +103,7 @@ void MainWindow::saveBackup() {
             throw StoreError((table_.filePath() + QStringLiteral(": ") +
                               tr("今はバックアップを保存できません。"))
                                  .toStdString());
-        const CopyCounts counts =
-            writeCheckedCopy(table_.connectionForBackup(), table_.filePath(), target);
+        const CopyCounts counts = table_.copyTo(target);
         showMessageBox(this, backupCaption(),
                        tr("バックアップを「%1」に保存し、確かめました（%2）。")
                            .arg(QDir::toNativeSeparators(target), copyCountsText(counts)));
@@ -132,37 +127,25 @@ void MainWindow::restoreFromBackup() {
 void MainWindow::restoreTableFrom(const QString& copyPath) {
     backups_->wait();
     try {
-        const Restored restored = restoreTable(table_, copyPath, backups_->folder());
-        backups_->noteContentsReplaced();
-        // The steps made before describe a table that is no longer there; the restore's
-        // safety copy is the way back now.
-        history_->clear();
-        showHistoryCommands();
+        const Restored restored = restoreFromCopy(*commands_, copyPath, *backups_);
         showMessageBox(this, restoreCaption(),
                        tr("復元しました。テーブルの記録は%1件です。"
-                          "復元前のテーブルは「%2」に保存しました。")
+                          "復元前のテーブル（%3件）は「%2」に保存しました。")
                            .arg(QLocale().toString(restored.readings))
-                           .arg(QDir::toNativeSeparators(restored.safetyCopy)));
+                           .arg(QDir::toNativeSeparators(restored.safetyCopy))
+                           .arg(QLocale().toString(restored.safetyCopyReadings)));
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }
-    rebuildPersonList();
-    if (currentName_.isEmpty() && personList_->count() > 0)
-        currentName_ = personList_->item(0)->text();
-    reselectCurrentPerson(true);
-    if (!currentName_.isEmpty())
-        setDataCommandsEnabled(true);
-    refreshGrid();
 }
 
 void MainWindow::offerNewestGoodCopy() {
     for (const BackupFolder::Copy& copy : backups_->folder().copies()) {
-        CopyCounts counts;
-        try {
-            counts = readCopy(copy.path, true);
-        } catch (const StoreError&) {
-            continue; // not a good copy; an older one may be
-        }
+        // Only a copy the program would open; an older one may be.
+        const TableFileCheck checked = checkTableFile(copy.path);
+        if (!checked.fault.isEmpty())
+            continue;
+        const CopyCounts& counts = checked.counts;
         QMessageBox box(QMessageBox::NoIcon, productName(),
                         tr("テーブルが壊れています。最新の正常なバックアップ（%1、%2）から"
                            "復元できます。復元しますか？\n"

@@ -22,6 +22,7 @@ const QString kPrintJobName = QStringLiteral("Chart1");
 void MainWindow::rebuildChart() {
     chart_->setPerson(currentName_);
     chart_->setPoints(chartPointsFromCells(grid_->gridModel()->cells(), grid_->rowCount() - 1));
+    updateMedicineBands();
 }
 
 void MainWindow::showMeasure(Measure measure, bool shown) {

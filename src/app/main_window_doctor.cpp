@@ -8,6 +8,7 @@
 #include "report/report_output.h"
 #include "report/report_page.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
@@ -60,9 +61,9 @@ QString suggestedReportName(const QString& name, const QDate& day) {
 void MainWindow::showEvaluation() {
     if (!evaluationWindow_) {
         evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
-        connect(this, &MainWindow::readingsChanged, evaluationWindow_, [this](const QString& name) {
-            runHandler([this, name] { evaluationWindow_->follow(name); });
-        });
+        // After the main window's own views: the person shown is settled by then.
+        connect(&notifier_, &ChangeNotifier::tableChanged, evaluationWindow_,
+                [this] { runHandler([this] { evaluationWindow_->follow(currentName_); }); });
     }
     // Chosen again while open on the person: the period the user set stays.
     if (evaluationWindow_->isVisible() && evaluationWindow_->person() == currentName_) {
@@ -82,13 +83,16 @@ report::DoctorReport MainWindow::currentDoctorReport() const {
     const QDate printedOn = today();
     if (evaluationWindow_ && evaluationWindow_->isVisible() &&
         evaluationWindow_->person() == currentName_)
-        return report::makeDoctorReport(evaluationWindow_->readings(), currentName_,
-                                        evaluationWindow_->period(), evaluationWindow_->method(),
-                                        printedOn);
+        return report::makeDoctorReport(
+            evaluationWindow_->readings(), currentName_, evaluationWindow_->periods(),
+            evaluationWindow_->method(), printedOn,
+            {evaluationWindow_->medicines(), evaluationWindow_->events(),
+             evaluationWindow_->chosenChange()});
     const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
-    return report::makeDoctorReport(readings, currentName_,
-                                    evaluation::defaultPeriod(readings, printedOn),
-                                    evaluation::Method::Japanese, printedOn);
+    return report::makeDoctorReport(
+        readings, currentName_, evaluation::defaultPeriods(readings, printedOn),
+        evaluation::Method::Japanese, printedOn,
+        {medicationsOf(table_, currentName_), eventsOf(table_, currentName_), std::nullopt});
 }
 
 void MainWindow::saveDoctorReport() {

@@ -1,4 +1,5 @@
 // MainWindow's commands that add, correct and delete readings.
+#include "commands/reading_commands.h"
 #include "editing/clock.h"
 #include "editing/entry_dialog.h"
 #include "editing/reading_entry.h"
@@ -6,8 +7,6 @@
 #include "store/store_error.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
-#include "undo/step_texts.h"
-#include "undo/table_history.h"
 #include "views/grid_layout.h"
 #include "views/grid_row.h"
 #include "views/measurement_grid.h"
@@ -17,7 +16,7 @@
 
 namespace tolvi {
 
-void MainWindow::addDialogReadings(const std::function<void()>& afterPost) {
+void MainWindow::addDialogReadings() {
     // A reading whose day and time of day are taken is not thrown away: the message names
     // them and the dialog opens again with every value typed, to change the day or the
     // time of day.
@@ -26,13 +25,8 @@ void MainWindow::addDialogReadings(const std::function<void()>& afterPost) {
         bool again = false;
         const Measurement entry = entryDialog_->entry();
         try {
-            currentName_ = entry.name;
-            table_.insert(entry);
-            recordStep({additionStepText(entry.key()),
-                        {readingChange(std::nullopt, nullableReading(entry))},
-                        entry.name,
-                        QString()});
-            afterPost();
+            // The views then show the reading's person.
+            tolvi::addReading(*commands_, entry);
             return;
         } catch (const DuplicateKeyError&) {
             failure = duplicateReadingMessage(entry.date, entry.timeOfDay);
@@ -50,7 +44,7 @@ void MainWindow::addReading() {
     EntryDialog& dialog = *entryDialog_;
     dialog.setWindowTitle(tr("データ追加"));
     dialog.presetNewReading(currentName_, currentDateTime());
-    addDialogReadings([this] { refreshGrid(); });
+    addDialogReadings();
 }
 
 void MainWindow::addPerson() {
@@ -59,11 +53,7 @@ void MainWindow::addPerson() {
     const auto lockName = qScopeGuard([&dialog] { dialog.setNameEditable(false); });
     dialog.setWindowTitle(tr("新しい名前を追加"));
     dialog.presetNewReading(QString(), currentDateTime());
-    addDialogReadings([this] {
-        rebuildPersonList();
-        reselectCurrentPerson(false);
-        refreshGrid();
-    });
+    addDialogReadings();
 }
 
 void MainWindow::correctReading() {
@@ -87,24 +77,13 @@ void MainWindow::correctReading() {
     try {
         // A failure other than a vanished reading goes on to the exception box; the
         // reading keeps its stored values.
-        const std::optional<NullableMeasurement> before = table_.storedReading(entry.key());
-        table_.update(entry.key(), entry);
-        if (before)
-            recordStep({correctionStepText(entry.key()),
-                        {readingChange(before, nullableReading(entry))},
-                        currentName_,
-                        currentName_});
+        tolvi::correctReading(*commands_, entry);
     } catch (const ReadingMissingError&) {
         // Gone since the grid was filled (a second copy of the program on the same folder):
-        // say so, and show what the table holds now, as a deletion does.
+        // the views show what the table holds now, as after a deletion; say so.
         showMessageBox(this, errorCaption(),
                        vanishedReadingMessage(row.dateText, row.timeOfDayText));
-        rebuildPersonList();
-        reselectCurrentPerson(true);
-        refreshGrid();
-        return;
     }
-    refreshGrid();
 }
 
 void MainWindow::correctDoubleClickedReading() {
@@ -119,16 +98,7 @@ void MainWindow::deleteReading() {
                        deletionPrompt(currentName_, row.dateText, row.timeOfDayText),
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    const ReadingKey key{currentName_, row.day(), row.timeOfDay()};
-    const std::optional<NullableMeasurement> before = table_.storedReading(key);
-    if (table_.remove(key) && before)
-        recordStep({deletionStepText(key),
-                    {readingChange(before, std::nullopt)},
-                    QString(),
-                    currentName_});
-    rebuildPersonList();
-    reselectCurrentPerson(true);
-    refreshGrid();
+    tolvi::deleteReading(*commands_, {currentName_, row.day(), row.timeOfDay()});
 }
 
 void MainWindow::onGridKey(int key) {

@@ -1,15 +1,15 @@
 // MainWindow's export and import commands.
+#include "commands/import_commands.h"
 #include "exchange/csv_export.h"
-#include "exchange/csv_import.h"
 #include "exchange/exchange_error.h"
+#include "exchange/treatment_export.h"
 #include "main_window.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/work_progress.h"
-#include "undo/step_texts.h"
-#include "undo/table_history.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,17 +75,22 @@ bool askUndoCancelledImport(QWidget* parent, const ImportCounts& counts) {
     return box.clickedButton() == undo;
 }
 
-using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&);
+using ExportFunction = qint64 (*)(MeasurementTable&, const QString&, const ProgressHandler&,
+                                  QStringList*);
+// Writes what goes beside the readings' file; the paths it wrote.
+using BesideFunction = QStringList (*)(const MeasurementTable&, const QString&);
 
-// Asks for the file and writes every reading into it with `write`, with its progress and
-// its closing box.
-void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
-                ExportFunction write) {
+// Asks for the file and writes every reading into it with `write`, then what `beside`
+// writes next to it, with its progress and its closing box.
+void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog, ExportFunction write,
+                BesideFunction beside = nullptr) {
     prepareSaveDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString caption = MainWindow::tr("エクスポート");
     qint64 count = 0;
+    QStringList unwritten;
+    QStringList besideFiles;
     try {
         WorkProgress progress(
             parent, caption,
@@ -94,7 +99,9 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
                     .arg(QLocale().toString(total), QLocale().toString(done));
             },
             true);
-        count = write(table, chosenFile(dialog), progress.handler());
+        count = write(table, chosenFile(dialog), progress.handler(), &unwritten);
+        if (beside != nullptr)
+            besideFiles = beside(table, chosenFile(dialog));
     } catch (const WorkCancelled&) {
         showMessageBox(
             parent, caption,
@@ -104,7 +111,10 @@ void exportWith(QWidget* parent, MeasurementTable& table, QFileDialog& dialog,
         showMessageBox(parent, errorCaption(), QString::fromUtf8(e.what()));
         return;
     }
-    showMessageBox(parent, caption, exportedMessage(count));
+    QString message = exportedMessage(count, unwritten);
+    for (const QString& file : besideFiles)
+        message += u'\n' + MainWindow::tr("%1 も書き込みました。").arg(QFileInfo(file).fileName());
+    showMessageBox(parent, caption, message);
 }
 
 } // namespace
@@ -114,52 +124,39 @@ void MainWindow::exportReadings() {
 }
 
 void MainWindow::exportForSpreadsheets() {
-    exportWith(this, table_, *spreadsheetExportDialog_, exportTableForSpreadsheets);
+    exportWith(this, table_, *spreadsheetExportDialog_, exportTableForSpreadsheets,
+               exportTreatmentForSpreadsheets);
 }
 
 void MainWindow::importReadings() {
     prepareOpenDialog(*importDialog_);
-    if (importDialog_->exec() == QDialog::Accepted) {
-        // What was stored is one step of the history, also when the import stopped early.
-        std::vector<NullableMeasurement> stored;
-        const auto recordImport = [this, &stored] {
-            std::vector<ReadingChange> changes;
-            changes.reserve(stored.size());
-            for (NullableMeasurement& reading : stored)
-                changes.push_back(readingChange(std::nullopt, std::move(reading)));
-            recordStep({importStepText(qint64(changes.size())), std::move(changes), {}, {}});
-        };
-        try {
-            ImportCounts counts;
-            {
-                WorkProgress progress(
-                    this, tr("インポート"),
-                    [](qint64 done, qint64 total) {
-                        return tr("約%1行のうち%2行を読み込みました。")
-                            .arg(QLocale().toString(total), QLocale().toString(done));
-                    },
-                    true);
-                counts = importFile(
-                    table_, chosenFile(*importDialog_),
-                    [this](const CsvRefusal& refusal) { return showRefusal(this, refusal); },
-                    progress.handler(), &stored);
-            }
-            recordImport();
-            if (!counts.cancelled || counts.stored == 0)
-                showMessageBox(this, tr("インポート"), importedMessage(counts));
-            else if (askUndoCancelledImport(this, counts)) {
-                undoStep(); // which shows the readings afresh
-                return;
-            }
-        } catch (const ExchangeError& e) {
-            // Lines stored before a failure stay stored, so the views follow below.
-            recordImport();
-            showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
-        }
+    if (importDialog_->exec() != QDialog::Accepted) {
+        importNothing(*commands_);
+        return;
     }
-    rebuildPersonList();
-    reselectCurrentPerson(false);
-    refreshGrid();
+    // What was stored is one step of the history, also when the import stopped early.
+    try {
+        ImportCounts counts;
+        {
+            WorkProgress progress(
+                this, tr("インポート"),
+                [](qint64 done, qint64 total) {
+                    return tr("約%1行のうち%2行を読み込みました。")
+                        .arg(QLocale().toString(total), QLocale().toString(done));
+                },
+                true);
+            counts = tolvi::importReadings(
+                *commands_, chosenFile(*importDialog_),
+                [this](const CsvRefusal& refusal) { return showRefusal(this, refusal); },
+                progress.handler());
+        }
+        if (!counts.cancelled || counts.stored == 0)
+            showMessageBox(this, tr("インポート"), importedMessage(counts));
+        else if (askUndoCancelledImport(this, counts))
+            undoStep();
+    } catch (const ExchangeError& e) {
+        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace tolvi

@@ -1,8 +1,8 @@
-// MainWindow's history of changes: undo, redo and the record of each command's step.
+// MainWindow's history of changes: undo, redo and running a command as one step.
+#include "commands/table_commands.h"
 #include "main_window.h"
 #include "ui/work_progress.h"
 #include "undo/step_texts.h"
-#include "undo/table_history.h"
 
 #include <QAction>
 #include <QLocale>
@@ -34,39 +34,26 @@ void withProgress(QWidget* window, const QString& title, qsizetype slots,
 
 } // namespace
 
-void MainWindow::recordStep(TableStepRecord step) {
-    history_->record(std::move(step));
-}
-
-void MainWindow::makeStep(TableStepRecord step) {
-    withProgress(this, step.text, static_cast<qsizetype>(step.changes.size()),
-                 [&](const ProgressHandler& progress) {
-                     applyChanges(table_, step.changes, ChangeDirection::Forward, progress);
-                 });
-    if (!step.shownAfterRedo.isEmpty())
-        currentName_ = step.shownAfterRedo;
-    recordStep(std::move(step));
-    showChangedReadings();
+void MainWindow::runStep(std::unique_ptr<Command> command) {
+    const QString text = command->text();
+    const qsizetype size = command->size();
+    withProgress(this, text, size, [&](const ProgressHandler& progress) {
+        commands_->run(std::move(command), progress);
+    });
 }
 
 void MainWindow::undoStep() {
-    withProgress(this, history_->stack().undoText(), history_->undoSize(),
-                 [this](const ProgressHandler& progress) { history_->undo(progress); });
+    withProgress(this, commands_->stack().undoText(), commands_->undoSize(),
+                 [this](const ProgressHandler& progress) { commands_->undo(progress); });
 }
 
 void MainWindow::redoStep() {
-    withProgress(this, history_->stack().redoText(), history_->redoSize(),
-                 [this](const ProgressHandler& progress) { history_->redo(progress); });
-}
-
-void MainWindow::stepApplied(const QString& person) {
-    if (!person.isEmpty())
-        currentName_ = person;
-    showChangedReadings();
+    withProgress(this, commands_->stack().redoText(), commands_->redoSize(),
+                 [this](const ProgressHandler& progress) { commands_->redo(progress); });
 }
 
 void MainWindow::showHistoryCommands() {
-    const QUndoStack& stack = history_->stack();
+    const QUndoStack& stack = commands_->stack();
     // Nothing that writes comes on before the table has passed its check.
     const bool canWrite = !table_.isChecking();
     undoAction_->setText(undoCommandText(stack.canUndo() ? stack.undoText() : QString()));

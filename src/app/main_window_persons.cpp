@@ -1,12 +1,11 @@
 // MainWindow's person commands: rename (onto an existing person: merge) and delete.
+#include "commands/reading_commands.h"
+#include "commands/treatment_commands.h"
 #include "editing/person_name_dialog.h"
 #include "editing/person_texts.h"
 #include "main_window.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
-#include "undo/person_changes.h"
-#include "undo/step_texts.h"
-#include "undo/table_history.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,20 +66,25 @@ void MainWindow::renamePerson() {
             return;
         keeps = *chosen;
     }
-    makeStep({renameStepText(from, to), renameChanges(table_, from, to, keeps), to, from});
+    runStep(renameCommand(table_, from, to, keeps));
 }
 
 void MainWindow::deletePerson() {
     if (currentName_.isEmpty())
         return;
     const QString name = currentName_;
-    std::vector<ReadingChange> changes = personDeletionChanges(table_, name);
-    const auto count = static_cast<qint64>(changes.size());
-    if (showMessageBox(this, deleteCaption(), personDeletionPrompt(name, count),
-                       QMessageBox::Ok | QMessageBox::Cancel,
+    std::unique_ptr<ReadingsCommand> command = personDeletionCommand(table_, name);
+    QString prompt = personDeletionPrompt(name, command->size());
+    if (const auto* person = dynamic_cast<const PersonCommand*>(command.get())) {
+        const TreatmentChanges& treatment = person->treatment();
+        if (!treatment.medicines.empty() || !treatment.events.empty())
+            prompt += u'\n' + treatmentDeletionNote(qsizetype(treatment.medicines.size()),
+                                                    qsizetype(treatment.events.size()));
+    }
+    if (showMessageBox(this, deleteCaption(), prompt, QMessageBox::Ok | QMessageBox::Cancel,
                        QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    makeStep({personDeletionStepText(name, count), std::move(changes), QString(), name});
+    runStep(std::move(command));
 }
 
 } // namespace tolvi

@@ -1,6 +1,8 @@
 // MainWindow's person list, grid and averages.
 #include "editing/entry_dialog.h"
+#include "evaluation_view/evaluation_window.h"
 #include "main_window.h"
+#include "treatment_view/treatment_dialog.h"
 #include "views/grid_model.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
@@ -55,7 +57,6 @@ void MainWindow::refreshGrid() {
         refreshGridCells(cells, table_, currentName_, filter, averageWindow_);
     });
     rebuildChart();
-    Q_EMIT readingsChanged(currentName_);
 }
 
 void MainWindow::computeMovingAverage(int i, Measure measure) {
@@ -72,7 +73,7 @@ void MainWindow::choosePerson() {
     if (entryDialog_)
         entryDialog_->setName(currentName_);
     setDataCommandsEnabled(true);
-    refreshGrid();
+    showChosenReadings();
 }
 
 void MainWindow::setTimeOfDayFilter(TimeOfDayFilter filter) {
@@ -87,11 +88,24 @@ void MainWindow::setTimeOfDayFilter(TimeOfDayFilter filter) {
     }
     button->setChecked(true);
     item->setChecked(true);
-    refreshGrid();
+    showChosenReadings();
 }
 
-void MainWindow::showChangedReadings() {
+void MainWindow::showChosenReadings() {
+    refreshGrid();
+    if (evaluationWindow_)
+        evaluationWindow_->follow(currentName_);
+    if (treatmentDialog_)
+        treatmentDialog_->follow(currentName_);
+}
+
+void MainWindow::showChangedReadings(const TableChange& change) {
+    if (!change.shown.isEmpty())
+        currentName_ = change.shown;
     rebuildPersonList();
+    // A table replaced as a whole shows its first person when none was shown.
+    if (change.everything && currentName_.isEmpty() && personList_->count() > 0)
+        currentName_ = personList_->item(0)->text();
     const bool listed = !currentName_.isEmpty() &&
                         !personList_->findItems(currentName_, Qt::MatchExactly).isEmpty();
     reselectCurrentPerson(!listed);

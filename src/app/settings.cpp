@@ -17,6 +17,7 @@ namespace {
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
 const QString kCloseBackupFailureKey = QStringLiteral("CloseBackupFailure");
+const QString kMedicineBandsKey = QStringLiteral("MedicineBands");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
@@ -113,22 +114,40 @@ void writeTableSettings(const QString& settingsPath, const TableSettings& settin
     ini.writeString(kSettingsSection, QStringLiteral("TableName"), settings.tableName);
 }
 
-bool readReferenceLinesShown(const QString& settingsPath) {
+namespace {
+
+bool readSwitch(const QString& settingsPath, const QString& key) {
     const IniFile ini(settingsPath);
     bool isNumber = false;
-    const int value =
-        ini.readString(kSettingsSection, kReferenceLinesKey, QString()).toInt(&isNumber);
+    const int value = ini.readString(kSettingsSection, key, QString()).toInt(&isNumber);
     return isNumber && value != 0;
 }
 
-void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
+void writeSwitch(const QString& settingsPath, const QString& key, bool on) {
     IniFile ini(settingsPath);
-    // A file whose owner never turned the lines on keeps just the two table keys.
+    // A file whose owner never turned the switch on keeps just the keys it had.
     const QString absent = QStringLiteral("\n");
-    if (!shown && ini.readString(kSettingsSection, kReferenceLinesKey, absent) == absent)
+    if (!on && ini.readString(kSettingsSection, key, absent) == absent)
         return;
-    ini.writeString(kSettingsSection, kReferenceLinesKey,
-                    shown ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(kSettingsSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+bool readReferenceLinesShown(const QString& settingsPath) {
+    return readSwitch(settingsPath, kReferenceLinesKey);
+}
+
+void writeReferenceLinesShown(const QString& settingsPath, bool shown) {
+    writeSwitch(settingsPath, kReferenceLinesKey, shown);
+}
+
+bool readMedicineBandsShown(const QString& settingsPath) {
+    return readSwitch(settingsPath, kMedicineBandsKey);
+}
+
+void writeMedicineBandsShown(const QString& settingsPath, bool shown) {
+    writeSwitch(settingsPath, kMedicineBandsKey, shown);
 }
 
 QString readCloseBackupFailure(const QString& settingsPath) {

@@ -59,6 +59,9 @@ bool readReferenceLinesShown(const QString& settingsPath);
 // Writes the key as 1 or 0, leaving every other line of the file as it was; an absent key
 // stays absent while the lines are hidden. Throws on failure.
 void writeReferenceLinesShown(const QString& settingsPath, bool shown);
+// The same for the medicine bands on the chart (key MedicineBands).
+bool readMedicineBandsShown(const QString& settingsPath);
+void writeMedicineBandsShown(const QString& settingsPath, bool shown);
 
 // The failure of the copy made as the program last closed (key CloseBackupFailure), said at
 // the next start once the window has gone: empty when there was none. Writing an empty

@@ -1,24 +1,24 @@
 #include "automatic_backups.h"
 
 #include "store/measurement_table.h"
-#include "store/sqlite_db.h"
 
 #include <exception>
-#include <sqlite3.h>
 
 namespace tolvi {
 
 AutomaticBackups::AutomaticBackups(BackupFolder folder, bool enabled)
     : folder_(std::move(folder))
-    , enabled_(enabled) {}
+    , enabled_(enabled) {
+    // What a copy cut short at the last run left behind.
+    folder_.removeLeftovers();
+}
 
 AutomaticBackups::~AutomaticBackups() {
     wait();
 }
 
 qint64 AutomaticBackups::changesOf(const MeasurementTable& table) {
-    sqlite3* connection = table.connectionForBackup();
-    return connection != nullptr ? sqlite3_total_changes64(connection) : 0;
+    return table.isOpen() ? table.changeCount() : 0;
 }
 
 bool AutomaticBackups::startDailyCopy(const MeasurementTable& table,
@@ -30,9 +30,7 @@ bool AutomaticBackups::startDailyCopy(const MeasurementTable& table,
     thread_ = std::thread([this, path = table.filePath(), ended = std::move(ended)] {
         QString failure;
         try {
-            // A connection of this process shares the program's locks on the file.
-            sqlite::Database source(path, SQLITE_OPEN_READONLY);
-            folder_.backUp(source.handle(), path);
+            folder_.backUp([&path](const QString& target) { return copyTableFile(path, target); });
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -58,7 +56,7 @@ QString AutomaticBackups::copyAtClose(MeasurementTable& table) {
     try {
         changesAtLastCopy_ = changesOf(table);
         replaced_ = false;
-        folder_.backUp(table.connectionForBackup(), table.filePath());
+        folder_.backUp([&table](const QString& target) { return table.copyTo(target); });
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -31,8 +31,9 @@ public:
     bool startDailyCopy(const MeasurementTable& table, std::function<void(QString)> ended);
     // Waits for the copy startDailyCopy() started.
     void wait();
-    // Before the table closes: when readings changed since the last copy this program made
-    // (or there is none of today), writes one through the table's own connection. Returns
+    // Before the table closes: when the table changed since the last copy this program made,
+    // by this program or any other (or there is none of today), writes one through the
+    // table's own connection. Returns
     // the failure's message, or "" when a copy was written or none was needed.
     QString copyAtClose(MeasurementTable& table);
     // The table's contents were replaced: the next close writes a copy.
@@ -44,7 +45,8 @@ private:
     BackupFolder folder_;
     bool enabled_;
     bool replaced_ = false;
-    // The table connection's count of changed rows when the last copy was started.
+    // The table's change count (see MeasurementTable::changeCount) when the last copy was
+    // started.
     qint64 changesAtLastCopy_ = -1;
     std::thread thread_;
 };

@@ -10,13 +10,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 namespace tolvi {
 namespace {
 
-// A half-written copy this old was left by a program that ended mid-copy; a younger one may
-// still be being written by another copy of the program.
+// A half-written copy this old was left by a program that ended mid-copy, whoever wrote it.
 constexpr qint64 kLeftoverAfterSeconds = 24 * 60 * 60;
+
+// Whether the process that writes the half-written copy of this name has ended: its number
+// follows the name's mark, and no process has that number any more.
+bool writerHasEnded(const QString& fileName) {
+    const QString mark = QStringLiteral(".unfinished-");
+    const QString rest = fileName.mid(fileName.lastIndexOf(mark) + mark.size());
+    bool ok = false;
+    const qint64 pid = rest.section(u'-', 0, 0).toLongLong(&ok);
+    return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 
 } // namespace
 
@@ -46,8 +57,12 @@ bool BackupFolder::hasCopyOfToday() const {
     return false;
 }
 
-BackupFolder::Written BackupFolder::backUp(sqlite3* source, const QString& sourcePath,
-                                           bool beforeRestore) {
+BackupFolder::Written BackupFolder::backUp(const CopyWriter& write, bool beforeRestore) {
+    if (QFileInfo(folder_).exists() && !QFileInfo(folder_).isDir())
+        throw StoreError((folder_ + QStringLiteral(": ") +
+                          sentences(BackupTexts::tr("バックアップを保存できません。"),
+                                    BackupTexts::tr("フォルダではなくファイルです。")))
+                             .toStdString());
     if (!QDir().mkpath(folder_))
         throw StoreError((folder_ + QStringLiteral(": ") +
                           sentences(BackupTexts::tr("バックアップを保存できません。"),
@@ -66,7 +81,7 @@ BackupFolder::Written BackupFolder::backUp(sqlite3* source, const QString& sourc
         path = QDir(folder_).filePath(copyFileName(tableBaseName_, name));
         ++name.number;
     } while (QFileInfo::exists(path));
-    Written written{path, writeCheckedCopy(source, sourcePath, path)};
+    Written written{path, write(path)};
     if (!beforeRestore)
         letOldCopiesGo();
     return written;
@@ -94,7 +109,8 @@ void BackupFolder::removeLeftovers() const {
     const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
         if (isUnfinishedCopyName(entry.fileName()) &&
-            entry.lastModified().secsTo(now) > kLeftoverAfterSeconds)
+            (writerHasEnded(entry.fileName()) ||
+             entry.lastModified().secsTo(now) > kLeftoverAfterSeconds))
             QFile::remove(entry.filePath());
     }
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "checked_copy.h"
+#include "store/table_copy.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <vector>
-
-struct sqlite3;
 
 namespace tolvi {
 
@@ -40,15 +38,18 @@ public:
         QString path;
         CopyCounts counts;
     };
-    // Writes a checked copy of the table read through `source` (see writeCheckedCopy), named
-    // by the clock. A copy made before a restore is kept whatever the rule says; after any
-    // other copy has passed its check, the copies the keeping rule lets go are deleted.
-    // A copy that fails deletes nothing. Throws StoreError.
-    Written backUp(sqlite3* source, const QString& sourcePath, bool beforeRestore = false);
+    // Writes a checked copy of the table through `write` (MeasurementTable::copyTo, or
+    // copyTableFile), to the path it is given, named by the clock. A copy made before a
+    // restore is kept whatever the rule says; after any other copy has passed its check, the
+    // copies the keeping rule lets go are deleted. A copy that fails deletes nothing.
+    // Throws StoreError.
+    using CopyWriter = std::function<CopyCounts(const QString& target)>;
+    Written backUp(const CopyWriter& write, bool beforeRestore = false);
+    // Removes half-written copies that no running program is still writing.
+    void removeLeftovers() const;
 
 private:
     void letOldCopiesGo() const;
-    void removeLeftovers() const;
 
     QString folder_;
     QString tableBaseName_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checked_copy.h"
+#include "store/table_copy.h"
 
 #include <QString>
 
@@ -10,13 +10,15 @@ class BackupFolder;
 class MeasurementTable;
 
 struct Restored {
-    qint64 readings = 0; // what the table holds now
-    QString safetyCopy;  // the table as it was, kept in the backup folder
+    qint64 readings = 0;           // what the table holds now
+    QString safetyCopy;            // the table as it was, kept in the backup folder
+    qint64 safetyCopyReadings = 0; // what the safety copy holds
 };
 
 // Brings back the readings of the copy at `copyPath` (one of `backups`, or any table file):
-// the copy is checked first; then a copy of the table as it is now, marked "復元前", is
-// written into `backups`; then the table's contents are replaced by the copy's.
+// the copy is checked first, by the checks the program's start applies (checkTableFile); then a
+// copy of the table as it is now, marked "復元前", is written into `backups`; then the table's
+// contents are replaced by the copy's.
 //
 // A sound table is replaced through SQLite's online backup API into the table's own
 // connection, under an exclusive lock on the table file that the restore holds from before
@@ -27,8 +29,9 @@ struct Restored {
 // backup API, checked and synced, and put in its place while no one has the table open;
 // then the table opens again.
 //
-// Nothing of the table changes when any step before the replacement fails. Throws
-// StoreError with a message for the user.
+// Nothing of the table changes when any step before the replacement fails, and every way
+// out leaves the table in normal locking, so that other programs can read it at once.
+// Throws StoreError with a message for the user.
 Restored restoreTable(MeasurementTable& table, const QString& copyPath, BackupFolder& backups);
 
 } // namespace tolvi

@@ -1,13 +1,14 @@
 #include "restore_dialog.h"
 
 #include "backup/backup_folder.h"
-#include "backup/checked_copy.h"
 #include "store/store_error.h"
+#include "store/table_copy.h"
 #include "ui/captions.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -184,10 +185,10 @@ void RestoreDialog::chooseFile() {
     if (copyFileDialog_->exec() != QDialog::Accepted)
         return;
     const QString path = copyFileDialog_->selectedFiles().value(0);
-    try {
-        readCopy(path, true);
-    } catch (const StoreError& e) {
-        showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
+    // Only a table the program would open at its start is offered.
+    if (const QString fault = checkTableFile(path).fault; !fault.isEmpty()) {
+        showMessageBox(this, errorCaption(),
+                       QDir::toNativeSeparators(path) + QStringLiteral(": ") + fault);
         return;
     }
     copyList_->insertRow(0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/checked_copy.h"
+#include "store/table_copy.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -8,8 +8,7 @@
 namespace tolvi::bluetooth {
 namespace {
 
-// Two occasions for one slot would replace each other inside the transaction; refused
-// before the table is touched.
+// Two occasions for one slot would replace each other inside the transaction.
 void refuseSharedSlots(const std::vector<Measurement>& occasions) {
     for (auto a = occasions.begin(); a != occasions.end(); ++a) {
         for (auto b = a + 1; b != occasions.end(); ++b) {
@@ -25,21 +24,15 @@ void refuseSharedSlots(const std::vector<Measurement>& occasions) {
 
 } // namespace
 
-StoredOccasions storeOccasions(MeasurementTable& table, const std::vector<Measurement>& occasions) {
+std::vector<ReadingChange> occasionChanges(const MeasurementTable& table,
+                                           const std::vector<Measurement>& occasions) {
     refuseSharedSlots(occasions);
-    StoredOccasions stored;
-    TableTransaction transaction(table);
-    for (const Measurement& occasion : occasions) {
-        if (const auto old = table.storedReading(occasion.key())) {
-            table.update(occasion.key(), occasion);
-            stored.replaced.emplace_back(*old, occasion);
-        } else {
-            table.insert(occasion);
-            stored.added.push_back(occasion);
-        }
-    }
-    transaction.commit();
-    return stored;
+    std::vector<ReadingChange> changes;
+    changes.reserve(occasions.size());
+    for (const Measurement& occasion : occasions)
+        changes.push_back(
+            readingChange(table.storedReading(occasion.key()), nullableReading(occasion)));
+    return changes;
 }
 
 } // namespace tolvi::bluetooth

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/measurement.h"
+#include "undo/reading_change.h"
 
-#include <utility>
 #include <vector>
 
 namespace tolvi {
@@ -11,16 +11,10 @@ class MeasurementTable;
 
 namespace tolvi::bluetooth {
 
-// What storing a monitor's occasions did, so that it can be told and taken back.
-struct StoredOccasions {
-    std::vector<Measurement> added;
-    // The reading a slot held before, and what replaced it.
-    std::vector<std::pair<NullableMeasurement, Measurement>> replaced;
-};
-
-// Stores the occasions in one transaction: a slot that holds no reading gets one, a slot
-// that holds one has it replaced (the user ticked it knowingly). All or nothing: a failure
-// throws the store's error and leaves the table as it was.
-StoredOccasions storeOccasions(MeasurementTable& table, const std::vector<Measurement>& occasions);
+// The changes that store a monitor's occasions: a slot that holds no reading gets one, a
+// slot that holds one has it replaced (the user ticked it knowingly). Two occasions for one
+// slot would replace each other: refused with RecordRefusedError.
+std::vector<ReadingChange> occasionChanges(const MeasurementTable& table,
+                                           const std::vector<Measurement>& occasions);
 
 } // namespace tolvi::bluetooth

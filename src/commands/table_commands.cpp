@@ -46,7 +46,13 @@ TableCommands::TableCommands(MeasurementTable& table, ChangeNotifier& notifier, 
 TableCommands::~TableCommands() = default;
 
 void TableCommands::run(std::unique_ptr<Command> command, const ProgressHandler& progress) {
-    command->apply(table_, ChangeDirection::Forward, progress);
+    try {
+        command->apply(table_, ChangeDirection::Forward, progress);
+    } catch (const ChangedElsewhereError&) {
+        // Read from the table moments before, and changed since by another process.
+        notifier_.notify({command->changed(ChangeDirection::Forward).persons, QString(), false});
+        throw;
+    }
     recordMade(std::move(command));
 }
 

@@ -23,8 +23,10 @@ public:
     ~TableCommands() override;
 
     // Makes the command's change and records it as one step, then notifies. When the change
-    // fails, nothing is recorded or changed and the failure is thrown. A command of size 0
-    // is made and notified but not recorded.
+    // fails, nothing is recorded or changed and the failure is thrown; a change refused
+    // because the table was changed elsewhere (ChangedElsewhereError) is still notified, so
+    // that the views show what the table holds. A command of size 0 is made and notified
+    // but not recorded.
     void run(std::unique_ptr<Command> command, const ProgressHandler& progress = {});
     // Records a command whose change is already made (the CSV import, which commits as it
     // goes so that a kill keeps what came before), then notifies. An empty one is not

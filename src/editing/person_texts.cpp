@@ -62,6 +62,11 @@ QString personDeletionPrompt(const QString& name, qint64 count) {
         .arg(name, QLocale().toString(count));
 }
 
+QString treatmentDeletionNote(qint64 medicines, qint64 events) {
+    return PersonTexts::tr("服薬%1件と出来事%2件も削除します。")
+        .arg(QLocale().toString(medicines), QLocale().toString(events));
+}
+
 QString newNameProblem(const QString& from, const QString& to) {
     if (to.isEmpty())
         return PersonTexts::tr("氏名を入力して下さい。");

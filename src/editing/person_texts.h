@@ -24,6 +24,8 @@ QString keepRenamedCaption(const QString& from);
 
 // "<name> さんのデータ <count>件をすべて削除します。"
 QString personDeletionPrompt(const QString& name, qint64 count);
+// What the prompt adds when the person has medicines or events, which go with the readings.
+QString treatmentDeletionNote(qint64 medicines, qint64 events);
 
 // Why a new name is refused (empty, or the same as the old); empty when it is taken.
 QString newNameProblem(const QString& from, const QString& to);

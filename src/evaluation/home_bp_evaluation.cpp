@@ -2,6 +2,8 @@
 
 #include "store/measurement_table.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -10,31 +12,13 @@ namespace tolvi::evaluation {
 
 namespace {
 
+class EvaluationTexts {
+    Q_DECLARE_TR_FUNCTIONS(EvaluationTexts)
+};
+
 // Rounds sum / count to tenths, half up; sum is never negative here.
 int meanInTenths(qint64 sum, int count) {
     return static_cast<int>((sum * 20 + count) / (2 * static_cast<qint64>(count)));
-}
-
-MeasureFigures measureFigures(const std::vector<int>& values) {
-    MeasureFigures figures;
-    if (values.empty())
-        return figures;
-    figures.count = static_cast<int>(values.size());
-    qint64 sum = 0;
-    for (const int value : values)
-        sum += value;
-    figures.meanTenths = meanInTenths(sum, figures.count);
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    figures.min = *low;
-    figures.max = *high;
-    if (figures.count >= 2) {
-        const double mean = static_cast<double>(sum) / figures.count;
-        double squares = 0.0;
-        for (const int value : values)
-            squares += (value - mean) * (value - mean);
-        figures.standardDeviation = std::sqrt(squares / (figures.count - 1));
-    }
-    return figures;
 }
 
 bool reaches(const MeasureFigures& systolic, const MeasureFigures& diastolic, Pressure bound) {
@@ -76,7 +60,9 @@ EuropeanResult evaluateEuropean(const std::vector<Measurement>& readings, const 
         if (countsAsReading(reading) && days.contains(reading.date))
             chosen.push_back(reading);
     result.figures = seriesFigures(chosen);
-    result.classified = result.figures.readings >= kEuropeanMinimumReadings;
+    for (const Measurement& reading : chosen)
+        result.singleReadings += readingsBehind(reading);
+    result.classified = result.singleReadings >= kEuropeanMinimumReadings;
     if (result.classified)
         result.hypertension =
             reaches(result.figures, kEuropeanHypertension) ? Verdict::Yes : Verdict::No;
@@ -114,23 +100,82 @@ bool isImpossible(const Measurement& reading) {
             reading.systolic <= reading.diastolic);
 }
 
+QString impossibleReason(const Measurement& reading) {
+    QStringList reasons;
+    const auto outside = [&](int value, const PlausibleRange& range, const QString& measure) {
+        if (value != 0 && !range.holds(value))
+            reasons << EvaluationTexts::tr("%1 %2 が %3〜%4 の範囲外")
+                           .arg(measure)
+                           .arg(value)
+                           .arg(range.low)
+                           .arg(range.high);
+    };
+    outside(reading.systolic, kPlausibleSystolic, EvaluationTexts::tr("最高血圧"));
+    outside(reading.diastolic, kPlausibleDiastolic, EvaluationTexts::tr("最低血圧"));
+    outside(reading.pulse, kPlausiblePulse, EvaluationTexts::tr("脈拍数"));
+    if (reading.systolic != 0 && reading.diastolic != 0 && reading.systolic <= reading.diastolic)
+        reasons << EvaluationTexts::tr("最高血圧 %1 が最低血圧 %2 以下")
+                       .arg(reading.systolic)
+                       .arg(reading.diastolic);
+    return reasons.join(EvaluationTexts::tr("、"));
+}
+
+int readingsBehind(const Measurement& reading) {
+    // As the import writes it in either language: "2回平均 128/82・124/80" or
+    // "mean of 2: 128/82, 124/80".
+    static const QRegularExpression averaged(
+        QStringLiteral("(?:(\\d+)回平均 |mean of (\\d+): )\\d+/\\d+"));
+    const QRegularExpressionMatch match = averaged.match(reading.comment);
+    if (!match.hasMatch())
+        return 1;
+    const QString count = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    return std::clamp(count.toInt(), 1, 99);
+}
+
 bool countsAsReading(const Measurement& reading) {
     return isMorningOrEvening(reading) && reading.systolic > 0 && reading.diastolic > 0 &&
            !isImpossible(reading);
 }
 
-Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
+SeriesPeriods defaultPeriods(const std::vector<Measurement>& readings, const QDate& today) {
     const Period lookBack{today.addDays(1 - kDefaultLookBackDays), today};
-    std::set<QDate> days;
-    // A day whose only reading is impossible still ends the period, so that the user is
-    // told of the reading left out rather than shown an older week without a word.
-    for (const Measurement& reading : readings)
-        if ((countsAsReading(reading) || (isMorningOrEvening(reading) && isImpossible(reading))) &&
-            lookBack.contains(reading.date))
-            days.insert(reading.date);
-    if (days.empty())
-        return {today.addDays(1 - kDefaultPeriodDays), today};
-    return latestDays(days);
+    std::set<QDate> mornings;
+    std::set<QDate> evenings;
+    std::optional<QDate> latest;
+    for (const Measurement& reading : readings) {
+        if (!isMorningOrEvening(reading) || !lookBack.contains(reading.date))
+            continue;
+        // A day whose only reading is impossible still ends the span, so that the user is
+        // told of the reading left out rather than shown an older week without a word.
+        if (countsAsReading(reading))
+            (reading.timeOfDay == TimeOfDay::Morning ? mornings : evenings).insert(reading.date);
+        else if (!isImpossible(reading))
+            continue;
+        if (!latest || reading.date > *latest)
+            latest = reading.date;
+    }
+    if (!latest)
+        return SeriesPeriods::whole({today.addDays(1 - kDefaultPeriodDays), today});
+    std::optional<Period> morning;
+    std::optional<Period> evening;
+    if (!mornings.empty())
+        morning = latestDays(mornings);
+    if (!evenings.empty())
+        evening = latestDays(evenings);
+    QDate first = *latest;
+    for (const auto& series : {morning, evening})
+        if (series)
+            first = std::min(first, series->first);
+    if (!morning && !evening) {
+        // Only impossible readings: the week ending with the latest of them.
+        first = std::max(lookBack.first, latest->addDays(1 - kDefaultPeriodDays));
+    }
+    const Period span{first, *latest};
+    return {span, morning.value_or(span), evening.value_or(span)};
+}
+
+Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today) {
+    return defaultPeriods(readings, today).span;
 }
 
 std::optional<Period> latestDaysWithReadings(const std::vector<Measurement>& readings,
@@ -155,6 +200,28 @@ ReadingDates readingDates(const std::vector<Measurement>& readings, const QDate&
             dates.lastReading = reading.date;
     }
     return dates;
+}
+
+MeasureFigures measureFigures(const std::vector<int>& values) {
+    MeasureFigures figures;
+    if (values.empty())
+        return figures;
+    figures.count = static_cast<int>(values.size());
+    qint64 sum = 0;
+    for (const int value : values)
+        sum += value;
+    figures.meanTenths = meanInTenths(sum, figures.count);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    figures.min = *low;
+    figures.max = *high;
+    if (figures.count >= 2) {
+        const double mean = static_cast<double>(sum) / figures.count;
+        double squares = 0.0;
+        for (const int value : values)
+            squares += (value - mean) * (value - mean);
+        figures.standardDeviation = std::sqrt(squares / (figures.count - 1));
+    }
+    return figures;
 }
 
 SeriesFigures seriesFigures(const std::vector<Measurement>& readings) {
@@ -204,12 +271,19 @@ SeriesAssessment assess(const SeriesFigures& figures) {
 }
 
 Evaluation evaluate(const std::vector<Measurement>& readings, const Period& period, Method method) {
+    return evaluate(readings, SeriesPeriods::whole(period), method);
+}
+
+Evaluation evaluate(const std::vector<Measurement>& readings, const SeriesPeriods& periods,
+                    Method method) {
+    const Period& period = periods.span;
     Evaluation result;
     result.period = period;
+    result.periods = periods;
     result.method = method;
     result.impossibleLeftOut = impossibleReadingsIn(readings, period);
-    result.morning = seriesFigures(readingsIn(readings, period, TimeOfDay::Morning));
-    result.evening = seriesFigures(readingsIn(readings, period, TimeOfDay::Evening));
+    result.morning = seriesFigures(readingsIn(readings, periods.morning, TimeOfDay::Morning));
+    result.evening = seriesFigures(readingsIn(readings, periods.evening, TimeOfDay::Evening));
     if (result.morning.systolic.hasValues() && result.evening.systolic.hasValues())
         result.morningEveningDifferenceTenths =
             result.morning.systolic.meanTenths - result.evening.systolic.meanTenths;
@@ -239,6 +313,10 @@ Evaluation evaluate(const std::vector<Measurement>& readings, const Period& peri
         result.targetMet = Verdict::No;
     else if (bothClassified)
         result.targetMet = Verdict::Yes;
+    if (morningClassified)
+        result.morningTargetMet = morningAboveTarget ? Verdict::No : Verdict::Yes;
+    if (eveningClassified)
+        result.eveningTargetMet = eveningAboveTarget ? Verdict::No : Verdict::Yes;
 
     result.morningHypertension = morningHigh;
     result.morningOnlyType = morningHigh && eveningClassified && !eveningHigh;

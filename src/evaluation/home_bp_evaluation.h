@@ -59,12 +59,28 @@ enum class Verdict { Yes, No, Undetermined };
 struct EuropeanResult {
     Period days;
     SeriesFigures figures;
+    // Single readings behind the occasions: an occasion stored as the mean of several
+    // readings counts as that many (see readingsBehind); the method asks for this count.
+    int singleReadings = 0;
     bool classified = false;
     Verdict hypertension = Verdict::Undetermined;
 };
 
+// The days each series is evaluated over, within the span a reader is shown. A period the
+// user chooses is the same for both series; the default period gives each its own days.
+struct SeriesPeriods {
+    Period span;
+    Period morning;
+    Period evening;
+
+    static SeriesPeriods whole(const Period& period) { return {period, period, period}; }
+    friend bool operator==(const SeriesPeriods&, const SeriesPeriods&) = default;
+};
+
 struct Evaluation {
+    // The span shown; the series' own days are in periods.
     Period period;
+    SeriesPeriods periods;
     Method method = Method::Japanese;
     SeriesFigures morning;
     SeriesFigures evening;
@@ -73,8 +89,11 @@ struct Evaluation {
     // Morning minus evening systolic mean, in tenths; none unless both series have values.
     std::optional<int> morningEveningDifferenceTenths;
     Verdict homeHypertension = Verdict::Undetermined;
-    // The treatment target, which only speaks to persons under treatment.
+    // The treatment target, which only speaks to persons under treatment: both series, and
+    // each on its own.
     Verdict targetMet = Verdict::Undetermined;
+    Verdict morningTargetMet = Verdict::Undetermined;
+    Verdict eveningTargetMet = Verdict::Undetermined;
     // The morning mean classified and at or above the home threshold.
     bool morningHypertension = false;
     // ... with the evening mean classified and below it.
@@ -101,10 +120,22 @@ bool isImpossible(const Measurement& reading);
 // other time-of-day codes (possible through the import) belong to neither series.
 bool countsAsReading(const Measurement& reading);
 
-// The default period: the kDefaultPeriodDays most recent days holding a reading (an
-// impossible one included, so that it is named as left out), looking
-// back kDefaultLookBackDays days from today (today included). With no such day, the week
-// ending today.
+// Why an impossible reading is left out, in words ("最高血圧 999 が 40〜300 の範囲外").
+QString impossibleReason(const Measurement& reading);
+
+// How many single readings an occasion stands for: the monitor import stores the mean of
+// several readings with a comment that says so ("2回平均 128/82・124/80"), which counts
+// that many; any other occasion counts as one, since the program cannot know more.
+int readingsBehind(const Measurement& reading);
+
+// The default period: for mornings and for evenings apart, the kDefaultPeriodDays most
+// recent days holding a reading of that time of day, looking back kDefaultLookBackDays days
+// from today (today included). The span shown runs from the earlier of the two firsts to
+// the latest day holding any morning or evening reading, an impossible one included (so
+// that it is named as left out). A series without days takes the span. With no such day at
+// all, the week ending today.
+SeriesPeriods defaultPeriods(const std::vector<Measurement>& readings, const QDate& today);
+// The span of defaultPeriods.
 Period defaultPeriod(const std::vector<Measurement>& readings, const QDate& today);
 
 // The most recent kDefaultPeriodDays days holding a reading, on or before today however old;
@@ -121,6 +152,8 @@ struct ReadingDates {
 ReadingDates readingDates(const std::vector<Measurement>& readings, const QDate& today);
 
 SeriesFigures seriesFigures(const std::vector<Measurement>& readings);
+// The figures of one measure's values; the mean rounded to tenths, half up.
+MeasureFigures measureFigures(const std::vector<int>& values);
 
 // The category of a pair of means given in tenths of mmHg.
 Category categoryOf(int systolicTenths, int diastolicTenths);
@@ -129,6 +162,9 @@ SeriesAssessment assess(const SeriesFigures& figures);
 // Evaluates one person's readings (any order; other persons' readings must not be among
 // them) over the period.
 Evaluation evaluate(const std::vector<Measurement>& readings, const Period& period, Method method);
+// The same with each series over its own days.
+Evaluation evaluate(const std::vector<Measurement>& readings, const SeriesPeriods& periods,
+                    Method method);
 
 // The same for the person's readings in the table, read through its indexed read.
 Evaluation evaluate(const MeasurementTable& table, const QString& name, const Period& period,

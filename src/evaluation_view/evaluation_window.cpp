@@ -2,6 +2,7 @@
 
 #include "elided_label.h"
 #include "evaluation/evaluation_texts.h"
+#include "long_view_chart.h"
 #include "store/measurement_table.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
@@ -30,6 +31,68 @@ QDateEdit* dayEdit(QWidget* parent, const char* name) {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(kDateFormat);
     return edit;
+}
+
+QTableWidget* figureTableWidget(QWidget* parent, const char* name) {
+    auto* table = named(new QTableWidget(parent), name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->setVisible(false);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+// Fills a small table shown whole: as tall as its rows, as wide as its columns. A measure
+// and its unit head the first of its columns only, which keeps the table narrow.
+void fillTable(QTableWidget* widget, const evaluation::FigureTable& table) {
+    widget->clear();
+    widget->setColumnCount(static_cast<int>(table.columns.size()));
+    widget->setRowCount(static_cast<int>(table.rows.size()));
+    QStringList headers;
+    QString group;
+    for (const evaluation::FigureColumn& column : table.columns) {
+        const bool startsGroup = !column.group.isEmpty() && column.group != group;
+        group = column.group;
+        headers << (startsGroup ? EvaluationWindow::tr("%1\n%2").arg(column.group, column.label)
+                    : column.group.isEmpty() ? column.label
+                                             : u'\n' + column.label);
+    }
+    widget->setHorizontalHeaderLabels(headers);
+    // A screen reader hears each column with its measure: 「最高血圧 範囲」, not 「範囲」.
+    for (int column = 0; column < headers.size(); ++column) {
+        const evaluation::FigureColumn& figure = table.columns[column];
+        widget->horizontalHeaderItem(column)->setData(
+            Qt::AccessibleTextRole,
+            figure.group.isEmpty() ? figure.label : figure.group + u' ' + figure.label);
+    }
+    for (int row = 0; row < table.rows.size(); ++row) {
+        const QStringList& cells = table.rows[row];
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            const bool isNumber = column > 0 && column + 1 < cells.size();
+            item->setTextAlignment(isNumber ? (Qt::AlignRight | Qt::AlignVCenter)
+                                            : (Qt::AlignLeft | Qt::AlignVCenter));
+            widget->setItem(row, column, item);
+        }
+    }
+    widget->resizeColumnsToContents();
+    widget->resizeRowsToContents();
+    const int frame = 2 * widget->frameWidth();
+    int height = widget->horizontalHeader()->sizeHint().height() + frame;
+    for (int row = 0; row < widget->rowCount(); ++row)
+        height += widget->rowHeight(row);
+    widget->setFixedHeight(height);
+    widget->setMinimumWidth(widget->horizontalHeader()->length() + frame);
+}
+
+QLabel* sectionHeading(const QString& text, QWidget* parent, const char* name) {
+    auto* label = named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 } // namespace
@@ -73,13 +136,19 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     assessmentLabel_->setWordWrap(true);
     assessmentLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    figuresTable_ = named(new QTableWidget(contents_), "figuresTable");
-    figuresTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    figuresTable_->setSelectionMode(QAbstractItemView::NoSelection);
-    figuresTable_->setFocusPolicy(Qt::NoFocus);
-    figuresTable_->verticalHeader()->setVisible(false);
-    figuresTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    figuresTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresTable_ = figureTableWidget(contents_, "figuresTable");
+
+    comparisonHeading_ = sectionHeading(tr("服薬の変更の前後"), contents_, "comparisonHeading");
+    changeChoice_ = named(new QComboBox(contents_), "changeChoice");
+    changeChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comparisonNoteLabel_ = named(new QLabel(contents_), "comparisonNoteLabel");
+    comparisonNoteLabel_->setWordWrap(true);
+    comparisonTable_ = figureTableWidget(contents_, "comparisonTable");
+
+    monthsTable_ = figureTableWidget(contents_, "monthsTable");
+    longViewChart_ = named(new LongViewChart(contents_), "longViewChart");
+    eventsLabel_ = named(new QLabel(contents_), "eventsLabel");
+    eventsLabel_->setWordWrap(true);
 
     methodLabel_ = named(new QLabel(contents_), "methodLabel");
     methodLabel_->setWordWrap(true);
@@ -103,6 +172,8 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     methodChoice_->view()->setAccessibleName(tr("方法"));
     latestDaysButton_->setAccessibleName(tr("測定値のある最後の日を表示"));
     figuresTable_->setAccessibleName(tr("数値"));
+    changeChoice_->setAccessibleName(tr("比べる変更"));
+    changeChoice_->view()->setAccessibleName(tr("比べる変更"));
 
     auto* periodRow = new QHBoxLayout;
     periodRow->addWidget(periodLabel);
@@ -127,6 +198,21 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     contentsLayout->addWidget(summaryLabel_);
     contentsLayout->addWidget(assessmentLabel_);
     contentsLayout->addWidget(figuresTable_);
+    auto* changeRow = new QHBoxLayout;
+    changeRow->addWidget(comparisonHeading_);
+    changeRow->addWidget(changeChoice_);
+    changeRow->addStretch();
+    contentsLayout->addLayout(changeRow);
+    contentsLayout->addWidget(comparisonNoteLabel_);
+    contentsLayout->addWidget(comparisonTable_);
+    contentsLayout->addWidget(
+        sectionHeading(tr("長期の推移: 月ごとの平均(直近%1か月)").arg(evaluation::kLongViewMonths),
+                       contents_, "longViewHeading"));
+    auto* longViewRow = new QHBoxLayout;
+    longViewRow->addWidget(monthsTable_, 0, Qt::AlignTop);
+    longViewRow->addWidget(longViewChart_, 1, Qt::AlignTop);
+    contentsLayout->addLayout(longViewRow);
+    contentsLayout->addWidget(eventsLabel_);
     contentsLayout->addWidget(methodLabel_);
     contentsLayout->addWidget(noteLabel_);
     contentsLayout->addStretch();
@@ -163,6 +249,10 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
             setPeriod(*latestDays_);
     });
     connect(methodChoice_, &QComboBox::currentIndexChanged, this, [this] { evaluateAndShow(); });
+    connect(changeChoice_, &QComboBox::activated, this, [this] {
+        showComparison();
+        fitToContents();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     useDefaultPeriod();
@@ -187,8 +277,27 @@ void EvaluationWindow::setPerson(const QString& name) {
 
 void EvaluationWindow::refresh() {
     readings_.clear();
-    if (table_ && table_->isOpen() && !name_.isEmpty())
+    medicines_.clear();
+    events_.clear();
+    if (table_ && table_->isOpen() && !name_.isEmpty()) {
         readings_ = table_->readingsNewestFirst(name_);
+        medicines_ = medicationsOf(*table_, name_);
+        events_ = eventsOf(*table_, name_);
+    }
+    // The change chosen stays chosen while it is still there.
+    const std::optional<evaluation::TreatmentChange> chosen = chosenChange();
+    changes_ = evaluation::treatmentChanges(medicines_, events_, today_());
+    changeChoice_->clear();
+    for (const evaluation::TreatmentChange& change : changes_)
+        changeChoice_->addItem(evaluation::changeText(change));
+    // Else the latest change of a medicine, the one the question is mostly about.
+    auto shown = chosen ? std::find(changes_.begin(), changes_.end(), *chosen) : changes_.end();
+    if (shown == changes_.end())
+        shown = std::find_if(changes_.begin(), changes_.end(), [](const auto& change) {
+            return change.kind != evaluation::ChangeKind::Event;
+        });
+    if (shown != changes_.end())
+        changeChoice_->setCurrentIndex(static_cast<int>(shown - changes_.begin()));
     if (!periodChosen_)
         useDefaultPeriod();
     evaluateAndShow();
@@ -231,7 +340,27 @@ void EvaluationWindow::choosePeriod() {
 
 void EvaluationWindow::useDefaultPeriod() {
     periodChosen_ = false;
-    showPeriod(evaluation::defaultPeriod(readings_, today_()));
+    defaultPeriods_ = evaluation::defaultPeriods(readings_, today_());
+    showPeriod(defaultPeriods_.span);
+}
+
+evaluation::SeriesPeriods EvaluationWindow::periods() const {
+    if (!periodChosen_ && defaultPeriods_.span == period())
+        return defaultPeriods_;
+    return evaluation::SeriesPeriods::whole(period());
+}
+
+std::optional<evaluation::TreatmentChange> EvaluationWindow::chosenChange() const {
+    const int index = changeChoice_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(changes_.size()))
+        return std::nullopt;
+    return changes_[static_cast<std::size_t>(index)];
+}
+
+void EvaluationWindow::chooseChange(int index) {
+    changeChoice_->setCurrentIndex(index);
+    showComparison();
+    fitToContents();
 }
 
 void EvaluationWindow::showPeriod(const evaluation::Period& period) {
@@ -246,7 +375,7 @@ void EvaluationWindow::showPeriod(const evaluation::Period& period) {
 }
 
 void EvaluationWindow::evaluateAndShow() {
-    evaluation_ = evaluation::evaluate(readings_, period(), method());
+    evaluation_ = evaluation::evaluate(readings_, periods(), method());
     personLabel_->setFullText(name_.isEmpty() ? tr("人が選ばれていません")
                                               : tr("氏名: %1").arg(name_));
     showPeriodNotes();
@@ -254,15 +383,24 @@ void EvaluationWindow::evaluateAndShow() {
         evaluation_.isEmpty() ? QString() : evaluation::summaryLines(evaluation_).join(u'\n'));
     summaryLabel_->setVisible(!evaluation_.isEmpty());
     showFigures();
-    assessmentLabel_->setText(evaluation::assessmentLines(evaluation_).join(u'\n'));
+    assessmentLabel_->setText(
+        evaluation::assessmentLines(evaluation_,
+                                    evaluation::medicinesDuring(medicines_, evaluation_.period))
+            .join(u'\n'));
+    showComparison();
+    showLongView();
     methodLabel_->setText(evaluation::methodLine(method()));
     fitToContents();
 }
 
 void EvaluationWindow::showPeriodNotes() {
     const QDate today = today_();
-    const QStringList notes =
+    QStringList notes =
         evaluation::periodNotes(evaluation_, evaluation::readingDates(readings_, today));
+    if (const QString across = evaluation::changesWithinNote(
+            evaluation::medicationChanges(medicines_, today), evaluation_.period);
+        !across.isEmpty())
+        notes << across;
     periodNoteLabel_->setText(notes.join(u'\n'));
     periodNoteLabel_->setVisible(!notes.isEmpty());
     latestDays_.reset();
@@ -311,48 +449,33 @@ void EvaluationWindow::fitToContents() {
 }
 
 void EvaluationWindow::showFigures() {
-    const evaluation::FigureTable table = evaluation::figureTable(evaluation_);
-    figuresTable_->clear();
-    figuresTable_->setColumnCount(static_cast<int>(table.columns.size()));
-    figuresTable_->setRowCount(static_cast<int>(table.rows.size()));
-    // A measure and its unit head the first of its columns only, which keeps the table
-    // narrow.
-    QStringList headers;
-    QString group;
-    for (const evaluation::FigureColumn& column : table.columns) {
-        const bool startsGroup = !column.group.isEmpty() && column.group != group;
-        group = column.group;
-        headers << (startsGroup              ? tr("%1\n%2").arg(column.group, column.label)
-                    : column.group.isEmpty() ? column.label
-                                             : u'\n' + column.label);
+    fillTable(figuresTable_, evaluation::figureTable(evaluation_));
+}
+
+void EvaluationWindow::showComparison() {
+    const std::optional<evaluation::TreatmentChange> change = chosenChange();
+    changeChoice_->setVisible(change.has_value());
+    comparisonTable_->setVisible(change.has_value());
+    if (!change) {
+        comparisonNoteLabel_->setText(
+            tr("服薬と出来事が記録されていないため、比べる変更がありません。"));
+        return;
     }
-    figuresTable_->setHorizontalHeaderLabels(headers);
-    // A screen reader hears each column with its measure: 「最高血圧 範囲」, not 「範囲」.
-    for (int column = 0; column < headers.size(); ++column) {
-        const evaluation::FigureColumn& figure = table.columns[column];
-        figuresTable_->horizontalHeaderItem(column)->setData(
-            Qt::AccessibleTextRole,
-            figure.group.isEmpty() ? figure.label : figure.group + u' ' + figure.label);
-    }
-    for (int row = 0; row < table.rows.size(); ++row) {
-        const QStringList& cells = table.rows[row];
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            const bool isNumber = column > 0 && column + 1 < cells.size();
-            item->setTextAlignment(isNumber ? (Qt::AlignRight | Qt::AlignVCenter)
-                                            : (Qt::AlignLeft | Qt::AlignVCenter));
-            figuresTable_->setItem(row, column, item);
-        }
-    }
-    figuresTable_->resizeColumnsToContents();
-    figuresTable_->resizeRowsToContents();
-    // A small table shown whole: as tall as its rows, as wide as its columns.
-    const int frame = 2 * figuresTable_->frameWidth();
-    int height = figuresTable_->horizontalHeader()->sizeHint().height() + frame;
-    for (int row = 0; row < figuresTable_->rowCount(); ++row)
-        height += figuresTable_->rowHeight(row);
-    figuresTable_->setFixedHeight(height);
-    figuresTable_->setMinimumWidth(figuresTable_->horizontalHeader()->length() + frame);
+    const evaluation::BeforeAfter comparison =
+        evaluation::compareAround(readings_, *change, today_());
+    comparisonNoteLabel_->setText(evaluation::comparisonNote(comparison));
+    fillTable(comparisonTable_, evaluation::comparisonTable(comparison));
+}
+
+void EvaluationWindow::showLongView() {
+    const std::vector<evaluation::MonthlyMeans> months =
+        evaluation::monthlyMeans(readings_, std::min(evaluation_.period.last, today_()));
+    fillTable(monthsTable_, evaluation::monthlyTable(months));
+    report::ReportChart chart = report::longViewChart(months);
+    report::addTreatment(chart, medicines_, events_);
+    longViewChart_->setChart(chart);
+    eventsLabel_->setText(report::marksText(chart));
+    eventsLabel_->setVisible(!chart.marks.empty());
 }
 
 } // namespace tolvi

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "evaluation/home_bp_evaluation.h"
+#include "evaluation/monthly_means.h"
+#include "evaluation/treatment_effect.h"
+#include "store/treatment.h"
 
 #include <QDate>
 #include <QDialog>
@@ -17,13 +20,17 @@ class QTableWidget;
 namespace tolvi {
 
 class ElidedLabel;
+class LongViewChart;
 class MeasurementTable;
 
 // The evaluation of one person's home readings by guideline, in a window of its own that
 // stays open beside the main window: the period (editable, up to today), notes on it, a
-// summary of the means, the categories and verdicts in bold, the figures, the method and the
-// note that this is no diagnosis. The window takes the size its contents need whenever they
-// change, within the screen; what the screen cannot hold scrolls.
+// summary of the means, the treatment target (for a person taking a medicine), the
+// categories and verdicts in bold, the figures, the readings before and after a change of
+// treatment chosen from a list (the latest change of a medicine at first), the months of the last
+// year as a table and a chart, the method and the note that this is no diagnosis. The window takes
+// the size its contents need whenever they change, within the screen; what the screen cannot hold
+// scrolls.
 class EvaluationWindow final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EvaluationWindow)
@@ -57,6 +64,15 @@ public:
     // is made from these.
     const std::vector<Measurement>& readings() const { return readings_; }
     const evaluation::Evaluation& shownEvaluation() const { return evaluation_; }
+    // The days each series is evaluated over: the default period's own days per series, or
+    // the period chosen for both.
+    evaluation::SeriesPeriods periods() const;
+    const std::vector<Medication>& medicines() const { return medicines_; }
+    const std::vector<HealthEvent>& events() const { return events_; }
+    // The change the comparison is around; none when the person has none.
+    std::optional<evaluation::TreatmentChange> chosenChange() const;
+    // Chooses the change to compare around (one of the list, by its place, 0 the latest).
+    void chooseChange(int index);
 
 private:
     void choosePeriod();
@@ -65,6 +81,8 @@ private:
     void evaluateAndShow();
     void showFigures();
     void showPeriodNotes();
+    void showComparison();
+    void showLongView();
     void fitToContents();
 
     std::function<QDate()> today_;
@@ -73,6 +91,10 @@ private:
     bool periodChosen_ = false;
     bool showingPeriod_ = false;
     std::vector<Measurement> readings_;
+    std::vector<Medication> medicines_;
+    std::vector<HealthEvent> events_;
+    std::vector<evaluation::TreatmentChange> changes_;
+    evaluation::SeriesPeriods defaultPeriods_;
     evaluation::Evaluation evaluation_;
 
     std::optional<evaluation::Period> latestDays_;
@@ -89,6 +111,13 @@ private:
     QLabel* summaryLabel_ = nullptr;
     QTableWidget* figuresTable_ = nullptr;
     QLabel* assessmentLabel_ = nullptr;
+    QLabel* comparisonHeading_ = nullptr;
+    QComboBox* changeChoice_ = nullptr;
+    QLabel* comparisonNoteLabel_ = nullptr;
+    QTableWidget* comparisonTable_ = nullptr;
+    QTableWidget* monthsTable_ = nullptr;
+    LongViewChart* longViewChart_ = nullptr;
+    QLabel* eventsLabel_ = nullptr;
     QLabel* methodLabel_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QPushButton* closeButton_ = nullptr;

@@ -237,7 +237,7 @@ private:
 // SpreadsheetLines.
 template <typename Lines>
 qint64 writeLines(MeasurementTable& table, QIODevice& out, const QString& fileName,
-                  const ProgressHandler& progress, QByteArray header) {
+                  const ProgressHandler& progress, QByteArray header, QStringList* unwritten) {
     const qint64 total = progress ? table.recordCount() : 0;
     Lines lines;
     QByteArray pending = std::move(header);
@@ -245,8 +245,14 @@ qint64 writeLines(MeasurementTable& table, QIODevice& out, const QString& fileNa
     qint64 count = 0;
     bool stopped = false;
     table.forEachRecord([&](const MeasurementTable::StoredRecord& record) {
-        if (const auto why = lines.append(pending, record))
-            throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(*why)));
+        if (const auto why = lines.append(pending, record)) {
+            // What a damaged table still holds is saved even when some of it cannot be.
+            if (!table.isDamaged())
+                throw ExchangeError(cannotWriteMessage(fileName, unwritableReading(*why)));
+            if (unwritten != nullptr)
+                unwritten->append(unwritableReading(*why).section(u'\n', 0, 1));
+            return true;
+        }
         ++count;
         if (pending.size() >= kFlushSize) {
             writeAll(out, pending, fileName);
@@ -264,33 +270,33 @@ qint64 writeLines(MeasurementTable& table, QIODevice& out, const QString& fileNa
     return count;
 }
 
-using FileWriter = qint64 (*)(MeasurementTable&, QIODevice&, const QString&,
-                              const ProgressHandler&);
+using FileWriter = qint64 (*)(MeasurementTable&, QIODevice&, const QString&, const ProgressHandler&,
+                              QStringList*);
 
 // Devices and pipes cannot be replaced by renaming; they are written directly.
 qint64 exportToDevice(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
-                      FileWriter write) {
+                      FileWriter write, QStringList* unwritten) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotOpenMessage(path, file.errorString()));
-    const qint64 count = write(table, file, path, progress);
+    const qint64 count = write(table, file, path, progress, unwritten);
     if (!file.flush())
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
     return count;
 }
 
 qint64 saveFile(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
-                FileWriter write) {
+                FileWriter write, QStringList* unwritten) {
     if (isTableOrCompanion(table.filePath(), path))
         throw ExchangeError(tableFileChosenMessage(path));
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        return exportToDevice(table, path, progress, write);
+        return exportToDevice(table, path, progress, write, unwritten);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExchangeError(cannotWriteMessage(path, file.errorString()));
-    const qint64 count = write(table, file, path, progress);
+    const qint64 count = write(table, file, path, progress, unwritten);
     const QString why = commitWhenOnDisk(file);
     if (!why.isEmpty())
         throw ExchangeError(cannotWriteMessage(path, why));
@@ -300,28 +306,51 @@ qint64 saveFile(MeasurementTable& table, const QString& path, const ProgressHand
 } // namespace
 
 qint64 writeExchangeFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
-                         const ProgressHandler& progress) {
-    return writeLines<ExportLines>(table, out, fileName, progress, CsvFormat::headerLine());
+                         const ProgressHandler& progress, QStringList* unwritten) {
+    return writeLines<ExportLines>(table, out, fileName, progress, CsvFormat::headerLine(),
+                                   unwritten);
 }
 
 qint64 writeSpreadsheetFile(MeasurementTable& table, QIODevice& out, const QString& fileName,
-                            const ProgressHandler& progress) {
+                            const ProgressHandler& progress, QStringList* unwritten) {
     return writeLines<SpreadsheetLines>(table, out, fileName, progress,
-                                        kUtf8ByteOrderMark + CsvFormat::utf8HeaderLine());
+                                        kUtf8ByteOrderMark + CsvFormat::utf8HeaderLine(),
+                                        unwritten);
 }
 
-qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress) {
-    return saveFile(table, path, progress, writeExchangeFile);
+qint64 exportTable(MeasurementTable& table, const QString& path, const ProgressHandler& progress,
+                   QStringList* unwritten) {
+    return saveFile(table, path, progress, writeExchangeFile, unwritten);
 }
 
 qint64 exportTableForSpreadsheets(MeasurementTable& table, const QString& path,
-                                  const ProgressHandler& progress) {
-    return saveFile(table, path, progress, writeSpreadsheetFile);
+                                  const ProgressHandler& progress, QStringList* unwritten) {
+    return saveFile(table, path, progress, writeSpreadsheetFile, unwritten);
 }
 
 QString exportedMessage(qint64 count) {
     return ExchangeTexts::tr("%1件のデータを書き込みました。", nullptr, pluralCount(count))
         .arg(QLocale().toString(count));
+}
+
+} // namespace tolvi
+
+namespace tolvi {
+
+QString exportedMessage(qint64 count, const QStringList& unwritten) {
+    if (unwritten.isEmpty())
+        return exportedMessage(count);
+    constexpr qsizetype kListed = 10;
+    QString text = exportedMessage(count) + u'\n' +
+                   ExchangeTexts::tr("テーブルが壊れているため、書き出せない記録 %1件は"
+                                     "書き出しませんでした。")
+                       .arg(QLocale().toString(unwritten.size()));
+    for (const QString& line : unwritten.first(std::min(kListed, unwritten.size())))
+        text += u'\n' + line;
+    if (unwritten.size() > kListed)
+        text += u'\n' +
+                ExchangeTexts::tr("ほか%1件").arg(QLocale().toString(unwritten.size() - kListed));
+    return text;
 }
 
 } // namespace tolvi

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "evaluation/home_bp_evaluation.h"
+#include "evaluation/monthly_means.h"
 #include "store/measurement.h"
+#include "store/treatment.h"
 
 #include <QList>
 #include <QPointF>
+#include <QString>
 #include <array>
 #include <optional>
 #include <vector>
@@ -41,6 +44,21 @@ struct ValueAxis {
     friend bool operator==(const ValueAxis&, const ValueAxis&) = default;
 };
 
+// A medicine's days within the span, drawn as a band above the plot.
+struct ChartBand {
+    evaluation::Period days;
+    QString label;
+    friend bool operator==(const ChartBand&, const ChartBand&) = default;
+};
+
+// An event's day, drawn as a numbered mark; the page lists the numbers.
+struct ChartMark {
+    QDate day;
+    int number = 0;
+    QString text;
+    friend bool operator==(const ChartMark&, const ChartMark&) = default;
+};
+
 // The chart's contents. x is the day counted from the span's first day (0 to days - 1), y
 // the value in mmHg.
 struct ReportChart {
@@ -52,7 +70,15 @@ struct ReportChart {
     // Each line's mean over the evaluated days as the evaluation gives it; none for a series
     // without readings there.
     std::array<std::optional<double>, kChartLineCount> means;
+    // The days each mean is over (the series' own days within the span), drawn as long.
+    std::array<std::optional<evaluation::Period>, kChartLineCount> meanDays;
     ValueAxis axis;
+    std::vector<ChartBand> bands;
+    std::vector<ChartMark> marks;
+    // Points this many days apart or nearer are joined; farther ones break the line.
+    double joinedWithin = 1.0;
+    // The axis below names months (the long view) rather than days.
+    bool monthLabels = false;
 
     int dayCount() const { return span.dayCount(); }
 };
@@ -63,9 +89,21 @@ struct ReportChart {
 ReportChart reportChart(const std::vector<Measurement>& readings, const evaluation::Period& span,
                         const evaluation::Evaluation& evaluation);
 
+// The months' means over the months' days: each mean a point at the middle of its month,
+// neighbouring months joined; the medicines and events as for reportChart.
+ReportChart longViewChart(const std::vector<evaluation::MonthlyMeans>& months);
+
+// Adds the medicines taken within the chart's span as bands and the events within it as
+// marks numbered from 1 in order of day.
+void addTreatment(ReportChart& chart, const std::vector<Medication>& medicines,
+                  const std::vector<HealthEvent>& events);
+
+// The events' marks in words, "出来事 1: 2025/01/10 受診  2: ..."; empty without marks.
+QString marksText(const ReportChart& chart);
+
 // The unbroken stretches of a line: points on neighbouring days are joined, a day without a
 // value breaks the line. A lone point is a stretch of its own.
-QList<QList<QPointF>> runsOf(const QList<QPointF>& points);
+QList<QList<QPointF>> runsOf(const QList<QPointF>& points, double joinedWithin = 1.0);
 
 // Tops for labels `height` high that want to sit with their tops at `wanted` (ascending),
 // moved apart as little as needed so that none overlaps the next; the order is kept.

@@ -2,6 +2,7 @@
 
 #include "log_owner.h"
 #include "measurement_table_impl.h"
+#include "schema_steps.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
@@ -81,7 +82,6 @@ void MeasurementTable::openTable(bool checkBeside, std::function<void()> checkEn
 void MeasurementTable::use() {
     // A table that cannot be used stops its check and leaves nothing behind.
     auto dropOnFailure = qScopeGuard([this] {
-        d->salvage.reset();
         d->sql.reset();
         d->opened = OpenedTable();
     });
@@ -89,27 +89,23 @@ void MeasurementTable::use() {
         makeWritable(*d->opened.db);
         d->opened.settle();
     }
-    d->salvage.reset();
     d->sql = std::make_unique<Statements>(*d->opened.db);
     d->mode = Impl::Mode::Browse;
     d->tableChanged();
     if (d->opened.damaged) {
-        d->salvage = std::make_unique<SalvageStatements>(*d->opened.db);
+        const QString shown = QLocale().toString(recordCount());
+        const QString kept =
+            d->opened.leftOutRows == 0
+                ? StoreTexts::tr("読める%1件の記録だけを表示します。").arg(shown)
+                : StoreTexts::tr("読める%1件を表示します。壊れた行 %2件は除きました。")
+                      .arg(shown, QLocale().toString(d->opened.leftOutRows));
         d->opened.notices.append(
             d->path() + QStringLiteral(": ") +
-            StoreTexts::tr("ファイルが壊れています。このファイルには何も"
-                           "書き込んでいません。読める%1件の記録だけを表示します。"
-                           "変更は保存できません。")
-                .arg(QLocale().toString(d->readableCount())));
+            sentences(StoreTexts::tr("ファイルが壊れています。このファイルには何も"
+                                     "書き込んでいません。"),
+                      sentences(kept, StoreTexts::tr("変更は保存できません。"))));
     }
-    try {
-        first();
-    } catch (const StoreError&) {
-        // The first record of a damaged table may sit on a page that cannot be read.
-        if (!d->opened.damaged)
-            throw;
-        d->moveTo(std::nullopt);
-    }
+    first();
     dropOnFailure.dismiss();
 }
 
@@ -128,7 +124,6 @@ void MeasurementTable::waitForCheck() {
     const QString verdict = d->opened.check->verdict();
     // Whatever goes wrong from here leaves the table closed, never half writable.
     auto closeOnFailure = qScopeGuard([this] { close(); });
-    d->salvage.reset();
     d->sql.reset();
     takeCheckVerdict(d->opened, verdict);
     use();
@@ -147,7 +142,6 @@ void MeasurementTable::close() {
             d->opened.db->setCheckpointOnClose(false);
         }
     }
-    d->salvage.reset();
     d->sql.reset();
     d->opened = OpenedTable();
     if (!owned.isEmpty()) {
@@ -178,14 +172,11 @@ bool MeasurementTable::isDamaged() const {
     return isOpen() && d->opened.damaged;
 }
 
-sqlite3* MeasurementTable::connectionForBackup() const {
-    return d->opened.db ? d->opened.db->handle() : nullptr;
-}
-
-void MeasurementTable::contentsReplaced() {
-    d->requireBrowsing();
-    d->tableChanged();
-    first();
+sqlite::Database& MeasurementTable::connectionInStore(bool toWrite) const {
+    d->requireOpen();
+    if (toWrite)
+        d->requireWritable();
+    return *d->opened.db;
 }
 
 QStringList MeasurementTable::openNotices() const {

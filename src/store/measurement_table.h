@@ -2,6 +2,7 @@
 
 #include "measurement.h"
 #include "progress.h"
+#include "table_copy.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -166,13 +167,34 @@ public:
     // the file.
     void flushToDisk();
 
-    // For SQLite's online backup API only: the connection the table reads and writes
-    // through, nullptr while closed. Used on this thread, never closed or kept; a copy may
-    // be read from it, and contents written into it must be followed by contentsReplaced().
-    sqlite3* connectionForBackup() const;
-    // After the contents were replaced through connectionForBackup(): forgets what the
-    // table remembered of the records and makes the first record current.
-    void contentsReplaced();
+    // Writes a checked copy of the table to `target` through SQLite's online backup API:
+    // into a hidden temporary name beside `target` first, then checked (PRAGMA
+    // integrity_check, and as many readings as the table held at the moment of the copy),
+    // synced, and only then renamed into place. A copy that fails is removed and never
+    // takes the target's name; an older file of that name stays as it was. A damaged table
+    // is copied as it is shown: its sound readings only. Not inside a transaction. Throws
+    // StoreError.
+    CopyCounts copyTo(const QString& target) const;
+    // A number that changes whenever the table's contents change, by this connection or by
+    // any other process; for telling whether a copy is due.
+    qint64 changeCount() const;
+    // Replaces the table's whole contents by those of the table file at `copyPath`, which
+    // the caller has checked (see checkTableFile), in one transaction through SQLite's
+    // online backup API, under an exclusive lock on the table file held from before
+    // `beforeReplacing` runs to the end: taking it fails while any other connection
+    // (another copy of the program, the sqlite3 shell) has the table open, and while it is
+    // held nobody else can open it. `beforeReplacing` writes the safety copy (through
+    // copyTo) and gives its counts; the replacement is refused when they are not the
+    // table's. A copy of an older schema version is then brought up to the program's. The
+    // table returns to normal locking on every way out; the first record is current after.
+    // Returns the safety copy's counts. Throws StoreError.
+    CopyCounts replaceContentsFrom(const QString& copyPath,
+                                   const std::function<CopyCounts()>& beforeReplacing);
+
+    // For the store's own tables kept beside the readings (treatment.cpp): the open
+    // connection. With `toWrite`, refuses (StoreError) a table that takes no change, as a
+    // change of the readings is refused.
+    sqlite::Database& connectionInStore(bool toWrite) const;
 
 private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,

@@ -26,9 +26,6 @@ struct MeasurementTable::Impl {
     // every refusal. Statements go before the connection they were prepared on.
     OpenedTable opened;
     std::unique_ptr<Statements> sql;
-    // A damaged table is read from both ends of its key order, so one page that cannot be
-    // read costs only the readings on it.
-    std::unique_ptr<SalvageStatements> salvage;
     // The table path whose log this connection writes and vouches for in the owner file,
     // and the log's salts as last recorded there.
     QString ownedLog;
@@ -108,78 +105,6 @@ struct MeasurementTable::Impl {
     }
 
     QString path() const { return opened.db ? opened.db->path() : QString(); }
-
-    // One step of a read; in a damaged table, a step that meets the damage ends the read
-    // from this end (`damageMet` set) instead of failing.
-    bool stepPast(sqlite::Statement& s, bool& damageMet) const {
-        try {
-            return s.step();
-        } catch (const StoreError&) {
-            if (!opened.damaged)
-                throw;
-            damageMet = true;
-            return false;
-        }
-    }
-
-    // Hands the rows of a damaged table from the last key down to (not including) `after`
-    // to `take`, until the damage stops the read from this end too.
-    void readFromTheEnd(const std::optional<StoredKey>& after,
-                        const std::function<void(const sqlite::Statement&)>& take) const {
-        sqlite::Statement& s = salvage->allDescending;
-        sqlite::StatementScope scope(s);
-        bool damageMet = false;
-        while (stepPast(s, damageMet)) {
-            if (after && !(*after < storedKeyAt(s, 0)))
-                return;
-            take(s);
-        }
-    }
-
-    // The records of a damaged table after `after`, read from the end back to it and then
-    // handed to `visit` in key order.
-    void recordsPastDamage(
-        const std::optional<StoredKey>& after,
-        const std::function<bool(const MeasurementTable::StoredRecord&)>& visit) const {
-        struct Kept {
-            QByteArray name, day, comment;
-            std::optional<int> code, systolic, diastolic, pulse;
-        };
-        std::vector<Kept> kept;
-        readFromTheEnd(after, [&kept](const sqlite::Statement& s) {
-            const auto number = [&s](int column) -> std::optional<int> {
-                if (s.isNull(column))
-                    return std::nullopt;
-                return s.columnInt(column);
-            };
-            kept.push_back(Kept{s.columnUtf8(0).toByteArray(), s.columnUtf8(1).toByteArray(),
-                                s.columnUtf8(6).toByteArray(), number(2), number(3), number(4),
-                                number(5)});
-        });
-        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-            const MeasurementTable::StoredRecord record{
-                it->name, it->day, it->code, it->systolic, it->diastolic, it->pulse, it->comment};
-            if (!visit(record))
-                return;
-        }
-    }
-
-    // How many readings of a damaged table can be read.
-    qint64 readableCount() const {
-        qint64 readable = 0;
-        std::optional<StoredKey> last;
-        bool damageMet = false;
-        {
-            sqlite::StatementScope scope(sql->all);
-            while (stepPast(sql->all, damageMet)) {
-                ++readable;
-                last = storedKeyAt(sql->all, 0);
-            }
-        }
-        if (damageMet)
-            readFromTheEnd(last, [&readable](const sqlite::Statement&) { ++readable; });
-        return readable;
-    }
 
     // Copies the log into the file, the owner file saying so before and after; returns
     // SQLite's result. Throws StoreError when the owner file cannot be written.

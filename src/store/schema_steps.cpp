@@ -23,6 +23,7 @@ struct SchemaStep {
 const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {1, ""},
+        {2, schema::kCreateTreatment},
     };
     return steps;
 }
@@ -35,6 +36,17 @@ int storedVersion(sqlite::Database& db, const QString& context) {
 
 } // namespace
 
+void addSchemaSteps(sqlite::Database& db, int from, const QString& context) {
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version > from && step.sql[0] != '\0')
+            db.exec(step.sql, context);
+    }
+    if (from < schema::kVersion)
+        db.exec(
+            QByteArray("PRAGMA user_version = " + QByteArray::number(schema::kVersion)).constData(),
+            context);
+}
+
 void migrateSchema(sqlite::Database& db) {
     static_assert(schema::kVersion >= 1);
     const QString context = StoreTexts::tr("テーブルを新しい形式にできません。");
@@ -43,15 +55,7 @@ void migrateSchema(sqlite::Database& db) {
     // IMMEDIATE: a second copy migrating at the same moment waits, then finds it done.
     db.exec("BEGIN IMMEDIATE", context);
     try {
-        const int from = storedVersion(db, context);
-        for (const SchemaStep& step : schemaSteps()) {
-            if (step.version > from && step.sql[0] != '\0')
-                db.exec(step.sql, context);
-        }
-        if (from < schema::kVersion)
-            db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(schema::kVersion))
-                        .constData(),
-                    context);
+        addSchemaSteps(db, storedVersion(db, context), context);
         db.exec("COMMIT", context);
     } catch (...) {
         // The step's own failure is the one to report; a failed rollback ends with the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tolvi {
 
 namespace sqlite {
@@ -13,5 +15,9 @@ class Database;
 // reading only is never changed: the readers of a later version's tables take a missing
 // table as an empty one.
 void migrateSchema(sqlite::Database& db);
+
+// Adds the steps after version `from` inside the caller's transaction and sets the file's
+// version to schema::kVersion; a new file runs them all right after schema::kCreate.
+void addSchemaSteps(sqlite::Database& db, int from, const QString& context);
 
 } // namespace tolvi

@@ -19,4 +19,9 @@ inline QString sentences(const QString& first, const QString& second) {
     return StoreTexts::tr("%1%2").arg(first, second);
 }
 
+// Why a path that is a folder, a pipe or a device is not taken as a table file.
+inline QString notARegularFile() {
+    return StoreTexts::tr("普通のファイルではありません（フォルダ、パイプ、装置など）。");
+}
+
 } // namespace tolvi

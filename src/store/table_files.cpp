@@ -1,5 +1,6 @@
 #include "table_files.h"
 
+#include "schema_steps.h"
 #include "sqlite_db.h"
 #include "store_error.h"
 #include "store_texts.h"
@@ -49,6 +50,7 @@ void writeEmptyTable(const QString& path) {
     db.exec("PRAGMA journal_mode = DELETE", context);
     db.exec("BEGIN", context);
     db.exec(schema::kCreate, context);
+    addSchemaSteps(db, 1, context);
     db.exec("COMMIT", context);
 }
 

@@ -6,6 +6,7 @@
 #include "store_error.h"
 #include "store_texts.h"
 #include "table_check.h"
+#include "table_salvage.h"
 #include "table_schema.h"
 
 #include <QFile>
@@ -53,24 +54,20 @@ private:
     bool kept_ = false;
 };
 
-namespace {
-
-// Checks, by reads only, that the file holds our table; a file that does not is left as
-// it is and refused here rather than failing later.
-void verifySchema(sqlite::Database& db) {
+QString schemaFault(sqlite::Database& db) {
     const QString context = StoreTexts::tr("テーブルを開けません。");
     sqlite::Statement tables(
         db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", context);
     tables.bind(1, QString::fromUtf8(schema::kTable));
     tables.step();
     if (tables.columnInt(0) == 0)
-        refuseOpen(db.path(), StoreTexts::tr("血圧表の表がありません。"));
+        return StoreTexts::tr("血圧表の表がありません。");
     tables.reset();
 
     sqlite::Statement version(db, "PRAGMA user_version", context);
     version.step();
     if (version.columnInt(0) > schema::kVersion)
-        refuseOpen(db.path(), StoreTexts::tr("新しい版のプログラムで作られたファイルです。"));
+        return StoreTexts::tr("新しい版のプログラムで作られたファイルです。");
     version.reset();
 
     sqlite::Statement columns(db, "SELECT name, pk FROM pragma_table_info(?1)", context);
@@ -92,7 +89,18 @@ void verifySchema(sqlite::Database& db) {
     for (const QString* f : {&field::systolic, &field::diastolic, &field::pulse, &field::comment})
         complete = complete && names.contains(*f);
     if (!complete)
-        refuseOpen(db.path(), StoreTexts::tr("血圧表の項目またはキーが違います。"));
+        return StoreTexts::tr("血圧表の項目またはキーが違います。");
+    return {};
+}
+
+namespace {
+
+// Checks, by reads only, that the file holds our table; a file that does not is left as
+// it is and refused here rather than failing later.
+void verifySchema(sqlite::Database& db) {
+    const QString fault = schemaFault(db);
+    if (!fault.isEmpty())
+        refuseOpen(db.path(), fault);
 }
 
 bool canWrite(const QString& path) {
@@ -219,6 +227,13 @@ std::unique_ptr<sqlite::Database> openForReading(OpenedTable& table, const QStri
 void openReadOnly(OpenedTable& table, const QString& path, bool foreignLogKept) {
     const bool damaged = !table.readOnlyReason.isEmpty();
     table.db = openForReading(table, path, foreignLogKept);
+    if (table.damaged) {
+        SalvagedTable salvaged = salvageTable(*table.db);
+        table.db.reset();
+        table.privateCopy = std::move(salvaged.folder);
+        table.db = std::make_unique<sqlite::Database>(path, SQLITE_OPEN_READWRITE, salvaged.file);
+        table.leftOutRows = salvaged.leftOut;
+    }
     if (foreignLogKept)
         table.notices.append(
             path + QStringLiteral(": ") +
@@ -250,6 +265,7 @@ OpenedTable& OpenedTable::operator=(OpenedTable&& other) noexcept {
     notices = std::move(other.notices);
     readOnlyReason = std::move(other.readOnlyReason);
     damaged = other.damaged;
+    leftOutRows = other.leftOutRows;
     unknownLog = other.unknownLog;
     check = std::move(other.check);
     return *this;
@@ -280,12 +296,17 @@ OpenedTable openTableFile(const QString& path, const QString& folder, bool check
                           std::function<void()> checkEnded) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        const QString shownFolder = folder.isEmpty() ? QStringLiteral(".") : folder;
-        refuseOpen(path, QFileInfo(shownFolder).isDir() ? StoreTexts::tr("ファイルがありません。")
-                                                        : StoreTexts::tr("フォルダがありません。"));
+        const QFileInfo shownFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
+        refuseOpen(path, shownFolder.isDir() ? StoreTexts::tr("ファイルがありません。")
+                         : shownFolder.exists()
+                             ? StoreTexts::tr("データのフォルダが、フォルダではなくファイルです。")
+                             : StoreTexts::tr("フォルダがありません。"));
     }
     if (info.isDir())
         refuseOpen(path, StoreTexts::tr("ファイルではなくフォルダです。"));
+    // A pipe or a device would stop the program on its first read.
+    if (!info.isFile())
+        refuseOpen(path, notARegularFile());
 
     OpenedTable table;
     const bool folderWritable = canWrite(info.absolutePath());

@@ -23,8 +23,8 @@ struct OpenedTable {
     OpenedTable(OpenedTable&&) noexcept;
     OpenedTable& operator=(OpenedTable&&) noexcept;
 
-    // The copy a read-only table with a pending log is read from; it outlives the
-    // connection opened on it.
+    // The copy a read-only table with a pending log is read from, or the sound file the
+    // readings of a damaged table were saved into; it outlives the connection opened on it.
     std::unique_ptr<QTemporaryDir> privateCopy;
     // The empty log and index the open created, removed again if the table is refused
     // once the connection is closed; settled once the table is in use for writing.
@@ -34,8 +34,10 @@ struct OpenedTable {
     QStringList notices;
     // Empty when the table may be written.
     QString readOnlyReason;
-    // The file failed its check; it is read around its damage.
+    // The file failed its check; what could be read of it is read from a sound file of its
+    // own, without the rows that were not readings, counted here.
     bool damaged = false;
+    qint64 leftOutRows = 0;
     // A log no owner file vouched for was replayed; if the table then fails its check,
     // the log rather than the file may be at fault.
     bool unknownLog = false;
@@ -67,5 +69,10 @@ OpenedTable openTableFile(const QString& path, const QString& folder, bool check
 void takeCheckVerdict(OpenedTable& table, const QString& verdict);
 
 [[noreturn]] void refuseOpen(const QString& path, const QString& reason);
+
+// Why the file open on `db` is no measurement table the program can use (no readings'
+// table, its columns or key not ours, a newer schema version), or "" when it is one.
+// Reads only.
+QString schemaFault(sqlite::Database& db);
 
 } // namespace tolvi

@@ -9,11 +9,6 @@ namespace tolvi {
 
 qint64 MeasurementTable::recordCount() const {
     d->requireOpen();
-    if (d->opened.damaged) {
-        if (!d->count)
-            d->count = d->readableCount();
-        return *d->count;
-    }
     qint64 version = 0;
     {
         sqlite::Statement& s = d->sql->dataVersion;
@@ -37,10 +32,9 @@ QStringList MeasurementTable::distinctNames() const {
     d->requireOpen();
     // One indexed step per person instead of a pass over every reading.
     QStringList names;
-    bool damageMet = false;
-    auto nameFrom = [&](sqlite::Statement& s) -> std::optional<QString> {
+    auto nameFrom = [](sqlite::Statement& s) -> std::optional<QString> {
         sqlite::StatementScope scope(s);
-        if (!d->stepPast(s, damageMet))
+        if (!s.step())
             return std::nullopt;
         return s.columnText(0);
     };
@@ -48,18 +42,7 @@ QStringList MeasurementTable::distinctNames() const {
         names.append(*name);
         d->sql->nextName.bind(1, *name);
     }
-    if (!damageMet)
-        return names;
-    // The names past the damage, found from the last one back.
-    QStringList fromTheEnd;
-    damageMet = false;
-    for (auto name = nameFrom(d->salvage->lastName);
-         name && (names.isEmpty() || names.last().toUtf8() < name->toUtf8());
-         name = nameFrom(d->salvage->priorName)) {
-        fromTheEnd.prepend(*name);
-        d->salvage->priorName.bind(1, *name);
-    }
-    return names + fromTheEnd;
+    return names;
 }
 
 std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& name) const {
@@ -114,32 +97,10 @@ void MeasurementTable::forEachStoredReadingNewestFirst(
                 return QString::fromUtf8(bytes);
             });
     };
-    bool damageMet = false;
-    std::optional<StoredKey> oldestRead;
-    while (d->stepPast(s, damageMet)) {
+    while (s.step()) {
         readRow(s);
-        if (d->opened.damaged)
-            oldestRead = StoredKey{{}, s.columnUtf8(0).toByteArray(), storedCode(m.timeOfDay)};
         take(m);
     }
-    if (!damageMet)
-        return;
-    // The older readings past the damage, read from the oldest on.
-    std::vector<NullableMeasurement> older;
-    sqlite::Statement& fromOldest = d->salvage->readingsOldestFirst;
-    sqlite::StatementScope olderScope(fromOldest);
-    fromOldest.bind(1, name);
-    damageMet = false;
-    while (d->stepPast(fromOldest, damageMet)) {
-        if (oldestRead &&
-            !(StoredKey{{}, fromOldest.columnUtf8(0).toByteArray(), fromOldest.columnInt(1)} <
-              *oldestRead))
-            break;
-        readRow(fromOldest);
-        older.push_back(m);
-    }
-    for (auto it = older.rbegin(); it != older.rend(); ++it)
-        take(*it);
 }
 
 void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord&)>& visit) const {
@@ -154,11 +115,7 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
         return value;
     };
     StoredRecord record;
-    bool damageMet = false;
-    std::optional<StoredKey> lastVisited;
-    while (d->stepPast(s, damageMet)) {
-        if (d->opened.damaged)
-            lastVisited = storedKeyAt(s, 0);
+    while (s.step()) {
         record.name = s.columnUtf8(0);
         record.day = s.columnUtf8(1);
         record.code = number(2);
@@ -169,8 +126,6 @@ void MeasurementTable::forEachRecord(const std::function<bool(const StoredRecord
         if (!visit(record))
             return;
     }
-    if (damageMet)
-        d->recordsPastDamage(lastVisited, visit);
 }
 
 void MeasurementTable::insert(const Measurement& reading) {

@@ -223,38 +223,6 @@ struct Statements {
     sqlite::Statement begin, commit, rollback;
 };
 
-// The reads of a damaged table from the far end of the key order, run once the reads
-// from the near end have met the damage.
-struct SalvageStatements {
-    explicit SalvageStatements(sqlite::Database& db)
-        : allDescending(db, (kSelect + kKeyOrderDesc).c_str(), reading())
-        , lastName(db, "SELECT 氏名 FROM 血圧表 ORDER BY 氏名 DESC LIMIT 1", reading())
-        , priorName(db, "SELECT 氏名 FROM 血圧表 WHERE 氏名 < ?1 ORDER BY 氏名 DESC LIMIT 1",
-                    reading())
-        , readingsOldestFirst(db,
-                              "SELECT 年月日, 回数, 最高血圧, 最低血圧, 脈拍, コメント FROM 血圧表"
-                              " WHERE 氏名 = ?1 ORDER BY 年月日, 回数",
-                              reading()) {}
-
-    sqlite::Statement allDescending, lastName, priorName, readingsOldestFirst;
-};
-
-// A record's key as the table orders it: names and days by their bytes, then the code.
-struct StoredKey {
-    QByteArray name;
-    QByteArray day;
-    int code = 0;
-    bool operator<(const StoredKey& other) const {
-        return std::tie(name, day, code) < std::tie(other.name, other.day, other.code);
-    }
-};
-
-// The key of a row whose name, day and code are the columns from `first` on.
-inline StoredKey storedKeyAt(const sqlite::Statement& s, int first) {
-    return StoredKey{s.columnUtf8(first).toByteArray(), s.columnUtf8(first + 1).toByteArray(),
-                     s.columnInt(first + 2)};
-}
-
 // Runs a statement expected to give at most one row; the row, or nothing.
 inline std::optional<Row> fetchOne(sqlite::Statement& s) {
     sqlite::StatementScope scope(s);

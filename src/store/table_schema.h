@@ -5,7 +5,7 @@
 namespace tolvi::schema {
 
 // Kept in PRAGMA user_version; a file of a later version is refused, not guessed at.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 inline constexpr const char* kTable = "血圧表";
 
@@ -22,5 +22,27 @@ inline constexpr const char* kCreate = "CREATE TABLE 血圧表 ("
                                        " PRIMARY KEY (氏名, 年月日, 回数)"
                                        ") WITHOUT ROWID;"
                                        "PRAGMA user_version = 1;";
+
+// Version 2: a person's medicines and events, beside the readings. Keyed like the readings
+// by person first; a medicine by its drug and the day it started (the same drug started twice
+// on one day is one medicine: a change of dose starts on a day of its own), an event by its
+// whole self (the same text twice on one day says nothing more). Days as the readings' ISO
+// text; 終了日 NULL while the medicine is taken.
+inline constexpr const char* kMedicationTable = "服薬";
+inline constexpr const char* kEventTable = "出来事";
+inline constexpr const char* kCreateTreatment = "CREATE TABLE IF NOT EXISTS 服薬 ("
+                                                " 氏名 TEXT NOT NULL,"
+                                                " 薬 TEXT NOT NULL,"
+                                                " 用量 TEXT NOT NULL DEFAULT '',"
+                                                " 開始日 TEXT NOT NULL,"
+                                                " 終了日 TEXT,"
+                                                " PRIMARY KEY (氏名, 薬, 開始日)"
+                                                ") WITHOUT ROWID;"
+                                                "CREATE TABLE IF NOT EXISTS 出来事 ("
+                                                " 氏名 TEXT NOT NULL,"
+                                                " 年月日 TEXT NOT NULL,"
+                                                " 内容 TEXT NOT NULL,"
+                                                " PRIMARY KEY (氏名, 年月日, 内容)"
+                                                ") WITHOUT ROWID;";
 
 } // namespace tolvi::schema

@@ -69,7 +69,7 @@ void WorkProgress::setUpdateInterval(int milliseconds) {
     updateMilliseconds = milliseconds;
 }
 
-ProgressHandler WorkProgress::handler() {
+WorkProgress::Handler WorkProgress::handler() {
     return [this](qint64 done, qint64 total) {
         return report(done, total);
     };

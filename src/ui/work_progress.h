@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/progress.h"
-
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -27,8 +25,10 @@ public:
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
 
-    // The handler to give the work.
-    ProgressHandler handler();
+    // The handler to give the work: done of total, false to ask it to stop. The same type as
+    // the store's ProgressHandler, which this library of widgets does not depend on.
+    using Handler = std::function<bool(qint64 done, qint64 total)>;
+    Handler handler();
 
     // Half a second unless set (tests set 0).
     static int showDelay();

@@ -44,9 +44,15 @@ ReadingChange readingChange(std::optional<NullableMeasurement> before,
 
 void applyChanges(MeasurementTable& table, const std::vector<ReadingChange>& changes,
                   ChangeDirection direction, const ProgressHandler& progress) {
+    TableTransaction transaction(table);
+    applyChangesWithin(table, changes, direction, progress);
+    transaction.commit();
+}
+
+void applyChangesWithin(MeasurementTable& table, const std::vector<ReadingChange>& changes,
+                        ChangeDirection direction, const ProgressHandler& progress) {
     const bool forward = direction == ChangeDirection::Forward;
     const auto total = static_cast<qint64>(changes.size());
-    TableTransaction transaction(table);
     qint64 done = 0;
     for (const ReadingChange& change : changes) {
         const std::optional<NullableMeasurement>& expected = forward ? change.before : change.after;
@@ -61,7 +67,6 @@ void applyChanges(MeasurementTable& table, const std::vector<ReadingChange>& cha
         if (progress && ++done % kSlotsPerProgress == 0 && !progress(done, total))
             throw WorkCancelled();
     }
-    transaction.commit();
 }
 
 } // namespace tolvi

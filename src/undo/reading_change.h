@@ -42,5 +42,9 @@ enum class ChangeDirection { Forward, Back };
 // `progress` hears the slots done of all.
 void applyChanges(MeasurementTable& table, const std::vector<ReadingChange>& changes,
                   ChangeDirection direction, const ProgressHandler& progress = {});
+// The same inside the caller's transaction, for a step that changes more than readings: a
+// refusal throws and leaves the rollback to the caller.
+void applyChangesWithin(MeasurementTable& table, const std::vector<ReadingChange>& changes,
+                        ChangeDirection direction, const ProgressHandler& progress = {});
 
 } // namespace tolvi

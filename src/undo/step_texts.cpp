@@ -61,6 +61,42 @@ QString personDeletionStepText(const QString& name, qint64 count) {
         .arg(name, countText(count));
 }
 
+QString medicationStepText(TreatmentStep step, const Medication& medicine) {
+    const QString what = medicine.name + u' ' + medicine.drug;
+    switch (step) {
+    case TreatmentStep::Addition:
+        return StepTexts::tr("%1 の追加", "a medicine").arg(what);
+    case TreatmentStep::Change:
+        return StepTexts::tr("%1 の修正", "a medicine").arg(what);
+    case TreatmentStep::End:
+        return StepTexts::tr("%1 の終了", "a medicine").arg(what);
+    case TreatmentStep::Removal:
+        return StepTexts::tr("%1 の削除", "a medicine").arg(what);
+    case TreatmentStep::DoseChange:
+        return StepTexts::tr("%1 の用量の変更", "a medicine").arg(what);
+    }
+    return what;
+}
+
+QString eventStepText(TreatmentStep step, const HealthEvent& event) {
+    constexpr qsizetype kShown = 20;
+    const QString text =
+        event.text.size() > kShown ? event.text.left(kShown - 1) + u'\u2026' : event.text;
+    const QString what =
+        StepTexts::tr("%1 %2「%3」").arg(event.name, event.day.toString(kDateFormat), text);
+    switch (step) {
+    case TreatmentStep::Addition:
+        return StepTexts::tr("%1の追加").arg(what);
+    case TreatmentStep::Removal:
+        return StepTexts::tr("%1の削除").arg(what);
+    case TreatmentStep::Change:
+    case TreatmentStep::End:
+    case TreatmentStep::DoseChange:
+        break;
+    }
+    return StepTexts::tr("%1の修正").arg(what);
+}
+
 QString undoCommandText(const QString& step) {
     if (step.isEmpty())
         return StepTexts::tr("元に戻す(&U)");

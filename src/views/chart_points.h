@@ -3,6 +3,7 @@
 #include "grid_row.h"
 #include "plot_geometry.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointF>
 #include <QRect>

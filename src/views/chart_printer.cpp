@@ -43,6 +43,7 @@ void renderChart(const PressureChart& chart, QPainter& painter, const QRectF& ta
     for (const Measure measure : {Measure::Systolic, Measure::Diastolic, Measure::Pulse})
         copy->setMeasureShown(measure, chart.isMeasureShown(measure));
     copy->setReferenceLinesShown(chart.referenceLinesShown());
+    copy->setMedications(chart.medications());
     copy->setPoints(chart.points());
 
     copy->setGeometry(QRectF(QPointF(0, 0), layoutSize));

@@ -2,6 +2,7 @@
 
 #include "dense_lines.h"
 #include "evaluation/home_bp_thresholds.h"
+#include "medicine_bands.h"
 #include "ui/program_font.h"
 
 #include <QCoreApplication>
@@ -204,6 +205,11 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     legend()->setFont(labelFont());
     legend()->setLabelColor(Qt::black);
+    {
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        legend()->getContentsMargins(&left, &top, &right, &bottom);
+        plainLegendMargins_ = QMarginsF(left, top, right, bottom);
+    }
 
     axisX_ = new QValueAxis(this);
     axisX_->setLabelsVisible(false);
@@ -251,12 +257,16 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     // Above the grid lines, below the series (Qt Charts draws its grid at 2, series at 4).
     referenceLines_->setZValue(3.5);
     referenceLines_->setVisible(false);
+    medicineBands_ = new MedicineBands(this);
+    // Above the grid lines, below the reference lines and the series.
+    medicineBands_->setZValue(3.2);
     connect(this, &QChart::plotAreaChanged, this, [this] {
         // A change of the ranges moves the plot area itself; updateRanges() sees to that.
         if (!updatingRanges_ && valueTicks_ != valueTicksFor(plotArea().height()))
             updateRanges();
         updateDateLabels();
         updateReferenceLines();
+        updateMedicineBands();
         denseLines_->setPlot(plotArea());
         updateSeriesPoints();
     });
@@ -353,10 +363,7 @@ void PressureChart::setReferenceLinesShown(bool shown) {
         return;
     referenceLinesShown_ = shown;
     referenceLines_->setVisible(shown);
-    QMargins room = plainMargins_;
-    if (shown)
-        room.setRight(room.right() + static_cast<int>(std::ceil(ReferenceLines::labelRoom())));
-    setMargins(room);
+    applyMargins();
     updateRanges();
 }
 
@@ -429,6 +436,39 @@ void PressureChart::updateRanges() {
     }
     updateDateLabels();
     updateReferenceLines();
+    updateMedicineBands();
+}
+
+void PressureChart::setMedications(std::vector<Medication> medicines) {
+    if (medicines == medications_)
+        return;
+    medications_ = std::move(medicines);
+    updateMedicineBands();
+}
+
+void PressureChart::updateMedicineBands() {
+    std::vector<MedicineSpan> spans = medicineSpans(points_.days, medications_);
+    const int lanes = MedicineBands::lanesOf(spans);
+    if (lanes != bandLanes_) {
+        bandLanes_ = lanes;
+        // Moves the plot area, which lays the bands out again.
+        applyMargins();
+    }
+    medicineBands_->setSpans(std::move(spans), plotArea(), axisX_->min(), axisX_->max());
+}
+
+void PressureChart::applyMargins() {
+    QMargins room = plainMargins_;
+    if (referenceLinesShown_)
+        room.setRight(room.right() + static_cast<int>(std::ceil(ReferenceLines::labelRoom())));
+    setMargins(room);
+    // The medicines' lanes go between the legend and the plot: the legend's own room below
+    // its labels grows by them.
+    QMarginsF legendRoom = plainLegendMargins_;
+    if (bandLanes_ > 0)
+        legendRoom.setBottom(legendRoom.bottom() + bandLanes_ * MedicineBands::barHeight() + 2);
+    legend()->setContentsMargins(legendRoom.left(), legendRoom.top(), legendRoom.right(),
+                                 legendRoom.bottom());
 }
 
 void PressureChart::updateReferenceLines() {

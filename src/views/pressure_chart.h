@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_points.h"
+#include "store/treatment.h"
 
 #include <QChart>
 #include <QColor>
@@ -18,6 +19,7 @@ namespace tolvi {
 
 class DateAxisLabels;
 class DenseLines;
+class MedicineBands;
 class ReferenceLines;
 
 // The colour of a measure's two lines, also its toggle's caption colour while it is down.
@@ -61,6 +63,12 @@ public:
     // the order threshold systolic, diastolic, target systolic, diastolic. Empty while off.
     QList<QRectF> referenceLabelRects() const;
 
+    // The periods of these medicines as bands over the points of their days, each named in
+    // a strip above the plot; none (the chart as it always was) unless given.
+    void setMedications(std::vector<Medication> medicines);
+    const std::vector<Medication>& medications() const { return medications_; }
+    const MedicineBands& medicineBands() const { return *medicineBands_; }
+
     QValueAxis* indexAxis() const { return axisX_; }
     QValueAxis* valueAxis() const { return axisY_; }
 
@@ -74,6 +82,9 @@ private:
     void updateRanges();
     void updateDateLabels();
     void updateReferenceLines();
+    void updateMedicineBands();
+    // The margins for the reference lines' values and the medicines' lanes shown.
+    void applyMargins();
     void updateSeriesPoints();
     double labelWidthOf(const QString& label);
 
@@ -85,6 +96,10 @@ private:
     DenseLines* denseLines_ = nullptr;
     ReferenceLines* referenceLines_ = nullptr;
     bool referenceLinesShown_ = false;
+    MedicineBands* medicineBands_ = nullptr;
+    std::vector<Medication> medications_;
+    int bandLanes_ = 0;
+    QMarginsF plainLegendMargins_;
     // The margins without the room the reference lines' values take on the right.
     QMargins plainMargins_;
     bool crowdedAsBands_ = true;

@@ -112,12 +112,35 @@ private Q_SLOTS:
         QCOMPARE(tolvi::languageFor(QLocale(locale)), language);
     }
 
+    // The report's request: the name, the file after it, the settings file after that.
+    void reportRequest() {
+        tolvi::CommandLine commandLine;
+        QCOMPARE(commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--report"),
+                                    QStringLiteral("母"), QStringLiteral("母.pdf"),
+                                    QStringLiteral("家族.ini"), QStringLiteral("--from"),
+                                    QStringLiteral("2025-03-01")}),
+                 Request::Report);
+        const tolvi::ReportRequest request = commandLine.reportRequest();
+        QCOMPARE(request.name, QStringLiteral("母"));
+        QCOMPARE(request.pdfPath, QStringLiteral("母.pdf"));
+        QCOMPARE(request.from, std::optional(QDate(2025, 3, 1)));
+        QCOMPARE(request.to, std::optional<QDate>());
+        QCOMPARE(commandLine.settingsArguments(), QStringList{QStringLiteral("家族.ini")});
+        QVERIFY(commandLine.namesReport());
+        // A day written another way is refused rather than guessed.
+        QCOMPARE(commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--report"),
+                                    QStringLiteral("母"), QStringLiteral("母.pdf"),
+                                    QStringLiteral("--to"), QStringLiteral("2025/03/31")}),
+                 Request::Refused);
+    }
+
     void helpAndVersionTexts() {
         tolvi::CommandLine commandLine;
         commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--help")});
         const QString help = commandLine.helpText();
         for (const char* part :
-             {"--help", "--version", "--lang", "[settings-file]", "~/.config/tolvi"})
+             {"--help", "--version", "--lang", "[settings-file]", "~/.config/tolvi",
+              "--report <NAME>", "FILE.pdf", "--from <YYYY-MM-DD>", "--to <YYYY-MM-DD>"})
             QVERIFY2(help.contains(QLatin1String(part)), qPrintable(help));
         QCOMPARE(tolvi::CommandLine::versionText(), QStringLiteral("tolvi 1.1.10.1\n"));
     }

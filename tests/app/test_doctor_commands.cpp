@@ -10,16 +10,19 @@
 #include "exchange/cp932.h"
 #include "file_dialog_answers.h"
 #include "files.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "pdf_tools.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/program_font.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,48 +80,20 @@ QString meanText(const QList<int>& values) {
 }
 
 // The family's table, and the main window over it with its entry dialog, on a fixed clock.
-struct Window {
-    explicit Window(const QString& settingsText = {}) {
-        {
-            tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-            tolvi::MeasurementTable table;
-            table.setDatabaseName(folder.path());
-            table.setTableName(tolvi::kDefaultTableName);
-            table.open();
-            tolvi::test::addReadings(table, familyReadings());
-        }
-        settings = folder.writeSettings();
+struct Window : tolvi::test::MainWindowFixture {
+    explicit Window(const QString& settingsText = {})
+        : MainWindowFixture(familyReadings(), OpenLater) {
         if (!settingsText.isEmpty())
             tolvi::test::writeFile(settings, settingsText.arg(folder.path()).toUtf8());
         open();
     }
 
-    void open() {
-        mainWindow = std::make_unique<MainWindow>(settings);
-        dialog = std::make_unique<tolvi::EntryDialog>();
-        mainWindow->attachDialogs(dialog.get(), nullptr);
-    }
-
-    QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
-
     EvaluationWindow& evaluation() const {
         return *child<EvaluationWindow>(*mainWindow, "evaluationWindow");
     }
 
-    // The person as a user picks them in the list.
-    void pickPerson(const QString& name) const {
-        auto* list = child<QListWidget>(*mainWindow, "personList");
-        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        list->setCurrentItem(items.first());
-    }
-
     const tolvi::test::ScopedClock clock{kNow};
     ModalWatcher watcher;
-    tolvi::test::DataFolder folder;
-    QString settings;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<tolvi::EntryDialog> dialog;
 };
 
 // The captions of a menu's items, a separator as "-".
@@ -149,8 +124,9 @@ private Q_SLOTS:
     void evaluationChosenAgainKeepsTheUsersPeriod();
     void referenceLinesAreKeptInTheSettingsFile_data();
     void referenceLinesAreKeptInTheSettingsFile();
-    void reportIsSavedAsOneA4Page_data();
-    void reportIsSavedAsOneA4Page();
+    void reportIsSavedAsTwoA4Pages_data();
+    void reportIsSavedAsTwoA4Pages();
+    void reportComparesAroundTheChangeChosenInTheWindow();
     void reportThatCannotBeSavedIsReported();
     void reportIsNeverSavedOverTheTable();
     void reportPrintingWithoutAPrinterReachesTheExceptionBox();
@@ -171,7 +147,7 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
              u"家庭血圧の評価(&V)... | - | 朝のみ表示(&M) | 夜のみ表示(&N) | 朝、夜表示(&B) | - | "
              u"最高血圧のグラフ(&S) | 最低血圧のグラフ(&D) | 脈拍数のグラフ(&P) | - | "
-             u"グラフに基準線を表示(&L)"_s);
+             u"グラフに基準線を表示(&L) | グラフに服薬を表示(&K)"_s);
     QVERIFY(w.action("referenceLinesAction").isCheckable());
     QVERIFY(!w.action("referenceLinesAction").isChecked());
     QVERIFY(
@@ -187,15 +163,20 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange_data() {
     QTest::addColumn<QList<int>>("mornings");
     QTest::addColumn<QList<int>>("evenings");
     const QList<int> movedOn = kMorningSystolic.mid(1) + QList<int>{150};
+    // The mornings move on; the evenings keep their own seven days.
     QTest::newRow("a reading added today moves the period on")
-        << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+        << u"add"_s << u"氏名: 母"_s << movedOn << kEveningSystolic;
+    QTest::newRow("an added reading undone, then redone")
+        << u"add, undo, redo"_s << u"氏名: 母"_s << movedOn << kEveningSystolic;
+    QTest::newRow("an added reading undone")
+        << u"add, undo"_s << u"氏名: 母"_s << kMorningSystolic << kEveningSystolic;
     QTest::newRow("the newest reading corrected")
         << u"correct"_s << u"氏名: 母"_s << kMorningSystolic
         << kEveningSystolic.first(6) + QList<int>{140};
     QTest::newRow("the newest reading deleted")
         << u"delete"_s << u"氏名: 母"_s << kMorningSystolic << kEveningSystolic.first(6);
     QTest::newRow("a reading imported")
-        << u"import"_s << u"氏名: 母"_s << movedOn << kEveningSystolic.mid(1);
+        << u"import"_s << u"氏名: 母"_s << movedOn << kEveningSystolic;
     QTest::newRow("another person chosen")
         << u"choose 父"_s << u"氏名: 父"_s << QList<int>{150} << QList<int>{};
     QTest::newRow("the chosen person's last reading deleted")
@@ -214,13 +195,17 @@ void TestDoctorCommands::evaluationFollowsThePersonAndEveryChange() {
     QCOMPARE(w.evaluation().shownEvaluation().morning.systolic.meanTenths,
              meanTenths(kMorningSystolic));
 
-    if (command == u"add") {
+    if (command.startsWith(u"add")) {
         w.watcher.queue(tolvi::test::confirmEntry([](tolvi::EntryDialog& d) {
             child<QLineEdit>(d, "systolicEdit")->setText(u"150"_s);
             child<QLineEdit>(d, "diastolicEdit")->setText(u"90"_s);
             child<QLineEdit>(d, "pulseEdit")->setText(u"70"_s);
         }));
         w.action("addReadingAction").trigger();
+        if (command.contains(u"undo"))
+            w.action("undoAction").trigger();
+        if (command.contains(u"redo"))
+            w.action("redoAction").trigger();
     } else if (command == u"correct") {
         w.watcher.queue(tolvi::test::confirmEntry(
             [](tolvi::EntryDialog& d) { child<QLineEdit>(d, "systolicEdit")->setText(u"140"_s); }));
@@ -321,7 +306,7 @@ void TestDoctorCommands::referenceLinesAreKeptInTheSettingsFile() {
 
 // The report over the default period with the window closed, or over the period and
 // method the open evaluation window shows.
-void TestDoctorCommands::reportIsSavedAsOneA4Page_data() {
+void TestDoctorCommands::reportIsSavedAsTwoA4Pages_data() {
     QTest::addColumn<bool>("windowOpen");
     QTest::addColumn<QString>("periodText");
     QTest::addColumn<int>("firstDay"); // index of the period's first day in the readings
@@ -329,7 +314,7 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page_data() {
     QTest::newRow("the evaluation window's period") << true << u"2025/03/27〜2025/03/31"_s << 2;
 }
 
-void TestDoctorCommands::reportIsSavedAsOneA4Page() {
+void TestDoctorCommands::reportIsSavedAsTwoA4Pages() {
     QFETCH(bool, windowOpen);
     QFETCH(QString, periodText);
     QFETCH(int, firstDay);
@@ -351,7 +336,7 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page() {
              u"医師用レポートを「%1」に保存しました。"_s.arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(QFileInfo(offered).fileName(), u"医師用レポート_母_20250401.pdf"_s);
     const QString info = tolvi::test::pdfInfo(pdf);
-    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
     const QString text = tolvi::test::pdfText(pdf);
     const QStringList expected{u"氏名: 母"_s,
@@ -363,6 +348,44 @@ void TestDoctorCommands::reportIsSavedAsOneA4Page() {
                                meanText(kEveningDiastolic.mid(firstDay))};
     for (const QString& part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
+}
+
+// 母 started a medicine on 03/20 and saw the doctor on 03/28. The report compares around the
+// start; once the user picks the visit in the evaluation window, around the visit.
+void TestDoctorCommands::reportComparesAroundTheChangeChosenInTheWindow() {
+    Window w;
+    {
+        tolvi::MeasurementTable table;
+        table.setDatabaseName(w.folder.path());
+        table.setTableName(tolvi::kDefaultTableName);
+        table.open();
+        tolvi::insertMedication(table,
+                                {u"母"_s, u"アムロジピン"_s, u"5mg"_s, QDate(2025, 3, 20), {}});
+        tolvi::insertEvent(table, {u"母"_s, QDate(2025, 3, 28), u"受診"_s});
+    }
+    const auto savedText = [&w](const QString& name) {
+        const QString pdf = w.folder.file(name);
+        w.watcher.queue(tolvi::test::chooseFile(pdf));
+        w.action("saveReportAction").trigger();
+        return tolvi::test::pdfText(pdf).remove(u'\n');
+    };
+    const QString started = u"服薬の変更の前後: 2025/03/20 アムロジピン 5mg 開始"_s;
+    const QString visit = u"服薬の変更の前後: 2025/03/28 出来事: 受診"_s;
+
+    QString text = savedText(u"1.pdf"_s);
+    QVERIFY2(text.contains(started), qPrintable(text));
+    QVERIFY(text.contains(u"治療中: アムロジピン 5mg(2025/03/20から)"_s));
+
+    w.action("evaluationAction").trigger();
+    auto* choice = child<QComboBox>(w.evaluation(), "changeChoice");
+    QCOMPARE(choice->currentText(), u"2025/03/20 アムロジピン 5mg 開始"_s);
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Up);
+    QCOMPARE(choice->currentText(), u"2025/03/28 出来事: 受診"_s);
+
+    text = savedText(u"2.pdf"_s);
+    QVERIFY2(text.contains(visit), qPrintable(text));
+    QVERIFY(!text.contains(started));
 }
 
 void TestDoctorCommands::reportThatCannotBeSavedIsReported() {

@@ -1,11 +1,13 @@
 // Checked copies written into the backup folder through SQLite's backup API, beside writes,
 // a kill and a full disk.
+#include "backup/automatic_backups.h"
 #include "backup/backup_folder.h"
 #include "backup/keeping_rule.h"
 #include "backup_fixture.h"
 #include "child_process.h"
 #include "data_folder.h"
 #include "files.h"
+#include "sqlite_shell.h"
 #include "store/file_size_limit.h"
 #include "store/measurement_table.h"
 #include "store/sqlite_db.h"
@@ -31,8 +33,13 @@ namespace {
 
 // A copy through a read-only connection of its own, as the copy at start makes it.
 BackupFolder::Written backUpFile(BackupFolder& backups, const QString& table) {
-    sqlite::Database source(table, SQLITE_OPEN_READONLY);
-    return backups.backUp(source.handle(), table);
+    return backups.backUp([&table](const QString& target) { return copyTableFile(table, target); });
+}
+
+bool hasHiddenFile(const QString& folder) {
+    const QStringList names = fileNamesIn(folder);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& name) { return name.startsWith(u'.'); });
 }
 
 QByteArray bytesOfAll(const QString& folder) {
@@ -133,6 +140,7 @@ private Q_SLOTS:
         }
         const QString backupFolder = folder.path() + QStringLiteral("/backups");
         const QByteArray before = bytesOfAll(backupFolder);
+        bool leftover = false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const pid_t child = startChild([&] {
                 BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
@@ -142,11 +150,15 @@ private Q_SLOTS:
             QTest::qWait(150 + attempt * 70);
             const ChildEnd end = killChild(child);
             QCOMPARE(end.signal, SIGKILL);
+            // What a kill left is removed at the next start.
+            if (hasHiddenFile(backupFolder)) {
+                leftover = true;
+                const AutomaticBackups nextStart(
+                    backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30")), true);
+                QVERIFY(!hasHiddenFile(backupFolder));
+            }
         }
         BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
-        bool leftover = false;
-        for (const QString& name : fileNamesIn(backupFolder))
-            leftover = leftover || name.startsWith(u'.');
         QVERIFY2(leftover, "no kill met a copy being written");
         int newCopies = 0;
         for (const auto& copy : backups.copies()) {
@@ -159,6 +171,35 @@ private Q_SLOTS:
         for (const char* name : {"血圧表-2026-12-14T0900.DB", "血圧表-2026-12-15T0900.DB"})
             QCOMPARE(recordsIn(backupFolder + u'/' + QString::fromUtf8(name)).size(), 40'000);
         qInfo("%d copies were finished before the kills", newCopies);
+    }
+
+    // The copy at close follows changes by any process since the last copy: the sqlite3
+    // shell's as well as the program's own, and only those.
+    void copyAtCloseFollowsChangesByAnyProcess() {
+        DataFolder folder;
+        fillTable(folder.path(), 0, 3);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(kDefaultTableName);
+        table.open();
+        AutomaticBackups backups(backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30")),
+                                 true);
+        const auto newest = [&backups] {
+            return recordsIn(backups.folder().copies().front().path).size();
+        };
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 3);
+        const std::size_t copies = backups.folder().copies().size();
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(backups.folder().copies().size(), copies);
+        sqliteShell(
+            table.filePath(),
+            QStringLiteral("INSERT INTO 血圧表 VALUES ('殻', '2020-01-01', 1, 120, 80, 70, '')"));
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 4);
+        addReading(table, QStringLiteral("自分"), QDate(2020, 1, 2), timeOfDayOfStoredCode(1));
+        QCOMPARE(backups.copyAtClose(table), QString());
+        QCOMPARE(newest(), 5);
     }
 
     // A copy that meets a full disk (the file-size limit) is reported in plain words and
@@ -207,10 +248,8 @@ private Q_SLOTS:
         const QString table = tablePath(folder.path());
         BackupFolder first = backupsOf(folder.path(), QStringLiteral("2026-12-01T09:00"));
         backUpFile(first, table);
-        {
-            sqlite::Database source(table, SQLITE_OPEN_READONLY);
-            first.backUp(source.handle(), table, true);
-        }
+        first.backUp([&table](const QString& target) { return copyTableFile(table, target); },
+                     true);
         for (int day = 2; day <= 16; ++day) {
             BackupFolder later =
                 backupsOf(folder.path(),

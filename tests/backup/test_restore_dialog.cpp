@@ -25,8 +25,8 @@ namespace {
 
 QString copyAt(const QString& folder, const QString& time) {
     BackupFolder backups = backupsOf(folder, time);
-    sqlite::Database source(tablePath(folder), SQLITE_OPEN_READONLY);
-    return backups.backUp(source.handle(), tablePath(folder)).path;
+    const QString table = tablePath(folder);
+    return backups.backUp([&table](const QString& t) { return copyTableFile(table, t); }).path;
 }
 
 // What the table holds while the dialog is open.

@@ -86,6 +86,9 @@ QString describe(const Measurement& m) {
 
 } // namespace
 
+// Declared before the first data column of this type.
+Q_DECLARE_METATYPE(tolvi::bluetooth::DeviceTime)
+
 class TestMonitorReadings : public QObject {
     Q_OBJECT
 
@@ -329,8 +332,6 @@ private Q_SLOTS:
                          }));
     }
 };
-
-Q_DECLARE_METATYPE(tolvi::bluetooth::DeviceTime)
 
 QTEST_GUILESS_MAIN(TestMonitorReadings)
 #include "test_monitor_readings.moc"

@@ -1,5 +1,6 @@
-// Storing a monitor's occasions in a real table: free slots get a reading, taken ones have
-// theirs replaced, and a failure anywhere leaves the table as it was.
+// The changes that store a monitor's occasions in a real table: free slots get a reading,
+// taken ones have theirs replaced, as stored (an empty measure too); two occasions for one
+// slot are refused.
 #include "bluetooth/occasion_store.h"
 #include "data_folder.h"
 #include "store/measurement_table.h"
@@ -12,7 +13,7 @@ using tolvi::Measurement;
 using tolvi::MeasurementTable;
 using tolvi::NullableMeasurement;
 using tolvi::TimeOfDay;
-using tolvi::bluetooth::storeOccasions;
+using tolvi::bluetooth::occasionChanges;
 
 namespace {
 
@@ -40,11 +41,6 @@ QString describe(const NullableMeasurement& m) {
                        numberText(m.pulse),
                        m.comment}
         .join(u'|');
-}
-
-QString describe(const Measurement& m) {
-    return describe(NullableMeasurement{m.name, m.date, m.timeOfDay, m.systolic, m.diastolic,
-                                        m.pulse, m.comment});
 }
 
 // Every record as the file holds it, in key order.
@@ -87,41 +83,23 @@ private Q_SLOTS:
             reading(QStringLiteral("父"), kDay, TimeOfDay::Evening, 128),
             reading(QStringLiteral("父"), kDay.addDays(1), TimeOfDay::Morning, 124),
         };
-        const auto stored = storeOccasions(t.table, occasions);
+        const std::vector<tolvi::ReadingChange> changes = occasionChanges(t.table, occasions);
 
-        QCOMPARE(stored.added.size(), std::size_t{1});
-        QCOMPARE(describe(stored.added[0]), QStringLiteral("父|2024-05-02|1|124|80|64|"));
-        QCOMPARE(stored.replaced.size(), std::size_t{2});
-        QCOMPARE(describe(stored.replaced[0].first),
-                 QStringLiteral("父|2024-05-01|1|130|80|64|手入力"));
-        QCOMPARE(describe(stored.replaced[0].second),
-                 QStringLiteral("父|2024-05-01|1|126|80|64|2回平均"));
-        QCOMPARE(describe(stored.replaced[1].first),
+        QCOMPARE(changes.size(), std::size_t{3});
+        QCOMPARE(describe(*changes[0].before), QStringLiteral("父|2024-05-01|1|130|80|64|手入力"));
+        QCOMPARE(describe(*changes[0].after), QStringLiteral("父|2024-05-01|1|126|80|64|2回平均"));
+        QCOMPARE(describe(*changes[1].before),
                  QStringLiteral("父|2024-05-01|9|-|-|70|他のプログラム"));
+        QCOMPARE(describe(*changes[1].after), QStringLiteral("父|2024-05-01|9|128|80|64|"));
+        QVERIFY(!changes[2].before);
+        QCOMPARE(describe(*changes[2].after), QStringLiteral("父|2024-05-02|1|124|80|64|"));
+        tolvi::applyChanges(t.table, changes, tolvi::ChangeDirection::Forward);
         QCOMPARE(records(t.table), (QStringList{
                                        QStringLiteral("母|2024-05-01|1|110|80|64|"),
                                        QStringLiteral("父|2024-05-01|1|126|80|64|2回平均"),
                                        QStringLiteral("父|2024-05-01|9|128|80|64|"),
                                        QStringLiteral("父|2024-05-02|1|124|80|64|"),
                                    }));
-    }
-
-    // The last occasion's day is one the table cannot hold: the new reading before it and
-    // the replacement are taken back with it.
-    void failureLeavesTheTableAsItWas() {
-        OpenTable t;
-        t.table.insert(reading(QStringLiteral("父"), kDay, TimeOfDay::Morning, 130));
-        const QStringList before = records(t.table);
-        const std::vector<Measurement> occasions{
-            reading(QStringLiteral("父"), kDay, TimeOfDay::Evening, 128),
-            reading(QStringLiteral("父"), kDay, TimeOfDay::Morning, 126),
-            reading(QStringLiteral("父"), QDate(10000, 1, 1), TimeOfDay::Morning, 124),
-        };
-        QVERIFY_THROWS_EXCEPTION(tolvi::RecordRefusedError, storeOccasions(t.table, occasions));
-        QCOMPARE(records(t.table), before);
-        // The table goes on taking readings.
-        storeOccasions(t.table, {occasions[0]});
-        QCOMPARE(records(t.table).size(), 2);
     }
 
     void twoOccasionsForOneSlotRefused() {
@@ -132,7 +110,7 @@ private Q_SLOTS:
             reading(QStringLiteral("父"), kDay, TimeOfDay::Evening, 126),
         };
         try {
-            storeOccasions(t.table, occasions);
+            occasionChanges(t.table, occasions);
             QFAIL("stored two readings for one slot");
         } catch (const tolvi::RecordRefusedError& e) {
             QCOMPARE(QString::fromStdString(e.what()),

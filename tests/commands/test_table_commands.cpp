@@ -87,7 +87,9 @@ void TestTableCommands::aFailingCommandIsNeitherMadeNorRecorded() {
     QVERIFY_THROWS_EXCEPTION(tolvi::ChangedElsewhereError,
                              t.commands.run(addition(reading(u"母"_s, 4, 150))));
     QCOMPARE(t.dump(), before);
-    QCOMPARE(told.count(), 0);
+    // The views are told to show what the table holds.
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.at(0).at(0).value<TableChange>().persons, QStringList{u"母"_s});
     // Nothing was recorded, and the step undone before can still be redone.
     QVERIFY(!t.commands.stack().canUndo());
     QVERIFY(t.commands.stack().canRedo());

@@ -7,6 +7,7 @@
 #include "editing/entry_dialog.h"
 #include "editing/up_down.h"
 #include "editing_test_support.h"
+#include "main_window_fixture.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
@@ -42,27 +43,14 @@ const QString kDuplicate = u"2024/03/05 朝 のデータは既に登録されて
 
 // A data folder whose table holds `readings`, the main window over it and the entry
 // dialog, created in the program's order.
-class Session {
+class Session : public tolvi::test::MainWindowFixture {
 public:
     explicit Session(const QStringList& readings = {},
-                     const std::function<void(const QString& tablePath)>& beforeStart = {}) {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        {
-            tolvi::MeasurementTable table;
-            openTable(table);
-            tolvi::test::addReadings(table, readings);
-            tablePath = table.filePath();
-        }
+                     const std::function<void(const QString& tablePath)>& beforeStart = {})
+        : MainWindowFixture(readings, OpenLater) {
         if (beforeStart)
             beforeStart(tablePath);
-        mainWindow = std::make_unique<MainWindow>(folder.writeSettings());
-        dialog = std::make_unique<EntryDialog>();
-        mainWindow->attachDialogs(dialog.get(), nullptr);
-    }
-
-    ~Session() {
-        dialog.reset();
-        mainWindow.reset();
+        open();
     }
 
     void openTable(tolvi::MeasurementTable& table) const {
@@ -98,13 +86,6 @@ public:
         return rows;
     }
 
-    QStringList names() const {
-        QStringList items;
-        for (int i = 0; i < child<QListWidget>(*mainWindow, "personList")->count(); ++i)
-            items.append(child<QListWidget>(*mainWindow, "personList")->item(i)->text());
-        return items;
-    }
-
     QString selectedName() const {
         const QListWidgetItem* item = child<QListWidget>(*mainWindow, "personList")->currentItem();
         return item && item->isSelected() ? item->text() : QString();
@@ -120,18 +101,6 @@ public:
                child<QToolButton>(*dialog, "eveningButton")->isEnabled();
     }
 
-    // The person as a user picks them in the list.
-    void pickPerson(const QString& name) {
-        const QList<QListWidgetItem*> items =
-            child<QListWidget>(*mainWindow, "personList")->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        child<QListWidget>(*mainWindow, "personList")->setCurrentItem(items.first());
-    }
-
-    DataFolder folder;
-    QString tablePath;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<EntryDialog> dialog;
     ModalWatcher watcher;
 };
 

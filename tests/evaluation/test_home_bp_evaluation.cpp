@@ -65,10 +65,14 @@ private Q_SLOTS:
     void readsOnePersonFromTheTable();
     void defaultPeriod_data();
     void defaultPeriod();
+    void defaultPeriodKeepsAMorningHypertensionInView();
     void europeanMethod_data();
     void europeanMethod();
     void wordsForTheUser_data();
     void wordsForTheUser();
+    void methodNamesTheGuidelines();
+    void europeanMethodCountsSingleReadings_data();
+    void europeanMethodCountsSingleReadings();
     void periodWithoutReadings_data();
     void periodWithoutReadings();
     void impossibleReadingsLeftOut_data();
@@ -239,32 +243,80 @@ void TestHomeBpEvaluation::readsOnePersonFromTheTable() {
     QCOMPARE(result.evening.systolic.meanTenths, 1300);
 }
 
+// Days back from today: the span shown, and the days of the mornings and of the evenings.
 void TestHomeBpEvaluation::defaultPeriod_data() {
     QTest::addColumn<QString>("readings");
-    QTest::addColumn<int>("firstDaysBack");
-    QTest::addColumn<int>("lastDaysBack");
+    QTest::addColumn<QList<int>>("span");
+    QTest::addColumn<QList<int>>("mornings");
+    QTest::addColumn<QList<int>>("evenings");
 
-    QTest::newRow("a week up to today") << u"0:m:120/80x10"_s << 6 << 0;
+    QTest::newRow("a week up to today")
+        << u"0:m:120/80x10"_s << QList{6, 0} << QList{6, 0} << QList{6, 0};
+    // Mornings missed on 4 of the last 10 days: the mornings reach back to their seventh,
+    // the evenings keep their own week.
+    QTest::newRow("mornings missed, each series its own seven")
+        << u"0:e:120/80x14 0:m:140/90 2:m:140/90x2 5:m:140/90 7:m:140/90 9:m:140/90 "
+           "11:m:140/90 13:m:140/90"_s
+        << QList{11, 0} << QList{11, 0} << QList{6, 0};
     QTest::newRow("seven days with gaps")
-        << u"1:e:120/80 3:m:120/80 4:m:120/80x2 9:m:120/80x3 20:m:120/80x5"_s << 11 << 1;
-    QTest::newRow("fewer than seven days") << u"2:m:120/80x3"_s << 4 << 2;
-    QTest::newRow("27 days back is looked at") << u"27:m:120/80"_s << 27 << 27;
-    QTest::newRow("28 days back is too old") << u"28:m:120/80x5"_s << 6 << 0;
-    QTest::newRow("nothing: the week to today") << QString() << 6 << 0;
-    QTest::newRow("days after today are not looked at") << u"-1:m:120/80 3:m:120/80"_s << 3 << 3;
-    QTest::newRow("days with no reading counted") << u"0:m:0/0 0:7:120/80 5:e:120/80"_s << 5 << 5;
-    // The period reaches the day of a mistyped reading, so that it is named as left out.
+        << u"1:e:120/80 3:m:120/80 4:m:120/80x2 9:m:120/80x3 20:m:120/80x5"_s << QList{20, 1}
+        << QList{20, 3} << QList{1, 1};
+    QTest::newRow("fewer than seven days")
+        << u"2:m:120/80x3"_s << QList{4, 2} << QList{4, 2} << QList{4, 2};
+    QTest::newRow("27 days back is looked at")
+        << u"27:m:120/80"_s << QList{27, 27} << QList{27, 27} << QList{27, 27};
+    QTest::newRow("28 days back is too old")
+        << u"28:m:120/80x5"_s << QList{6, 0} << QList{6, 0} << QList{6, 0};
+    QTest::newRow("nothing: the week to today")
+        << QString() << QList{6, 0} << QList{6, 0} << QList{6, 0};
+    QTest::newRow("days after today are not looked at")
+        << u"-1:m:120/80 3:m:120/80"_s << QList{3, 3} << QList{3, 3} << QList{3, 3};
+    QTest::newRow("days with no reading counted")
+        << u"0:m:0/0 0:7:120/80 5:e:120/80"_s << QList{5, 5} << QList{5, 5} << QList{5, 5};
+    // The span reaches the day of a mistyped reading, so that it is named as left out.
     QTest::newRow("a day with only an impossible reading ends it")
-        << u"0:m:9999/80 1:m:120/80x10"_s << 6 << 0;
+        << u"0:m:9999/80 1:m:120/80x10"_s << QList{7, 0} << QList{7, 1} << QList{7, 0};
 }
 
 void TestHomeBpEvaluation::defaultPeriod() {
     QFETCH(QString, readings);
-    QFETCH(int, firstDaysBack);
-    QFETCH(int, lastDaysBack);
+    QFETCH(QList<int>, span);
+    QFETCH(QList<int>, mornings);
+    QFETCH(QList<int>, evenings);
+    const auto back = [](const QList<int>& days) {
+        return Period{kToday.addDays(-days[0]), kToday.addDays(-days[1])};
+    };
 
-    QCOMPARE(tolvi::evaluation::defaultPeriod(::readings(readings), kToday),
-             (Period{kToday.addDays(-firstDaysBack), kToday.addDays(-lastDaysBack)}));
+    const SeriesPeriods periods = defaultPeriods(::readings(readings), kToday);
+
+    QCOMPARE(periods.span, back(span));
+    QCOMPARE(periods.morning, back(mornings));
+    QCOMPARE(periods.evening, back(evenings));
+    QCOMPARE(tolvi::evaluation::defaultPeriod(::readings(readings), kToday), back(span));
+}
+
+// The issue a default period of the last seven days holding any reading hid: mornings of
+// 140–144 missed on 4 of the last 10 days. Each series over its own seven days gives the
+// verdict, and the summary counts the days against each series' own days.
+void TestHomeBpEvaluation::defaultPeriodKeepsAMorningHypertensionInView() {
+    const std::vector<Measurement> readings = ::readings(
+        u"0:e:120/78x14 0:m:142/88 2:m:141/87 3:m:143/88 5:m:140/86 7:m:144/89 9:m:142/87 "
+        "11:m:141/86"_s);
+    const Evaluation result =
+        evaluate(readings, defaultPeriods(readings, kToday), Method::Japanese);
+
+    QCOMPARE(result.period, (Period{kToday.addDays(-11), kToday}));
+    QCOMPARE(result.morning.days, 7);
+    QCOMPARE(result.evening.days, 7);
+    // (142+141+143+140+144+142+141)/7 = 141.857 → 141.9; evenings 120.0; 141.9 − 120.0.
+    QCOMPARE(result.morning.systolic.meanTenths, 1419);
+    QCOMPARE(summaryLines(result), (QStringList{u"朝: 141.9/87.3 mmHg(12日間のうち7日測定)"_s,
+                                                u"夜: 120.0/78.0 mmHg(7日間のうち7日測定)"_s}));
+    const QStringList lines = assessmentLines(result);
+    QCOMPARE(lines.first(), u"朝の平均: Ⅰ度高血圧"_s);
+    QVERIFY(lines.contains(
+        u"早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)"_s));
+    QVERIFY(lines.contains(u"朝夜差(ME差、最高血圧の朝−夜): +21.9mmHg(20mmHg以上で大きい)"_s));
 }
 
 void TestHomeBpEvaluation::europeanMethod_data() {
@@ -307,85 +359,158 @@ void TestHomeBpEvaluation::europeanMethod() {
     QVERIFY(!result.morningAssessment.category);
 }
 
-// The lines the window and the report show.
+// The lines the window and the report show. Medicines are "drug|dose|days back it started".
 void TestHomeBpEvaluation::wordsForTheUser_data() {
     QTest::addColumn<QString>("readings");
     QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("medicines");
     QTest::addColumn<QStringList>("summary");
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("morning hypertension, morning only")
-        << u"0:m:136/80/70x5 0:e:128/70/64x5"_s << int(Method::Japanese)
-        << QStringList{u"朝: 136.0/80.0 mmHg、脈拍 70.0 拍/分(5/28日)"_s,
-                       u"夜: 128.0/70.0 mmHg、脈拍 64.0 拍/分(5/28日)"_s}
+        << u"0:m:136/80/70x5 0:e:128/70/64x5"_s << int(Method::Japanese) << QString()
+        << QStringList{u"朝: 136.0/80.0 mmHg、脈拍 70.0 拍/分(28日間のうち5日測定)"_s,
+                       u"夜: 128.0/70.0 mmHg、脈拍 64.0 拍/分(28日間のうち5日測定)"_s}
         << QStringList{
-               u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
-               u"夜の平均: 高値血圧"_s,
+               u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s, u"夜の平均: 高値血圧"_s,
                u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
                u"早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)"_s,
-               u"降圧目標 125/75mmHg未満(治療中の場合): 未達成"_s,
                u"朝夜差(ME差、最高血圧の朝−夜): +8.0mmHg"_s};
+    // The difference of 20 or more is said once, in the line that gives it.
     QTest::newRow("165/102 mornings, 138/84 evenings")
-        << u"0:m:165/102/0x7 0:e:138/84/0x7"_s << int(Method::Japanese)
-        << QStringList{u"朝: 165.0/102.0 mmHg(7/28日)"_s, u"夜: 138.0/84.0 mmHg(7/28日)"_s}
-        << QStringList{u"朝の平均: Ⅲ度高血圧"_s,
-                       u"夜の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
+        << u"0:m:165/102/0x7 0:e:138/84/0x7"_s << int(Method::Japanese) << QString()
+        << QStringList{u"朝: 165.0/102.0 mmHg(28日間のうち7日測定)"_s,
+                       u"夜: 138.0/84.0 mmHg(28日間のうち7日測定)"_s}
+        << QStringList{u"朝の平均: Ⅲ度高血圧"_s, u"夜の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
                        u"家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
                        u"早朝高血圧: あり(朝の平均が135/85mmHg以上)"_s,
-                       u"朝夜差(ME差)が大きい: 朝−夜 +27.0mmHg(20mmHg以上)"_s,
-                       u"降圧目標 125/75mmHg未満(治療中の場合): 未達成"_s,
-                       u"朝夜差(ME差、最高血圧の朝−夜): +27.0mmHg"_s};
-    QTest::newRow("four evenings")
-        << u"0:m:120/70x5 0:e:122/72x4"_s << int(Method::Japanese)
-        << QStringList{u"朝: 120.0/70.0 mmHg(5/28日)"_s, u"夜: 122.0/72.0 mmHg(4/28日)"_s}
+                       u"朝夜差(ME差、最高血圧の朝−夜): +27.0mmHg(20mmHg以上で大きい)"_s};
+    // Under treatment the target comes first, morning and evening apart, then the
+    // medicines, then the categories as information.
+    QTest::newRow("treated, evenings on target")
+        << u"0:m:136/80/70x5 0:e:122/70/64x5"_s << int(Method::Japanese)
+        << u"アムロジピン|5mg 朝1回|40;減塩サプリ||10"_s
+        << QStringList{u"朝: 136.0/80.0 mmHg、脈拍 70.0 拍/分(28日間のうち5日測定)"_s,
+                       u"夜: 122.0/70.0 mmHg、脈拍 64.0 拍/分(28日間のうち5日測定)"_s}
         << QStringList{
-               u"朝の平均: 正常高値血圧"_s, u"夜の平均: 参考値(5日未満)のため分類しません"_s,
-               u"家庭高血圧: 判定できません(夜の測定は4日(5日以上必要))"_s,
-               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(夜の測定は4日(5日以上必要))"_s,
+               u"治療中の降圧目標 125/75mmHg未満(JSH2025): 朝 未達成、夜 達成"_s,
+               u"治療中: アムロジピン 5mg 朝1回(2025/02/19から)、減塩サプリ(2025/03/21から)"_s,
+               u"参考 朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧"_s,
+               u"参考 夜の平均: 正常高値血圧"_s,
+               u"参考 家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)"_s,
+               u"参考 早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)"_s,
+               u"朝夜差(ME差、最高血圧の朝−夜): +14.0mmHg"_s};
+    QTest::newRow("treated, four evenings")
+        << u"0:m:120/70x5 0:e:122/72x4"_s << int(Method::Japanese) << u"ロサルタン|50mg|100"_s
+        << QStringList{u"朝: 120.0/70.0 mmHg(28日間のうち5日測定)"_s,
+                       u"夜: 122.0/72.0 mmHg(28日間のうち4日測定)"_s}
+        << QStringList{
+               u"治療中の降圧目標 125/75mmHg未満(JSH2025): 朝 達成、夜 判定できません(夜の測定は4日(5日以上必要))"_s,
+               u"治療中: ロサルタン 50mg(2024/12/21から)"_s,
+               u"参考 朝の平均: 正常高値血圧"_s,
+               u"参考 夜の平均: 参考値(5日未満)のため分類しません"_s,
+               u"参考 家庭高血圧: 判定できません(夜の測定は4日(5日以上必要))"_s,
                u"朝夜差(ME差、最高血圧の朝−夜): -2.0mmHg 参考値(5日未満)"_s};
-    QTest::newRow("no evenings")
-        << u"0:m:118/72x7"_s << int(Method::Japanese)
-        << QStringList{u"朝: 118.0/72.0 mmHg(7/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
-        << QStringList{
-               u"朝の平均: 正常高値血圧"_s, u"夜の平均: 測定値がありません"_s,
-               u"家庭高血圧: 判定できません(夜の測定値がありません)"_s,
-               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(夜の測定値がありません)"_s};
+    QTest::newRow("no evenings") << u"0:m:118/72x7"_s << int(Method::Japanese) << QString()
+                                 << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち7日測定)"_s,
+                                                u"夜: 測定値なし(28日間のうち0日測定)"_s}
+                                 << QStringList{
+                                        u"朝の平均: 正常高値血圧"_s,
+                                        u"夜の平均: 測定値がありません"_s,
+                                        u"家庭高血圧: 判定できません(夜の測定値がありません)"_s};
     QTest::newRow("three mornings, no evenings")
-        << u"0:m:118/72x3"_s << int(Method::Japanese)
-        << QStringList{u"朝: 118.0/72.0 mmHg(3/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
+        << u"0:m:118/72x3"_s << int(Method::Japanese) << QString()
+        << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち3日測定)"_s,
+                       u"夜: 測定値なし(28日間のうち0日測定)"_s}
         << QStringList{
                u"朝の平均: 参考値(5日未満)のため分類しません"_s, u"夜の平均: 測定値がありません"_s,
-               u"家庭高血圧: 判定できません(朝の測定は3日(5日以上必要)、夜の測定値がありません)"_s,
-               u"降圧目標 125/75mmHg未満(治療中の場合): 判定できません(朝の測定は3日(5日以上必要)、夜の測定値がありません)"_s};
-    QTest::newRow("european")
-        << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
-        << QStringList{u"朝: 130.0/80.0 mmHg(7/28日)"_s, u"夜: 130.0/80.0 mmHg(7/28日)"_s}
-        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
-                       u"家庭高血圧: なし"_s, u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
+               u"家庭高血圧: 判定できません(朝の測定は3日(5日以上必要)、夜の測定値がありません)"_s};
+    QTest::newRow("european") << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
+                              << QString()
+                              << QStringList{u"朝: 130.0/80.0 mmHg(28日間のうち7日測定)"_s,
+                                             u"夜: 130.0/80.0 mmHg(28日間のうち7日測定)"_s}
+                              << QStringList{
+                                     u"朝夜の平均(2025/03/26〜2025/03/31): 130.0/80.0mmHg"_s,
+                                     u"家庭高血圧: なし"_s,
+                                     u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
     QTest::newRow("european, 11 readings")
-        << u"0:m:150/95x7 0:e:150/95x5"_s << int(Method::European)
-        << QStringList{u"朝: 150.0/95.0 mmHg(7/28日)"_s, u"夜: 150.0/95.0 mmHg(5/28日)"_s}
-        << QStringList{u"朝夜の平均(2025/03/26〜2025/03/31): 150.0/95.0mmHg"_s,
-                       u"家庭高血圧: 判定できません(測定は11回です。12回以上必要です)"_s,
-                       u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
-    QTest::newRow("empty") << QString() << int(Method::Japanese)
-                           << QStringList{u"朝: 測定値なし(0/28日)"_s, u"夜: 測定値なし(0/28日)"_s}
+        << u"0:m:150/95x7 0:e:150/95x5"_s << int(Method::European) << QString()
+        << QStringList{u"朝: 150.0/95.0 mmHg(28日間のうち7日測定)"_s,
+                       u"夜: 150.0/95.0 mmHg(28日間のうち5日測定)"_s}
+        << QStringList{
+               u"朝夜の平均(2025/03/26〜2025/03/31): 150.0/95.0mmHg"_s,
+               u"家庭高血圧: 判定できません(読み取り値は11回です。12回以上必要です。記録は11回分)"_s,
+               u"朝夜差(ME差、最高血圧の朝−夜): 0.0mmHg"_s};
+    QTest::newRow("empty") << QString() << int(Method::Japanese) << QString()
+                           << QStringList{u"朝: 測定値なし(28日間のうち0日測定)"_s,
+                                          u"夜: 測定値なし(28日間のうち0日測定)"_s}
                            << QStringList{u"この期間には測定値がありません。"_s};
 }
 
 void TestHomeBpEvaluation::wordsForTheUser() {
     QFETCH(QString, readings);
     QFETCH(int, method);
+    QFETCH(QString, medicines);
     QFETCH(QStringList, summary);
     QFETCH(QStringList, lines);
+    std::vector<tolvi::Medication> taken;
+    for (const QString& medicine : medicines.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = medicine.split(u'|');
+        taken.push_back({u"母"_s, parts[0], parts[1], kToday.addDays(-parts[2].toInt()), {}});
+    }
 
     const Evaluation result =
         evaluate(::readings(readings), kFourWeeks, static_cast<Method>(method));
 
     QCOMPARE(summaryLines(result), summary);
-    QCOMPARE(assessmentLines(result), lines);
+    QCOMPARE(assessmentLines(result, taken), lines);
     // A mean of 134.95 is shown, and classified, as 135.0: the method says so.
     QVERIFY(methodLine(static_cast<Method>(method)).contains(u"四捨五入"_s));
+}
+
+// The guidelines by their titles and years, as a doctor looks them up.
+void TestHomeBpEvaluation::methodNamesTheGuidelines() {
+    const QString japanese = methodLine(Method::Japanese);
+    QVERIFY2(japanese.contains(u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s),
+             qPrintable(japanese));
+    QVERIFY2(japanese.contains(u"「高血圧治療ガイドライン2019」(JSH2019)"_s), qPrintable(japanese));
+    const QString european = methodLine(Method::European);
+    QVERIFY2(
+        european.contains(u"2023 ESH Guidelines for the management of arterial hypertension"_s),
+        qPrintable(european));
+    QVERIFY2(european.contains(u"読み取り値"_s), qPrintable(european));
+}
+
+// The European method asks for twelve single readings. An occasion the monitor import
+// stored as the mean of two counts as two; one typed by hand as one.
+void TestHomeBpEvaluation::europeanMethodCountsSingleReadings_data() {
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("behind");
+    QTest::addColumn<bool>("classified");
+    QTest::newRow("typed by hand") << QString() << 1 << false;
+    QTest::newRow("the import's mean of two") << u"2回平均 128/82・124/80"_s << 2 << true;
+    QTest::newRow("in English") << u"mean of 2: 128/82, 124/80"_s << 2 << true;
+    QTest::newRow("after other words") << u"体動 2回平均 128/82・124/80"_s << 2 << true;
+    QTest::newRow("a word alone is no mean") << u"2回平均のつもり"_s << 1 << false;
+}
+
+void TestHomeBpEvaluation::europeanMethodCountsSingleReadings() {
+    QFETCH(QString, comment);
+    QFETCH(int, behind);
+    QFETCH(bool, classified);
+    // Five days of mornings and evenings: the first dropped, eight occasions remain.
+    std::vector<Measurement> week = ::readings(u"0:m:126/80x5 0:e:126/80x5"_s);
+    for (Measurement& reading : week)
+        reading.comment = comment;
+
+    QCOMPARE(readingsBehind(week.front()), behind);
+    const Evaluation result = evaluate(week, kFourWeeks, Method::European);
+    QCOMPARE(result.european->figures.readings, 8);
+    QCOMPARE(result.european->singleReadings, 8 * behind);
+    QCOMPARE(result.european->classified, classified);
+    if (!classified)
+        QVERIFY(assessmentLines(result).contains(
+            u"家庭高血圧: 判定できません(読み取り値は8回です。12回以上必要です。記録は8回分)"_s));
 }
 
 // Readings in the period only, none of them on or before today, and readings dated after

@@ -2,9 +2,11 @@
 // edits, following the person and refreshing after changes, and the European method.
 #include "data_folder.h"
 #include "evaluation_view/evaluation_window.h"
+#include "evaluation_view/long_view_chart.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
+#include "store/treatment.h"
 #include "ui/program_font.h"
 
 #include <QComboBox>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void longNameIsCutNotWidened();
     void periodWithoutReadingsOffersTheLatestDays();
     void impossibleReadingIsLeftOutAndSaidSo();
+    void treatedPersonSeesTheTargetAndTheChangeTheyChoose();
 };
 
 void TestEvaluationWindow::initTestCase() {
@@ -180,19 +183,18 @@ void TestEvaluationWindow::showsThePersonOverTheDefaultPeriod() {
     QCOMPARE(cell(window, 1, 3), meanOf(kEveningSystolic));
     QCOMPARE(cell(window, 1, 9), u"66.0"_s);
     QCOMPARE(child<QLabel>(window, "summaryLabel")->text(),
-             u"朝: %1/82.0 mmHg、脈拍 70.0 拍/分(7/7日)\n"
-             "夜: %2/72.0 mmHg、脈拍 66.0 拍/分(7/7日)"_s.arg(meanOf(kMorningSystolic),
-                                                              meanOf(kEveningSystolic)));
+             u"朝: %1/82.0 mmHg、脈拍 70.0 拍/分(7日間のうち7日測定)\n"
+             "夜: %2/72.0 mmHg、脈拍 66.0 拍/分(7日間のうち7日測定)"_s.arg(
+                 meanOf(kMorningSystolic), meanOf(kEveningSystolic)));
     QCOMPARE(child<QLabel>(window, "assessmentLabel")->text(),
              u"朝の平均: Ⅰ度高血圧、(孤立性)収縮期高血圧\n夜の平均: 正常高値血圧\n"
              "家庭高血圧: あり(朝または夜の平均が135/85mmHg以上)\n"
              "早朝高血圧(朝のみ高い型): あり(朝の平均が135/85mmHg以上、夜の平均は未満)\n"
-             "降圧目標 125/75mmHg未満(治療中の場合): 未達成\n"
              "朝夜差(ME差、最高血圧の朝−夜): +15.1mmHg"_s);
     QVERIFY(child<QLabel>(window, "assessmentLabel")->font().bold());
     QVERIFY(!child<QLabel>(window, "periodNoteLabel")->isVisible());
     QVERIFY(!child<QPushButton>(window, "latestDaysButton")->isVisible());
-    QVERIFY(child<QLabel>(window, "methodLabel")->text().contains(u"JSH2019/JSH2025"_s));
+    QVERIFY(child<QLabel>(window, "methodLabel")->text().contains(u"JSH2025"_s));
     QCOMPARE(child<QLabel>(window, "noteLabel")->text(),
              u"この評価は診断ではありません。数値は医師に見せて相談してください。"_s);
 
@@ -245,14 +247,16 @@ void TestEvaluationWindow::followsThePersonAndRefreshesAfterChanges() {
     QCOMPARE(cell(window, 1, 1), u"0"_s);
     QCOMPARE(cell(window, 1, 3), u"—"_s);
 
-    // The default period follows new readings: a week of evenings from 03/23.
+    // The default period follows new readings: a week of evenings from 03/23, the evenings'
+    // own seven days.
     QStringList evenings;
     for (int day = 23; day <= 29; ++day)
         evenings << u"父|2025/03/%1|9|130|80|70|"_s.arg(day);
     tolvi::test::addReadings(data.table, evenings);
     window.refresh();
-    QCOMPARE(window.period(), (tolvi::evaluation::Period{QDate(2025, 3, 25), kToday}));
-    QCOMPARE(cell(window, 1, 1), u"5"_s);
+    QCOMPARE(window.period(), (tolvi::evaluation::Period{QDate(2025, 3, 23), kToday}));
+    QCOMPARE(cell(window, 0, 1), u"2"_s);
+    QCOMPARE(cell(window, 1, 1), u"7"_s);
 
     window.setPerson(QString());
     QCOMPARE(child<QLabel>(window, "personLabel")->text(), u"人が選ばれていません"_s);
@@ -280,19 +284,19 @@ void TestEvaluationWindow::europeanMethodAveragesAllButTheFirstDay() {
     QVERIFY(child<QLabel>(window, "assessmentLabel")->text().contains(u"家庭高血圧: なし"_s));
 }
 
-// 父 has four lines, 母 six: the window grows to show them, and shrinks back.
+// 父 has three lines, 母 five: the window grows to show them, and shrinks back.
 void TestEvaluationWindow::everyLineShowsAfterFollowingAPersonWithMoreLines() {
     Fixture data;
     tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
     window.showFor(data.table, u"父"_s);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 3);
+    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 2);
     const int fewerLinesHeight = window.height();
 
     window.setPerson(u"母"_s);
     QCoreApplication::processEvents();
 
-    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 5);
+    QCOMPARE(child<QLabel>(window, "assessmentLabel")->text().count(u'\n'), 4);
     QVERIFY(window.height() > fewerLinesHeight);
     checkFitsTheScreen(window);
     checkEveryLineCanBeSeen(window);
@@ -399,6 +403,82 @@ void TestEvaluationWindow::impossibleReadingIsLeftOutAndSaidSo() {
         qPrintable(child<QLabel>(window, "periodNoteLabel")->text()));
     QVERIFY(child<QLabel>(window, "periodNoteLabel")->isVisible());
     checkEveryLineCanBeSeen(window);
+}
+
+// 祖母 started a medicine 40 days ago (150/92 before, 128/78 after) and began to eat less
+// salt 30 days ago. The window puts the target first, names the medicine, compares around
+// the latest change and, once the user picks the start in the list, around the start.
+void TestEvaluationWindow::treatedPersonSeesTheTargetAndTheChangeTheyChoose() {
+    Fixture data;
+    const QDate started = kToday.addDays(-40);
+    QStringList readings;
+    for (int back = 0; back < 60; ++back) {
+        const QDate day = kToday.addDays(-back);
+        const bool after = day >= started;
+        readings << u"祖母|%1|1|%2|%3|70|"_s.arg(day.toString(tolvi::kDateFormat))
+                        .arg(after ? 128 + back % 3 : 150 + back % 3)
+                        .arg(after ? 78 : 92);
+    }
+    tolvi::test::addReadings(data.table, readings);
+    tolvi::insertMedication(data.table, {u"祖母"_s, u"アムロジピン"_s, u"5mg"_s, started, {}});
+    tolvi::insertEvent(data.table, {u"祖母"_s, kToday.addDays(-20), u"減塩を始めた"_s});
+    tolvi::EvaluationWindow window(nullptr, [] { return kToday; });
+    window.showFor(data.table, u"祖母"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QStringList lines = child<QLabel>(window, "assessmentLabel")->text().split(u'\n');
+    QCOMPARE(lines[0].left(40),
+             u"治療中の降圧目標 125/75mmHg未満(JSH2025): 朝 未達成、夜 判定できません"_s.left(40));
+    QCOMPARE(lines[1], u"治療中: アムロジピン 5mg(2025/02/19から)"_s);
+    QVERIFY(lines[2].startsWith(u"参考 朝の平均: "_s));
+
+    // The latest change of a medicine is shown first, the later event listed above it.
+    auto* choice = child<QComboBox>(window, "changeChoice");
+    QCOMPARE(choice->count(), 2);
+    QCOMPARE(choice->currentText(), u"2025/02/19 アムロジピン 5mg 開始"_s);
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Up);
+    QCOMPARE(choice->currentText(), u"2025/03/11 出来事: 減塩を始めた"_s);
+    auto* comparison = child<QTableWidget>(window, "comparisonTable");
+    // Both sides of the event lie after the start: 03/11 is 20 days back, the days before
+    // it 21 to 34 back; after it only the days from 03/18 to today.
+    QList<int> beforeEvent;
+    for (int back = 21; back <= 34; ++back)
+        beforeEvent << 128 + back % 3;
+    QCOMPARE(comparison->item(0, 1)->text(), u"%1(14日)"_s.arg(meanOf(beforeEvent)));
+    QCOMPARE(comparison->item(0, 2)->text().right(5), u"(14日)"_s);
+
+    QTest::keyClick(choice, Qt::Key_Down);
+    QCOMPARE(choice->currentText(), u"2025/02/19 アムロジピン 5mg 開始"_s);
+    QCOMPARE(window.chosenChange()->kind, tolvi::evaluation::ChangeKind::Start);
+    // Before: 02/05 to 02/18, 150 + back % 3 for back 41 to 54; after: 02/26 to 03/11.
+    QList<int> before;
+    QList<int> after;
+    for (int back = 41; back <= 54; ++back)
+        before << 150 + back % 3;
+    for (int back = 20; back <= 33; ++back)
+        after << 128 + back % 3;
+    QCOMPARE(comparison->item(0, 1)->text(), u"%1(14日)"_s.arg(meanOf(before)));
+    QCOMPARE(comparison->item(0, 2)->text(), u"%1(14日)"_s.arg(meanOf(after)));
+    const double difference = meanOf(after).toDouble() - meanOf(before).toDouble();
+    QVERIFY2(comparison->item(0, 3)->text().startsWith(QString::number(difference, 'f', 1) + u'('),
+             qPrintable(comparison->item(0, 3)->text()));
+    QVERIFY(
+        child<QLabel>(window, "comparisonNoteLabel")->text().contains(u"2025/02/05〜2025/02/18"_s));
+
+    // The long view: twelve months, the medicine as a band, the event as a mark.
+    QCOMPARE(child<QTableWidget>(window, "monthsTable")->rowCount(), 12);
+    const tolvi::report::ReportChart& chart =
+        child<tolvi::LongViewChart>(window, "longViewChart")->chart();
+    QCOMPARE(chart.bands.size(), std::size_t(1));
+    QCOMPARE(chart.bands[0].days, (tolvi::evaluation::Period{started, QDate(2025, 3, 31)}));
+    QCOMPARE(chart.marks.size(), std::size_t(1));
+    QCOMPARE(child<QLabel>(window, "eventsLabel")->text(), u"出来事 1: 2025/03/11 減塩を始めた"_s);
+    checkEveryLineCanBeSeen(window);
+    if (qEnvironmentVariableIsSet("TOLVI_KEEP_WINDOW_PNG"))
+        child<QWidget>(window, "contents")
+            ->grab()
+            .save(qEnvironmentVariable("TOLVI_KEEP_WINDOW_PNG"));
 }
 
 QTEST_MAIN(TestEvaluationWindow)

@@ -7,12 +7,12 @@
 #include "exchange_fixture.h"
 #include "file_dialog_answers.h"
 #include "modal_watcher.h"
+#include "store/treatment.h"
 #include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QRegularExpression>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -22,9 +22,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void exportFailureIsReportedAsAnError();
     void cancelledExportDoesNothing();
     void spreadsheetExportStandsBesideTheExport();
+    void medicinesAndEventsGoBesideTheSpreadsheetExport();
     void importOfAUtf8FileSaysSo();
     void importOfABinaryFileStoresNothing();
     void importStoresReportsAndKeepsThePersonSelected();
@@ -288,6 +291,55 @@ void TestExchangeCommands::spreadsheetExportStandsBesideTheExport() {
     QVERIFY2(seen.size() >= 3 && seen[1].contains(u"sheet.csv"_qs), qPrintable(seen.join(u'\n')));
     QCOMPARE(seen.last(), u"エクスポート: 1件のデータを書き込みました。"_qs);
     QVERIFY(child<QFileDialog>(mainWindow, "exportDialog")->selectedFiles().value(0) != written);
+}
+
+// The spreadsheet export writes the medicines and the events into files of their own beside
+// the readings' file, which stays as it is; Python's csv module reads each as a table. The
+// exchange file gets nothing beside it.
+void TestExchangeCommands::medicinesAndEventsGoBesideTheSpreadsheetExport() {
+    DataFolder folder;
+    MainWindow mainWindow(folder.writeSettings());
+    tolvi::test::addReadings(mainWindow.table(), {u"A|2008/01/30|1|130|80|72|"_qs});
+    tolvi::insertMedication(mainWindow.table(), {u"A"_qs, u"アムロジピン"_qs, u"5mg, 朝1回"_qs,
+                                                 QDate(2008, 1, 1), QDate(2008, 1, 29)});
+    tolvi::insertMedication(mainWindow.table(), {u"A"_qs, u"アムロジピン"_qs, u"10mg"_qs,
+                                                 QDate(2008, 1, 30), std::nullopt});
+    tolvi::insertEvent(mainWindow.table(), {u"A"_qs, QDate(2008, 1, 30), u"受診 \"内科\""_qs});
+
+    ModalWatcher watcher;
+    watcher.queue(chooseFile(folder.file(u"sheet"_qs)));
+    watcher.pressOk();
+    child<QAction>(mainWindow, "spreadsheetExportAction")->trigger();
+    QCOMPARE(modalsSeen(watcher).value(1),
+             u"エクスポート: 1件のデータを書き込みました。\nsheet_服薬.csv も書き込みました。"
+             u"\nsheet_出来事.csv も書き込みました。"_qs);
+    QCOMPARE(tolvi::test::fileBytes(folder.file(u"sheet.csv"_qs)),
+             "\xEF\xBB\xBF" + tolvi::CsvFormat::utf8HeaderLine() + "A,2008/01/30,1,130,80,72,\r\n");
+
+    const auto readByPython = [](const QString& path) {
+        QProcess reader;
+        reader.start(QStandardPaths::findExecutable(u"python3"_qs),
+                     {u"-c"_qs,
+                      u"import csv, sys\n"
+                      u"with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                      u"    for row in csv.reader(f): print('|'.join(row))"_qs,
+                      path});
+        reader.waitForFinished(60'000);
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    };
+    QCOMPARE(readByPython(folder.file(u"sheet_服薬.csv"_qs)),
+             u"氏名|薬|用量|開始日|終了日\n"
+             u"A|アムロジピン|5mg, 朝1回|2008/01/01|2008/01/29\n"
+             u"A|アムロジピン|10mg|2008/01/30|\n"_qs);
+    QCOMPARE(readByPython(folder.file(u"sheet_出来事.csv"_qs)),
+             u"氏名|年月日|内容\nA|2008/01/30|受診 \"内科\"\n"_qs);
+
+    watcher.seen.clear();
+    watcher.queue(chooseFile(folder.file(u"exchange.csv"_qs)));
+    watcher.pressOk();
+    child<QAction>(mainWindow, "exportAction")->trigger();
+    QCOMPARE(modalsSeen(watcher).value(1), u"エクスポート: 1件のデータを書き込みました。"_qs);
+    QVERIFY(!QFileInfo::exists(folder.file(u"exchange_服薬.csv"_qs)));
 }
 
 void TestExchangeCommands::importOfAUtf8FileSaysSo() {
@@ -570,7 +622,8 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     QVERIFY2(seen[1].startsWith(u"(other) QProgressDialog"_qs), qPrintable(seen[1]));
     // Cancelled between two steps of 4,096 lines; the header is the first line.
     const QRegularExpressionMatch said =
-        QRegularExpression(u"^インポート: インポートを中止しました。\n([0-9,]+)件のデータを読み込みました。$"_qs)
+        QRegularExpression(
+            u"^インポート: インポートを中止しました。\n([0-9,]+)件のデータを読み込みました。$"_qs)
             .match(seen[2]);
     QVERIFY2(said.hasMatch(), qPrintable(seen[2]));
     const qint64 stored = said.captured(1).remove(u',').toLongLong();
@@ -582,7 +635,8 @@ void TestExchangeCommands::cancellingALongImportKeepsWhatWasStored() {
     QCOMPARE(listItems(*child<QListWidget>(mainWindow, "personList")).size(), kept ? 7 : 0);
     // Either way the import is one step: undone or redone whole.
     QAction* step = child<QAction>(mainWindow, kept ? "undoAction" : "redoAction");
-    QVERIFY2(step->isEnabled() && step->text().contains(u"インポート"_qs), qPrintable(step->text()));
+    QVERIFY2(step->isEnabled() && step->text().contains(u"インポート"_qs),
+             qPrintable(step->text()));
     step->trigger();
     QCOMPARE(mainWindow.table().recordCount(), kept ? 0 : stored);
 }

@@ -82,7 +82,8 @@ done
 [ -f "$settings" ] || fail "no settings file $settings"
 grep -qx "DatabaseName=$home/.local/share/tolvi" "$settings" ||
   fail "the settings file names another data folder: $(cat "$settings")"
-count=$(sqlite3 "file:$table?mode=ro" "SELECT count(*) FROM 血圧表")
+# The program may be making its first copy or bringing the table up to date: wait for it.
+count=$(sqlite3 -cmd ".timeout 5000" "file:$table?mode=ro" "SELECT count(*) FROM 血圧表")
 [ "$count" = 0 ] || fail "the new table holds $count readings"
 [ "$(ls "$prefix/bin")" = "$before" ] || fail "the program wrote beside itself: $(ls "$prefix/bin")"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after making its table"

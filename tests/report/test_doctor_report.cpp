@@ -95,8 +95,8 @@ class TestDoctorReport : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
-    void pdfIsOneA4PageWithTheFigures_data();
-    void pdfIsOneA4PageWithTheFigures();
+    void pdfIsTwoA4PagesWithTheFigures_data();
+    void pdfIsTwoA4PagesWithTheFigures();
     void drawsOntoAnImage();
     void chartKeepsMorningsAndEveningsApart();
     void labelsAreSpreadClearOfEachOther_data();
@@ -113,7 +113,7 @@ void TestDoctorReport::initTestCase() {
     tolvi::substituteProgramFonts();
 }
 
-void TestDoctorReport::pdfIsOneA4PageWithTheFigures_data() {
+void TestDoctorReport::pdfIsTwoA4PagesWithTheFigures_data() {
     QList<int> morning;
     QList<int> evening;
     QList<int> morningDiastolic;
@@ -132,22 +132,23 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures_data() {
         eveningPulse << 62 + d % 10;
     }
     // What to read first, with the units, and the days measured of the period's seven.
-    const QStringList summary{u"朝: %1/%2 mmHg、脈拍 %3 拍/分(7/7日)"_s.arg(
+    const QStringList summary{u"朝: %1/%2 mmHg、脈拍 %3 拍/分(7日間のうち7日測定)"_s.arg(
                                   meanOf(morning), meanOf(morningDiastolic), meanOf(morningPulse)),
-                              u"夜: %1/%2 mmHg、脈拍 %3 拍/分(7/7日)"_s.arg(
+                              u"夜: %1/%2 mmHg、脈拍 %3 拍/分(7日間のうち7日測定)"_s.arg(
                                   meanOf(evening), meanOf(eveningDiastolic), meanOf(eveningPulse))};
 
     QTest::addColumn<Method>("method");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("Japanese") << Method::Japanese
-                              << summary + QStringList{u"JSH2019/JSH2025"_s, u"家庭高血圧: なし"_s,
-                                                       u"降圧目標 125/75mmHg未満(治療中の場合)"_s};
+                              << summary +
+                                     QStringList{u"「高血圧管理・治療ガイドライン2025」(JSH2025)"_s,
+                                                 u"家庭高血圧: なし"_s};
     QTest::newRow("European") << Method::European
                               << summary +
                                      QStringList{meanOf(european), u"ESH"_s, u"朝夜(初日を除く)"_s};
 }
 
-void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
+void TestDoctorReport::pdfIsTwoA4PagesWithTheFigures() {
     QFETCH(Method, method);
     QFETCH(QStringList, expected);
 
@@ -160,7 +161,7 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
     tolvi::report::saveDoctorReportPdf(report, pdf);
 
     const QString info = tolvi::test::pdfInfo(pdf);
-    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
     QVERIFY2(info.contains(u"Page rot:        0"_s), qPrintable(info));
     // Wrapped texts are read back with their line ends.
@@ -176,11 +177,12 @@ void TestDoctorReport::pdfIsOneA4PageWithTheFigures() {
                                 // the note speaks to the doctor
                                 u"本人が家庭で測定して記録した値"_s, u"診断ではありません"_s})
         QVERIFY2(text.contains(part), qPrintable(part + u" missing from:\n"_s + text));
-    // Fourteen days from 03/18; the long comment cut to fit; nobody else's readings.
-    for (const QString& absent : {u"2025/03/17"_s, kLongComment, u"187"_s, u"めまい"_s})
+    // Fourteen days from 03/18; nobody else's readings; the long comment whole, wrapped,
+    // and marked as the morning's, the evening's as the evening's.
+    for (const QString& absent : {u"2025/03/17"_s, u"187"_s, u"めまい"_s, u"…"_s})
         QVERIFY2(!text.contains(absent), qPrintable(absent + u" found in:\n"_s + text));
-    QVERIFY(text.contains(kLongComment.left(8)));
-    QVERIFY(text.contains(u"…"_s));
+    QVERIFY2(text.contains(u"朝: "_s + kLongComment), qPrintable(text));
+    QVERIFY(text.contains(u"夜: 夕食後"_s));
 
     if (qEnvironmentVariableIsSet("TOLVI_KEEP_REPORT_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("TOLVI_KEEP_REPORT_PDF"));
@@ -193,7 +195,7 @@ void TestDoctorReport::drawsOntoAnImage() {
     QImage page(709, 1051, QImage::Format_RGB32);
     page.fill(Qt::white);
 
-    tolvi::report::drawDoctorReport(report, page);
+    tolvi::report::drawDoctorReportPage(report, page, 0);
 
     QVERIFY(pixelsNear(page, Qt::black) > 1000);
     QVERIFY(pixelsNear(page, QColor(200, 0, 0)) > 100);
@@ -391,7 +393,7 @@ void TestDoctorReport::printingUsesA4PortraitAndRestoresThePrinter() {
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(printer.docName(), u"医師用レポート"_s);
     const QString info = tolvi::test::pdfInfo(pdf);
-    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));
     QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
 }
 

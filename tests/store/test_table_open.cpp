@@ -4,6 +4,7 @@
 #include "store/table_check.h"
 #include "store/table_files.h"
 #include "store/table_opening.h"
+#include "store/table_schema.h"
 #include "table_faults_support.h"
 #include "table_fixture.h"
 
@@ -12,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <string>
 
 using namespace tolvi;
 using namespace Qt::StringLiterals;
@@ -109,6 +112,12 @@ private Q_SLOTS:
             << QStringLiteral("no name") << QStringLiteral("テーブル名");
         QTest::newRow("folder in its place")
             << QStringLiteral("folder") << QStringLiteral("フォルダです");
+        QTest::newRow("pipe in its place")
+            << QStringLiteral("fifo") << QStringLiteral("普通のファイルではありません");
+        QTest::newRow("device in its place")
+            << QStringLiteral("device") << QStringLiteral("普通のファイルではありません");
+        QTest::newRow("data folder that is a file")
+            << QStringLiteral("folder is a file") << QStringLiteral("フォルダではなくファイルです");
         QTest::newRow("random bytes")
             << QStringLiteral("random") << QStringLiteral("データベースではありません");
         QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("表がありません");
@@ -137,7 +146,14 @@ private Q_SLOTS:
             tableName.clear();
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir(folder.path()).mkdir(tableName));
-        else if (kind == QLatin1String("random")) {
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == QLatin1String("folder is a file")) {
+            dataFolder = folder.file(QStringLiteral("データ"));
+            writeFile(dataFolder, "not a folder");
+        } else if (kind == QLatin1String("random")) {
             QByteArray noise(8192, '\0');
             QRandomGenerator generator(42);
             for (char& c : noise)
@@ -158,7 +174,8 @@ private Q_SLOTS:
                                " 脈拍 INTEGER, コメント TEXT)");
         else if (kind == QLatin1String("newer"))
             makeDatabase(path, (std::string("CREATE TABLE 血圧表 (") + kColumnsAndKey +
-                                ") WITHOUT ROWID; PRAGMA user_version = 2;")
+                                ") WITHOUT ROWID; PRAGMA user_version = " +
+                                std::to_string(schema::kVersion + 1) + ";")
                                    .c_str());
         const bool isFile = QFileInfo(path).isFile();
         const QByteArray before = isFile ? fileBytes(path) : QByteArray();
@@ -180,7 +197,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).isFile(), isFile);
         if (isFile)
             QCOMPARE(fileBytes(path), before);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), isFile ? 1 : 0);
+        // (A device stands in its place as a link, which the folder lists.)
+        if (kind != QLatin1String("folder is a file") && kind != QLatin1String("device"))
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), isFile ? 1 : 0);
         QCOMPARE(QFileInfo::exists(dataFolder), kind != QLatin1String("no folder"));
     }
 

@@ -1,6 +1,6 @@
 #include "readings.h"
 
-#include "store/reading_fields.h"
+#include "store/measurement.h"
 
 #include <stdexcept>
 
@@ -12,11 +12,9 @@ void addReadings(MeasurementTable& table, const QStringList& readings) {
         const QStringList f = reading.split(u'|');
         if (f.size() != 7)
             throw std::invalid_argument("a reading has seven fields: " + reading.toStdString());
-        table.append();
-        setReadingFields(table, {f[0], QDate::fromString(f[1], kDateFormat),
-                                 timeOfDayOfStoredCode(f[2].toInt()), f[3].toInt(), f[4].toInt(),
-                                 f[5].toInt(), f[6]});
-        table.post();
+        table.insertNullable({f[0], QDate::fromString(f[1], kDateFormat),
+                              timeOfDayOfStoredCode(f[2].toInt()), f[3].toInt(), f[4].toInt(),
+                              f[5].toInt(), f[6]});
     }
     transaction.commit();
 }

@@ -6,7 +6,7 @@
 
 namespace tolvi::test {
 
-// Posts readings written as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment", all in
+// Stores readings written as "name|yyyy/MM/dd|code|systolic|diastolic|pulse|comment", all in
 // one transaction.
 void addReadings(MeasurementTable& table, const QStringList& readings);
 

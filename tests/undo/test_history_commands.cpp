@@ -5,6 +5,7 @@
 #include "data_folder.h"
 #include "editing/entry_dialog.h"
 #include "editing_test_support.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -41,39 +42,17 @@ const QStringList kFamily = {
 
 // The main window over a table holding the family, active, with 母 chosen, the clock at
 // 2026/12/16 07:30.
-class Session {
+class Session : public tolvi::test::MainWindowFixture {
 public:
     Session()
-        : clock(QDateTime(QDate(2026, 12, 16), QTime(7, 30))) {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        {
-            tolvi::MeasurementTable table;
-            table.setDatabaseName(folder.path());
-            table.setTableName(tolvi::kDefaultTableName);
-            table.open();
-            tolvi::test::addReadings(table, kFamily);
-            tablePath = table.filePath();
-        }
-        mainWindow = std::make_unique<MainWindow>(folder.writeSettings());
-        dialog = std::make_unique<EntryDialog>();
-        mainWindow->attachDialogs(dialog.get(), nullptr);
+        : MainWindowFixture(kFamily, OpenLater)
+        , clock(QDateTime(QDate(2026, 12, 16), QTime(7, 30))) {
+        open();
         mainWindow->show();
         mainWindow->activateWindow();
         if (!QTest::qWaitForWindowActive(mainWindow.get()))
             qFatal("the main window did not become active");
-        pick(u"母"_s);
-    }
-    ~Session() {
-        dialog.reset();
-        mainWindow.reset();
-    }
-
-    void pick(const QString& name) {
-        auto* list = child<QListWidget>(*mainWindow, "personList");
-        const auto items = list->findItems(name, Qt::MatchExactly);
-        if (items.isEmpty())
-            qFatal("no such person");
-        list->setCurrentItem(items.first());
+        pickPerson(u"母"_s);
     }
 
     // Key presses as a user types them: into the window that has the focus.
@@ -88,19 +67,6 @@ public:
         QTest::keyClick(target ? target : mainWindow.get(), key, modifiers);
     }
 
-    QAction& action(const char* name) const { return *child<QAction>(*mainWindow, name); }
-
-    // The table as the sqlite3 shell reads it from its own process.
-    QString shell() const { return tolvi::test::shellDump(tablePath); }
-    QString shell(const QString& sql) const { return tolvi::test::sqliteShell(tablePath, sql); }
-
-    QStringList names() const {
-        QStringList items;
-        const auto* list = child<QListWidget>(*mainWindow, "personList");
-        for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
-        return items;
-    }
     QString chosen() const {
         const auto* item = child<QListWidget>(*mainWindow, "personList")->currentItem();
         return item ? item->text() : QString();
@@ -111,11 +77,7 @@ public:
         return grid.cell(1, 1) + u'|' + grid.cell(2, 1) + u'|' + grid.cell(3, 1);
     }
 
-    DataFolder folder;
     tolvi::test::ScopedClock clock;
-    QString tablePath;
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<EntryDialog> dialog;
     ModalWatcher watcher;
 };
 
@@ -186,21 +148,24 @@ void TestHistoryCommands::addCorrectDeleteUndoAndRedoFromTheKeyboard() {
 
     // With another person shown, an undo names whose reading it takes back and brings that
     // person on screen.
-    s.pick(u"山田 太郎"_s);
+    s.pickPerson(u"山田 太郎"_s);
     QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 母 2026/12/16 朝 の削除"_s);
     s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), corrected);
     QCOMPARE(s.chosen(), u"母"_s);
     QCOMPARE(s.firstRow(), u"2026/12/16|朝|124"_s);
-    s.pick(u"山田 太郎"_s);
+    s.pickPerson(u"山田 太郎"_s);
     s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), added);
     QCOMPARE(s.chosen(), u"母"_s);
     QCOMPARE(s.firstRow(), u"2026/12/16|朝|126"_s);
+    s.pickPerson(u"山田 太郎"_s);
+    s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), start);
+    QCOMPARE(s.chosen(), u"母"_s);
     QVERIFY(!s.action("undoAction").isEnabled());
     QCOMPARE(s.action("redoAction").text(), u"やり直し(&R): 母 2026/12/16 朝 の追加"_s);
     s.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -244,7 +209,7 @@ void TestHistoryCommands::renameMergeAndDeleteAPerson() {
     QCOMPARE(s.chosen(), u"母"_s);
 
     // The merge: 2026/12/15 夜 is held by both; the renamed person's reading is kept there.
-    s.pick(u"山田　太郎"_s);
+    s.pickPerson(u"山田　太郎"_s);
     s.watcher.queue(typeNewName(u"山田 太郎"_s));
     s.watcher.pressButton(u"「山田　太郎」のデータを残す"_s);
     s.action("renamePersonAction").trigger();
@@ -265,13 +230,13 @@ void TestHistoryCommands::renameMergeAndDeleteAPerson() {
     QCOMPARE(s.shell(), start);
 
     // Cancelling the merge box changes nothing.
-    s.pick(u"山田　太郎"_s);
+    s.pickPerson(u"山田　太郎"_s);
     s.watcher.queue(typeNewName(u"山田 太郎"_s));
     s.watcher.pressButton(u"中止"_s);
     s.action("renamePersonAction").trigger();
     QCOMPARE(s.shell(), start);
 
-    s.pick(u"母"_s);
+    s.pickPerson(u"母"_s);
     s.watcher.pressOk();
     s.action("deletePersonAction").trigger();
     QCOMPARE(s.watcher.seen.last().text, u"母 さんのデータ3件をすべて削除します。"_s);

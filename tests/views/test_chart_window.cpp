@@ -2,7 +2,7 @@
 // measure toggles, and printing from the file menu.
 #include "app/main_window.h"
 #include "children.h"
-#include "grid_test_support.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "sqlite_shell.h"
 #include "translation/language.h"
@@ -24,7 +24,6 @@ using tolvi::MainWindow;
 using tolvi::test::child;
 using namespace Qt::StringLiterals;
 using tolvi::test::ModalWatcher;
-using tolvi::test::ReadingsTable;
 
 namespace {
 
@@ -85,19 +84,16 @@ QString yValues(const QLineSeries* series) {
     return values.join(u' ');
 }
 
-struct Window {
-    Window() {
-        table.add(sixDays());
-        table.table.close();
-        mainWindow = std::make_unique<MainWindow>(table.folder.writeSettings());
+struct Window : tolvi::test::MainWindowFixture {
+    Window()
+        : MainWindowFixture(sixDays(), OpenLater) {
+        open();
     }
     const tolvi::PressureChart& chart() const {
         return *child<tolvi::TrendChart>(*mainWindow, "chart")->pressureChart();
     }
 
     ModalWatcher watcher;
-    ReadingsTable table;
-    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
@@ -193,16 +189,13 @@ void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
 // Readings stored by another program with empty measures: the grid shows those cells blank,
 // and the chart leaves their points out instead of drawing them at 0.
 void TestChartWindow::measureNotMeasuredShowsBlankAndLeavesItsPointOut() {
-    ReadingsTable table;
-    table.add(sixDays());
-    const QString path = table.table.filePath();
-    table.table.close();
-    tolvi::test::sqliteShell(
-        path, u"UPDATE 血圧表 SET 最高血圧 = NULL, 最低血圧 = NULL, 脈拍 = NULL "
-              "WHERE 氏名 = '山田' AND 年月日 = '2024-02-03' AND 回数 = 1;"
-              "UPDATE 血圧表 SET 脈拍 = NULL WHERE 氏名 = '山田' AND 年月日 = '2024-02-05';"_s);
+    tolvi::test::MainWindowFixture fixture(sixDays(), tolvi::test::MainWindowFixture::OpenLater);
+    fixture.shell(u"UPDATE 血圧表 SET 最高血圧 = NULL, 最低血圧 = NULL, 脈拍 = NULL "
+                  "WHERE 氏名 = '山田' AND 年月日 = '2024-02-03' AND 回数 = 1;"
+                  "UPDATE 血圧表 SET 脈拍 = NULL WHERE 氏名 = '山田' AND 年月日 = '2024-02-05';"_s);
     ModalWatcher watcher;
-    MainWindow mainWindow(table.folder.writeSettings());
+    fixture.open();
+    MainWindow& mainWindow = *fixture.mainWindow;
     const auto& grid = *child<tolvi::MeasurementGrid>(mainWindow, "grid");
     QStringList rows;
     for (int row = 1; row < grid.rowCount(); ++row) {

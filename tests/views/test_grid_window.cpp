@@ -1,7 +1,7 @@
 // The grid in the main window: the time-of-day buttons and the refresh they run.
 #include "app/main_window.h"
 #include "children.h"
-#include "grid_test_support.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
 
@@ -13,7 +13,6 @@
 using tolvi::MainWindow;
 using tolvi::test::child;
 using tolvi::test::ModalWatcher;
-using tolvi::test::ReadingsTable;
 
 namespace {
 
@@ -70,14 +69,12 @@ void TestGridForm::filterButtonsChooseTheRows() {
     QFETCH(QStringList, rows);
 
     ModalWatcher watcher;
-    ReadingsTable t;
-    t.add({QStringLiteral("山田|2024/02/01|1|120|80|70|"),
-           QStringLiteral("山田|2024/02/01|4|121|81|71|other code"),
-           QStringLiteral("山田|2024/02/02|1|122|82|72|"),
-           QStringLiteral("山田|2024/02/02|9|123|83|73|"),
-           QStringLiteral("阿部|2024/02/03|9|130|90|80|")});
-    t.table.close();
-    MainWindow mainWindow(t.folder.writeSettings());
+    tolvi::test::MainWindowFixture window({QStringLiteral("山田|2024/02/01|1|120|80|70|"),
+                                           QStringLiteral("山田|2024/02/01|4|121|81|71|other code"),
+                                           QStringLiteral("山田|2024/02/02|1|122|82|72|"),
+                                           QStringLiteral("山田|2024/02/02|9|123|83|73|"),
+                                           QStringLiteral("阿部|2024/02/03|9|130|90|80|")});
+    MainWindow& mainWindow = *window.mainWindow;
     QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
 
     QToolButton* buttons[] = {nullptr, child<QToolButton>(mainWindow, "morningOnlyButton"),
@@ -94,14 +91,12 @@ void TestGridForm::filterButtonsChooseTheRows() {
 
 void TestGridForm::averageOfOneCellFromTheWindow() {
     ModalWatcher watcher;
-    ReadingsTable t;
-    t.add({QStringLiteral("山田|2024/02/01|1|120|80|70|"),
-           QStringLiteral("山田|2024/02/02|1|125|80|70|"),
-           QStringLiteral("山田|2024/02/03|1|130|80|70|"),
-           QStringLiteral("山田|2024/02/04|1|118|80|70|"),
-           QStringLiteral("山田|2024/02/05|1|130|80|70|")});
-    t.table.close();
-    MainWindow mainWindow(t.folder.writeSettings());
+    tolvi::test::MainWindowFixture window({QStringLiteral("山田|2024/02/01|1|120|80|70|"),
+                                           QStringLiteral("山田|2024/02/02|1|125|80|70|"),
+                                           QStringLiteral("山田|2024/02/03|1|130|80|70|"),
+                                           QStringLiteral("山田|2024/02/04|1|118|80|70|"),
+                                           QStringLiteral("山田|2024/02/05|1|130|80|70|")});
+    MainWindow& mainWindow = *window.mainWindow;
     QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(6, 1), QStringLiteral("124"));
 
     child<tolvi::MeasurementGrid>(mainWindow, "grid")->setCell(6, 1, QString());

@@ -4,7 +4,7 @@
 #include "children.h"
 #include "data_commands.h"
 #include "editing/entry_dialog.h"
-#include "grid_test_support.h"
+#include "main_window_fixture.h"
 #include "modal_watcher.h"
 #include "views/measurement_grid.h"
 
@@ -20,7 +20,6 @@ using tolvi::EntryDialog;
 using tolvi::MainWindow;
 using tolvi::test::child;
 using tolvi::test::ModalWatcher;
-using tolvi::test::ReadingsTable;
 
 namespace {
 
@@ -53,18 +52,13 @@ QString reading(const QString& name, int day, int code = 1) {
 }
 
 // A main window over a table holding the given readings, with its entry dialog attached.
-struct Window {
-    explicit Window(const QStringList& readings) {
-        table.add(readings);
-        table.table.close();
-        mainWindow = std::make_unique<MainWindow>(table.folder.writeSettings());
-        mainWindow->attachDialogs(&dialog, nullptr);
-        dialog.setName(kUntouched);
+struct Window : tolvi::test::MainWindowFixture {
+    explicit Window(const QStringList& readings)
+        : MainWindowFixture(readings, OpenLater) {
+        open();
+        dialog->setName(kUntouched);
     }
     ModalWatcher watcher;
-    ReadingsTable table;
-    EntryDialog dialog;
-    std::unique_ptr<MainWindow> mainWindow;
 };
 
 } // namespace
@@ -126,7 +120,7 @@ void TestPersonList::rebuildingSelectsNothingAndIsNoClick() {
     QCOMPARE(selectedText(*child<QListWidget>(mainWindow, "personList")), QStringLiteral("(none)"));
     QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), -1);
     QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
-    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
+    QCOMPARE(child<QLineEdit>(*w.dialog, "nameEdit")->text(), kUntouched);
 }
 
 void TestPersonList::userChoiceShowsThePerson() {
@@ -138,7 +132,7 @@ void TestPersonList::userChoiceShowsThePerson() {
     // A user's change of the current item, as a mouse click makes it.
     child<QListWidget>(mainWindow, "personList")->setCurrentRow(1);
     QCOMPARE(mainWindow.currentName(), QStringLiteral("山田"));
-    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("山田"));
+    QCOMPARE(child<QLineEdit>(*w.dialog, "nameEdit")->text(), QStringLiteral("山田"));
     QVERIFY(dataCommandsEnabled(mainWindow));
     QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->rowCount(), 3);
     QCOMPARE(child<tolvi::MeasurementGrid>(mainWindow, "grid")->cell(1, 1),
@@ -158,7 +152,7 @@ void TestPersonList::arrowKeysChooseAsAClickDoes() {
     }
     QCOMPARE(shown,
              (QStringList{QStringLiteral("山田 2024/02/01"), QStringLiteral("阿部 2024/02/03")}));
-    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), QStringLiteral("阿部"));
+    QCOMPARE(child<QLineEdit>(*w.dialog, "nameEdit")->text(), QStringLiteral("阿部"));
 }
 
 void TestPersonList::reselect_data() {
@@ -205,7 +199,7 @@ void TestPersonList::reselect() {
     QCOMPARE(mainWindow.currentName(), currentNameAfter);
     QCOMPARE(dataCommandsEnabled(mainWindow), commandsAfter);
     // Chosen from code: the list's click handling did not run.
-    QCOMPARE(child<QLineEdit>(w.dialog, "nameEdit")->text(), kUntouched);
+    QCOMPARE(child<QLineEdit>(*w.dialog, "nameEdit")->text(), kUntouched);
 }
 
 void TestPersonList::noPersonUntilTheUserChooses_data() {
