@@ -154,6 +154,98 @@
         <source>血圧計から血圧の値が届いていません。</source>
         <translation>The monitor sent no blood pressure value.</translation>
     </message>
+    <message>
+        <source>記録する人が選ばれていません</source>
+        <translation>No person chosen</translation>
+    </message>
+    <message>
+        <source>値が範囲外</source>
+        <translation>Value out of range</translation>
+    </message>
+    <message>
+        <source>値がありません</source>
+        <translation>No value</translation>
+    </message>
+    <message>
+        <source>測定日時がわかりません</source>
+        <translation>Time of measurement unknown</translation>
+    </message>
+    <message>
+        <source>同じ測定値</source>
+        <translation>Same reading</translation>
+    </message>
+    <message>
+        <source>血圧計の時計が合っていません</source>
+        <translation>Monitor&apos;s clock is wrong</translation>
+    </message>
+    <message>
+        <source>すでに記録があります</source>
+        <translation>Already recorded</translation>
+    </message>
+    <message>
+        <source>印を付けていません</source>
+        <translation>Not ticked</translation>
+    </message>
+    <message>
+        <source>読めない値</source>
+        <translation>unreadable value</translation>
+    </message>
+    <message>
+        <source>血圧計の測定値は記録しませんでした。</source>
+        <translation>Recorded nothing from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>血圧計の測定値を%1回分記録しました。</source>
+        <translation>Recorded %1 occasions from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>(うち%1回分は、すでに記録した測定値と合わせました。)</source>
+        <translation>(%1 of them joined readings recorded before.)</translation>
+    </message>
+    <message>
+        <source>(うち%1回分はすでにあった記録と入れ替えました。)</source>
+        <translation>(%1 of them replaced readings that were already recorded.)</translation>
+    </message>
+    <message>
+        <source>%1件: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>取り込まなかった測定値:</source>
+        <translation>Readings not imported:</translation>
+    </message>
+    <message>
+        <source>%1 %2 は、体のとりうる %3 から %4 の範囲を外れています。</source>
+        <translation>%1 %2 is outside the %3 to %4 a body can have.</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 より高くありません。</source>
+        <translation>The systolic %1 is not above the diastolic %2.</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録は空でした。</source>
+        <translation>The record from the monitor was empty.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録の一部が欠けています。</source>
+        <translation>Part of a record from the monitor is missing.</translation>
+    </message>
+    <message>
+        <source>血圧計から届いた記録は %1 バイトしかなく、通し番号を含んでいません。</source>
+        <translation>The record from the monitor has only %1 bytes and holds no sequence number.</translation>
+    </message>
 </context>
 <context>
     <name>Captions</name>
@@ -1443,15 +1535,15 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
-        <translation>adding %1&apos;s reading of %2</translation>
+        <translation>adding %1's reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の修正</source>
-        <translation>editing %1&apos;s reading of %2</translation>
+        <translation>editing %1's reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の削除</source>
-        <translation>deleting %1&apos;s reading of %2</translation>
+        <translation>deleting %1's reading of %2</translation>
     </message>
 </context>
 <context>
@@ -2526,14 +2618,6 @@ Otherwise the table opens for reading only.</translation>
         <translation>Import from &amp;Blood Pressure Monitor...</translation>
     </message>
     <message>
-        <source>血圧計の測定値を%1回分記録しました。</source>
-        <translation>Recorded %1 occasions from the blood pressure monitor.</translation>
-    </message>
-    <message>
-        <source>(うち%1回分はすでにあった記録と入れ替えました。)</source>
-        <translation>(%1 of them replaced readings that were already recorded.)</translation>
-    </message>
-    <message>
         <source>血圧計から取り込む</source>
         <translation>Import from Blood Pressure Monitor</translation>
     </message>
@@ -2794,6 +2878,53 @@ Otherwise the table opens for reading only.</translation>
         <source>%1 脈拍%2</source>
         <translation>%1 pulse %2</translation>
     </message>
+    <message>
+        <source>時刻なし(受信時刻)</source>
+        <translation>No time (time received)</translation>
+    </message>
+    <message>
+        <source>同じ測定値(記録済み)</source>
+        <translation>Same reading (recorded)</translation>
+    </message>
+    <message>
+        <source>記録する人が選ばれていません</source>
+        <translation>No person chosen</translation>
+    </message>
+    <message>
+        <source>%1 → %2 脈拍%3</source>
+        <translation>%1 → %2 pulse %3</translation>
+    </message>
+    <message>
+        <source>記録済みの測定値と平均</source>
+        <translation>Averaged with the recorded reading</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::bluetooth::MonitorClock</name>
+    <message>
+        <source>血圧計に接続できず、時計を合わせられませんでした。</source>
+        <translation>Could not connect to the monitor to set its clock.</translation>
+    </message>
+    <message>
+        <source>時計を合わせる前に血圧計との接続が切れました。</source>
+        <translation>The link to the monitor was lost before its clock was set.</translation>
+    </message>
+    <message>
+        <source>血圧計の時計をパソコンの時計(%1)に合わせました。</source>
+        <translation>Set the monitor&apos;s clock to the computer&apos;s (%1).</translation>
+    </message>
+    <message>
+        <source>血圧計が時計の設定を受け付けませんでした。ペアリングが必要な血圧計もあります。</source>
+        <translation>The monitor did not accept the time. Some monitors must be paired first.</translation>
+    </message>
+    <message>
+        <source>この血圧計の時計は、パソコンから合わせられません。</source>
+        <translation>This monitor&apos;s clock cannot be set from the computer.</translation>
+    </message>
+    <message>
+        <source>この血圧計は時計を合わせる機能を持っていません。</source>
+        <translation>This monitor has no way to set its clock.</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::bluetooth::MonitorImportDialog</name>
@@ -2808,22 +2939,6 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計を送信の状態にしてください。見つかった血圧計を選んで「接続」を押すと、血圧計に記録されている測定値を受け取ります。</source>
         <translation>Put the blood pressure monitor in its sending mode. Choose the monitor found and press Connect to receive the readings stored in it.</translation>
-    </message>
-    <message>
-        <source>もう一度探す</source>
-        <translation>Search Again</translation>
-    </message>
-    <message>
-        <source>接続</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <source>完了</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>取り込む</source>
-        <translation>Import</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -2858,16 +2973,112 @@ Otherwise the table opens for reading only.</translation>
         <translation> %1 values could not be read.</translation>
     </message>
     <message>
-        <source>記録する人を選び、取り込む測定値に印を付けてください。すでに記録のある欄は、印を付けると入れ替えます。</source>
-        <translation> Choose whose readings these are and tick the readings to import. A ticked reading replaces what its time of day already holds.</translation>
-    </message>
-    <message>
-        <source>記録する人:</source>
-        <translation>Whose readings:</translation>
-    </message>
-    <message>
         <source>利用者%1を記録する人:</source>
         <translation>Whose readings are user %1&apos;s:</translation>
+    </message>
+    <message>
+        <source>記録する人(&amp;P):</source>
+        <translation>&amp;Person:</translation>
+    </message>
+    <message>
+        <source>利用者%1を記録する人(&amp;%1):</source>
+        <translation>User %1&apos;s readings go to (&amp;%1):</translation>
+    </message>
+    <message>
+        <source>記録する人</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>利用者%1を記録する人</source>
+        <translation>User %1&apos;s readings go to</translation>
+    </message>
+    <message>
+        <source>もう一度探す(&amp;S)</source>
+        <translation>&amp;Search Again</translation>
+    </message>
+    <message>
+        <source>接続(&amp;C)</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>記録を取り出せる血圧計からは、まだ取り込んでいない記録を受け取ります。</source>
+        <translation>From a monitor that keeps records, receives the records not imported yet.</translation>
+    </message>
+    <message>
+        <source>全部取り込む(&amp;A)</source>
+        <translation>Import &amp;All</translation>
+    </message>
+    <message>
+        <source>記録を取り出せる血圧計から、取り込み済みのものも含めて全部の記録を受け取ります。</source>
+        <translation>From a monitor that keeps records, receives every record, also those imported before.</translation>
+    </message>
+    <message>
+        <source>完了(&amp;F)</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>時刻を受信時刻にする(&amp;T)</source>
+        <translation>Use &amp;Time Received</translation>
+    </message>
+    <message>
+        <source>もう一度(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>血圧計の時計を合わせる(&amp;K)</source>
+        <translation>Set Monitor&apos;s Cloc&amp;k</translation>
+    </message>
+    <message>
+        <source>血圧計の時計をこのパソコンの時計に合わせます。</source>
+        <translation>Sets the monitor&apos;s clock to this computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>取り込む(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>血圧計に記録されていた測定値のうち、求めたものをすべて受け取りました。</source>
+        <translation>Received every record asked for from the monitor.</translation>
+    </message>
+    <message>
+        <source>血圧計を探しています。血圧計を送信の状態にしてください...</source>
+        <translation>Looking for the monitor. Put it into sending mode...</translation>
+    </message>
+    <message>
+        <source>血圧計にはまだ測定値が残っているかもしれません。「もう一度」を押すと、続きを受け取ります。</source>
+        <translation>The monitor may hold more readings. Press &quot;Retry&quot; to receive the rest.</translation>
+    </message>
+    <message>
+        <source>同じ測定値が%1件あり、一度だけ数えます(記録済みのものは取り込みません)。</source>
+        <translation>%1 readings came again and count once (those recorded before are not imported).</translation>
+    </message>
+    <message>
+        <source>%1の測定値%2件は、記録する人が選ばれていないため取り込みません。「%3」で選んでください(送った測定値を二度と送らない血圧計もあります)。</source>
+        <translation>%2 readings of %1 are not imported: no person is chosen. Choose one in &quot;%3&quot; (some monitors never send a reading again).</translation>
+    </message>
+    <message>
+        <source>血圧計</source>
+        <translation>the monitor</translation>
+    </message>
+    <message>
+        <source>利用者%1</source>
+        <translation>user %1</translation>
+    </message>
+    <message>
+        <source>%1件は血圧計の時計が合っていないようです(2000年のままか、パソコンより先に進んでいます)。その測定値を選んで「時刻を受信時刻にする」を押すと、受け取った時刻で記録できます。</source>
+        <translation>The monitor&apos;s clock looks wrong for %1 readings (still in 2000, or ahead of the computer). Choose them and press &quot;Use Time Received&quot; to record them at the time received.</translation>
+    </message>
+    <message>
+        <source>この血圧計の時計は「血圧計の時計を合わせる」でパソコンの時計に合わせられます。</source>
+        <translation>&quot;Set Monitor&apos;s Clock&quot; sets this monitor&apos;s clock to the computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>取り込む測定値に印を付けてください(スペースキーで印を付け外しします)。すでに記録のある欄は、印を付けると入れ替えます。</source>
+        <translation>Tick the readings to import (Space ticks and unticks). A ticked reading replaces what its time of day already holds.</translation>
+    </message>
+    <message>
+        <source>血圧計の時計を合わせています...</source>
+        <translation>Setting the monitor&apos;s clock...</translation>
     </message>
     <message>
         <source>見つかった血圧計</source>
@@ -2923,6 +3134,40 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計から測定値が届きませんでした。</source>
         <translation>No readings came from the blood pressure monitor.</translation>
+    </message>
+    <message>
+        <source>Bluetoothの準備をしています...</source>
+        <translation>Getting Bluetooth ready...</translation>
+    </message>
+    <message>
+        <source>血圧計の記録を受け取っています...</source>
+        <translation>Receiving the monitor&apos;s records...</translation>
+    </message>
+    <message>
+        <source>この血圧計はパソコンとのペアリングが必要です。
+1. 血圧計をペアリングの状態にします(血圧計の説明書を見てください)。
+2. パソコンのBluetooth設定で血圧計を選んでペアリングします。端末では「bluetoothctl pair %1」と入力し、血圧計に表示される番号を求められたら入力します。
+3. もう一度「接続」を押してください。</source>
+        <translation>This monitor must be paired with the computer.
+1. Put the monitor into pairing mode (see its manual).
+2. Pair it in the computer&apos;s Bluetooth settings, or type &quot;bluetoothctl pair %1&quot; in a terminal and enter the number the monitor shows when asked.
+3. Press &quot;Connect&quot; again.</translation>
+    </message>
+    <message>
+        <source>(血圧計のアドレス)</source>
+        <translation>(the monitor&apos;s address)</translation>
+    </message>
+    <message>
+        <source>血圧計に新しい測定値はありません(すべて取り込み済みです)。取り込み済みのものも受け取るには「全部取り込む」を押してください。</source>
+        <translation>The monitor holds no new readings (all were imported). Press &quot;Import All&quot; to receive those imported before too.</translation>
+    </message>
+    <message>
+        <source>血圧計が記録の送信を断りました(応答コード %1)。</source>
+        <translation>The monitor refused to send its records (response code %1).</translation>
+    </message>
+    <message>
+        <source>Bluetoothのサービス(bluetoothd)が応答しません。パソコンを再起動するか、「sudo systemctl restart bluetooth」を実行してからもう一度試してください。</source>
+        <translation>The Bluetooth service (bluetoothd) does not answer. Restart the computer, or run &quot;sudo systemctl restart bluetooth&quot;, and try again.</translation>
     </message>
 </context>
 </TS>

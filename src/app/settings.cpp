@@ -47,13 +47,21 @@ QTime readTime(const IniFile& ini, const QString& key, QTime fallback) {
 
 // "Person_C01122334455_1": the address's hexadecimal digits and the user number, so the key
 // holds nothing an INI line could misread.
-QString monitorPersonKey(const QString& address, int userId) {
+QString monitorKey(const QString& kind, const QString& address) {
     QString digits;
     for (const QChar c : address) {
         if (c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
             digits.append(c.toUpper());
     }
-    return QStringLiteral("Person_%1_%2").arg(digits).arg(userId);
+    return kind + u'_' + digits;
+}
+
+QString monitorKey(const QString& kind, const QString& address, int userId) {
+    return monitorKey(kind, address) + u'_' + QString::number(userId);
+}
+
+QString monitorPersonKey(const QString& address, int userId) {
+    return monitorKey(QStringLiteral("Person"), address, userId);
 }
 
 } // namespace
@@ -194,6 +202,31 @@ void writeMonitorPerson(const QString& settingsPath, const QString& address, int
                         const QString& person) {
     IniFile ini(settingsPath);
     ini.writeString(kBluetoothSection, monitorPersonKey(address, userId), person);
+}
+
+QString readMonitorReadings(const QString& settingsPath, const QString& address, int userId) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection,
+                          monitorKey(QStringLiteral("Readings"), address, userId), QString());
+}
+
+void writeMonitorReadings(const QString& settingsPath, const QString& address, int userId,
+                          const QString& readings) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Readings"), address, userId),
+                    readings);
+}
+
+QString readMonitorRecords(const QString& settingsPath, const QString& address) {
+    const IniFile ini(settingsPath);
+    return ini.readString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address),
+                          QString());
+}
+
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers) {
+    IniFile ini(settingsPath);
+    ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address), numbers);
 }
 
 } // namespace tolvi

@@ -96,5 +96,15 @@ MonitorSlotTimes readMonitorSlotTimes(const QString& settingsPath);
 QString readMonitorPerson(const QString& settingsPath, const QString& address, int userId);
 void writeMonitorPerson(const QString& settingsPath, const QString& address, int userId,
                         const QString& person);
+// The readings stored from a monitor's user, in the text form of bluetooth::rememberedText
+// (key "Readings_C01122334455_1"); empty when none.
+QString readMonitorReadings(const QString& settingsPath, const QString& address, int userId);
+void writeMonitorReadings(const QString& settingsPath, const QString& address, int userId,
+                          const QString& readings);
+// The last record sequence numbers stored from a monitor's users, in the text form of
+// bluetooth::recordNumbersText (key "Records_C01122334455").
+QString readMonitorRecords(const QString& settingsPath, const QString& address);
+void writeMonitorRecords(const QString& settingsPath, const QString& address,
+                         const QString& numbers);
 
 } // namespace tolvi

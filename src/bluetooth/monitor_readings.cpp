@@ -1,5 +1,6 @@
 #include "monitor_readings.h"
 
+#include "evaluation/home_bp_thresholds.h"
 #include "monitor_texts.h"
 
 #include <algorithm>
@@ -29,9 +30,11 @@ std::optional<QDateTime> momentOf(const DeviceTime& stamp) {
     return moment;
 }
 
+constexpr int kClockAheadSeconds = 10 * 60;
+
 bool clockLooksWrong(const QDateTime& deviceTime, const QDateTime& now) {
-    static const QDateTime kEarliest(QDate(2000, 1, 1), QTime(0, 0));
-    return deviceTime < kEarliest || deviceTime > now.addDays(1);
+    static const QDateTime kEarliest(QDate(2001, 1, 1), QTime(0, 0));
+    return deviceTime < kEarliest || deviceTime > now.addSecs(kClockAheadSeconds);
 }
 
 bool withinRange(std::optional<int> value) {
@@ -42,30 +45,73 @@ QString valueText(std::optional<double> value) {
     return value ? QString::number(*value) : QString();
 }
 
-// Why the reading cannot be stored; empty when it can.
-QString unusableReasonOf(const PlacedReading& placed) {
+struct Unusable {
+    QString reason;
+    PlacedReading::Refusal refusal = PlacedReading::Refusal::None;
+};
+
+QString outsideBodyRange(const QString& what, int value, evaluation::PlausibleRange range) {
+    return MonitorTexts::tr("%1 %2 は、体のとりうる %3 から %4 の範囲を外れています。")
+        .arg(what)
+        .arg(value)
+        .arg(range.low)
+        .arg(range.high);
+}
+
+// Why the reading cannot be stored; empty when it can. A value a body cannot have (a 0, a
+// pressure beyond what anyone measures, a systolic not above the diastolic) is a monitor's
+// failed measurement, never a reading to average.
+Unusable unusableOf(const PlacedReading& placed) {
+    using Refusal = PlacedReading::Refusal;
     const BloodPressureMeasurement& m = placed.received.measurement;
     if (!m.systolic || !m.diastolic)
-        return MonitorTexts::tr("血圧計から血圧の値が届いていません。");
+        return {MonitorTexts::tr("血圧計から血圧の値が届いていません。"), Refusal::NoValue};
     const std::pair<std::optional<double>, std::optional<int>> values[] = {
         {m.systolic, placed.systolic},
         {m.diastolic, placed.diastolic},
         {m.pulseRate, placed.pulse}};
     for (const auto& [sent, whole] : values) {
         if (sent && (!whole || !withinRange(whole)))
-            return MonitorTexts::tr(
-                       "血圧計から届いた値 %1 は、記録できる %2 から %3 の範囲を外れています。")
-                .arg(valueText(sent))
-                .arg(kSmallestValue)
-                .arg(kLargestValue);
+            return {MonitorTexts::tr(
+                        "血圧計から届いた値 %1 は、記録できる %2 から %3 の範囲を外れています。")
+                        .arg(valueText(sent))
+                        .arg(kSmallestValue)
+                        .arg(kLargestValue),
+                    Refusal::OutOfRange};
     }
+    const int systolic = *placed.systolic;
+    const int diastolic = *placed.diastolic;
+    if (!evaluation::kPlausibleSystolic.holds(systolic))
+        return {outsideBodyRange(MonitorTexts::tr("最高血圧"), systolic,
+                                 evaluation::kPlausibleSystolic),
+                Refusal::OutOfRange};
+    if (!evaluation::kPlausibleDiastolic.holds(diastolic))
+        return {outsideBodyRange(MonitorTexts::tr("最低血圧"), diastolic,
+                                 evaluation::kPlausibleDiastolic),
+                Refusal::OutOfRange};
+    if (systolic <= diastolic)
+        return {MonitorTexts::tr("最高血圧 %1 が最低血圧 %2 より高くありません。")
+                    .arg(systolic)
+                    .arg(diastolic),
+                Refusal::OutOfRange};
+    // A pulse of 0 is a monitor that did not measure it.
+    if (placed.pulse && *placed.pulse != 0 && !evaluation::kPlausiblePulse.holds(*placed.pulse))
+        return {
+            outsideBodyRange(MonitorTexts::tr("脈拍"), *placed.pulse, evaluation::kPlausiblePulse),
+            Refusal::OutOfRange};
     if (!placed.time.isValid())
-        return MonitorTexts::tr("測定日時がわかりません。");
+        return {MonitorTexts::tr("測定日時がわかりません。"), Refusal::NoTime};
     return {};
 }
 
+void judge(PlacedReading& placed) {
+    const Unusable unusable = unusableOf(placed);
+    placed.unusableReason = unusable.reason;
+    placed.refusal = unusable.refusal;
+}
+
 int meanRoundedHalfUp(int first, int second) {
-    return (first + second + 1) / 2; // both are within 0 to 500
+    return (first + second + 1) / 2; // both are within what a body can have
 }
 
 std::optional<int> measuredPulse(const PlacedReading& reading) {
@@ -161,8 +207,42 @@ PlacedReading placeReading(const ReceivedReading& reading, const SlotBoundaries&
     placed.systolic = pressureInMillimetres(m.systolic, m.unitsKilopascal);
     placed.diastolic = pressureInMillimetres(m.diastolic, m.unitsKilopascal);
     placed.pulse = pressureInMillimetres(m.pulseRate, false);
-    placed.unusableReason = unusableReasonOf(placed);
+    judge(placed);
     return placed;
+}
+
+PlacedReading placedAtArrival(const PlacedReading& reading, const SlotBoundaries& boundaries) {
+    PlacedReading placed = reading;
+    placed.time = reading.received.arrivedAt;
+    placed.timeIsArrival = true;
+    placed.clockSuspect = false;
+    placed.slot = slotOf(placed.time, boundaries);
+    judge(placed);
+    return placed;
+}
+
+QString readingIdentity(const ReceivedReading& reading) {
+    const BloodPressureMeasurement& m = reading.measurement;
+    if (!m.timeStamp && !reading.sequenceNumber)
+        return {};
+    const auto number = [](std::optional<double> value) {
+        return value ? QString::number(*value) : QStringLiteral("-");
+    };
+    QString when;
+    if (const auto& t = m.timeStamp)
+        when = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                   .arg(t->year)
+                   .arg(t->month)
+                   .arg(t->day)
+                   .arg(t->hours)
+                   .arg(t->minutes)
+                   .arg(t->seconds);
+    else
+        when = u'#' + QString::number(*reading.sequenceNumber);
+    return QStringLiteral("%1|%2|%3/%4/%5%6")
+        .arg(m.userId.value_or(0xFF))
+        .arg(when, number(m.systolic), number(m.diastolic), number(m.pulseRate),
+             m.unitsKilopascal ? QStringLiteral("kPa") : QString());
 }
 
 Measurement occasionReading(const QString& person, const std::vector<PlacedReading>& readings) {
@@ -194,7 +274,8 @@ std::vector<std::vector<PlacedReading>> occasionsBySlot(std::vector<PlacedReadin
         [](const PlacedReading& a, const PlacedReading& b) { return slotOrder(a) < slotOrder(b); });
     std::vector<std::vector<PlacedReading>> occasions;
     for (PlacedReading& reading : readings) {
-        if (occasions.empty() || !(occasions.back().front().slot == reading.slot))
+        if (occasions.empty() || !(occasions.back().front().slot == reading.slot) ||
+            reading.timeIsArrival || occasions.back().front().timeIsArrival)
             occasions.emplace_back();
         occasions.back().push_back(std::move(reading));
     }

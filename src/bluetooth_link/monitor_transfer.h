@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -16,19 +17,26 @@ struct RefusedValue {
     QString reason;
 };
 
-// What one connection brought: the values decoded into readings, in the order they came,
-// and the values refused.
+// What the connections to one monitor brought: the values decoded into readings, in the
+// order they came, each reading once (a monitor sends a reading again on a retry or on the
+// next connection), and the values refused.
 class MonitorTransfer {
 public:
-    void add(const QByteArray& value, const QDateTime& arrivedAt);
+    void add(const QByteArray& value, const QDateTime& arrivedAt,
+             std::optional<int> sequenceNumber = std::nullopt);
+    void refuse(const QByteArray& value, const QDateTime& arrivedAt, const QString& reason);
     void clear();
 
     const std::vector<ReceivedReading>& readings() const { return readings_; }
     const std::vector<RefusedValue>& refused() const { return refused_; }
+    // How many readings came again after they had come once.
+    int repeated() const { return repeated_; }
 
 private:
     std::vector<ReceivedReading> readings_;
     std::vector<RefusedValue> refused_;
+    QSet<QString> identities_;
+    int repeated_ = 0;
 };
 
 } // namespace tolvi::bluetooth

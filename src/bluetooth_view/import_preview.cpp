@@ -1,6 +1,12 @@
 #include "import_preview.h"
 
+#include "store/time_of_day.h"
+#include "undo/reading_change.h"
+
+#include <QSet>
 #include <algorithm>
+#include <stdexcept>
+#include <tuple>
 
 namespace tolvi::bluetooth {
 namespace {
@@ -19,6 +25,11 @@ QString slotText(const Slot& slot) {
                                                  : ImportPreview::tr("夜"));
 }
 
+auto slotOrder(const PlacedReading& reading) {
+    return std::make_tuple(reading.slot.day.toJulianDay(), storedCode(reading.slot.timeOfDay),
+                           reading.time);
+}
+
 } // namespace
 
 int userNumber(const ReceivedReading& reading) {
@@ -28,6 +39,8 @@ int userNumber(const ReceivedReading& reading) {
 QStringList readingFlagWords(const PlacedReading& reading) {
     QStringList words;
     const BloodPressureMeasurement& measured = reading.received.measurement;
+    if (!reading.isUsable())
+        words << reading.unusableReason;
     if (measured.status) {
         if (measured.status->irregularPulse)
             words << ImportPreview::tr("不規則脈波");
@@ -45,30 +58,33 @@ QStringList readingFlagWords(const PlacedReading& reading) {
     if (measured.unitsKilopascal)
         words << ImportPreview::tr("kPaから換算");
     if (reading.timeIsArrival)
-        words << ImportPreview::tr("時刻は受信時刻");
+        words << (measured.timeStamp ? ImportPreview::tr("時刻は受信時刻")
+                                     : ImportPreview::tr("時刻なし(受信時刻)"));
     if (reading.clockSuspect)
         words << ImportPreview::tr("血圧計の時計を確認");
-    if (!reading.isUsable())
-        words << reading.unusableReason;
     return words;
 }
 
-ImportPreview::ImportPreview(StoredLookup storedReading, QObject* parent)
+ImportPreview::ImportPreview(Sources sources, QObject* parent)
     : QAbstractTableModel(parent)
-    , storedReading_(std::move(storedReading)) {}
+    , sources_(std::move(sources)) {}
 
 void ImportPreview::setReadings(const std::vector<PlacedReading>& readings,
-                                const std::vector<RefusedValue>& refused) {
+                                const std::vector<RefusedValue>& refused, int repeated) {
     beginResetModel();
     rows_.clear();
     for (const PlacedReading& reading : readings)
-        rows_.push_back({reading, std::nullopt, false});
+        rows_.push_back({reading, std::nullopt, {}, false, false, std::nullopt});
     refused_ = refused;
-    for (Row& row : rows_) {
+    repeatedInTransfer_ = repeated;
+    // The readings may come from another monitor than before.
+    remembered_.clear();
+    for (Row& row : rows_)
         refreshStored(row);
-        row.ticked = storable(row) && !row.stored;
-    }
+    for (Row& row : rows_)
+        row.ticked = tickedByDefault(row);
     endResetModel();
+    ticksChanged();
 }
 
 QList<int> ImportPreview::userNumbers() const {
@@ -83,18 +99,33 @@ QList<int> ImportPreview::userNumbers() const {
 
 void ImportPreview::setPerson(int user, const QString& person) {
     persons_[user] = person;
+    resetTicks(user);
+}
+
+void ImportPreview::resetTicks(int user) {
     for (Row& row : rows_) {
-        if (userNumber(row.reading.received) != user)
-            continue;
-        refreshStored(row);
-        row.ticked = storable(row) && !row.stored;
+        if (userNumber(row.reading.received) == user)
+            refreshStored(row);
     }
-    if (!rows_.empty())
-        Q_EMIT dataChanged(index(0, 0), index(readingCount() - 1, ColumnCount - 1));
+    for (Row& row : rows_) {
+        if (userNumber(row.reading.received) == user)
+            row.ticked = tickedByDefault(row);
+    }
+    ticksChanged();
 }
 
 QString ImportPreview::person(int user) const {
     return persons_.value(user);
+}
+
+int ImportPreview::readingsOf(int user) const {
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [user](const Row& row) {
+        return userNumber(row.reading.received) == user;
+    }));
+}
+
+QString ImportPreview::rowPerson(const Row& row) const {
+    return person(userNumber(row.reading.received));
 }
 
 bool ImportPreview::isTicked(int row) const {
@@ -102,38 +133,283 @@ bool ImportPreview::isTicked(int row) const {
 }
 
 bool ImportPreview::conflicts(int row) const {
-    return row >= 0 && row < readingCount() && rows_[row].stored.has_value();
+    if (row < 0 || row >= readingCount())
+        return false;
+    const Row& r = rows_[row];
+    return r.stored.has_value() && !r.repeated && !joinsKnown(r);
+}
+
+bool ImportPreview::isRepeated(int row) const {
+    return row >= 0 && row < readingCount() && rows_[row].repeated;
+}
+
+bool ImportPreview::clockSuspect(int row) const {
+    return row >= 0 && row < readingCount() && rows_[row].reading.clockSuspect;
+}
+
+bool ImportPreview::joins(int row) const {
+    return row >= 0 && row < readingCount() && joinsKnown(rows_[row]);
+}
+
+int ImportPreview::repeatedCount() const {
+    return repeatedInTransfer_ +
+           static_cast<int>(std::count_if(rows_.begin(), rows_.end(),
+                                          [](const Row& row) { return row.repeated; }));
 }
 
 bool ImportPreview::storable(const Row& row) const {
-    return row.reading.isUsable() && !person(userNumber(row.reading.received)).isEmpty();
+    return row.reading.isUsable() && !row.repeated && !rowPerson(row).isEmpty();
+}
+
+bool ImportPreview::joinsKnown(const Row& row) const {
+    return !row.known.empty() && !row.reading.timeIsArrival &&
+           std::none_of(row.known.begin(), row.known.end(),
+                        [](const PlacedReading& known) { return known.timeIsArrival; });
+}
+
+bool ImportPreview::tickedByDefault(const Row& row) const {
+    if (!storable(row) || row.reading.clockSuspect)
+        return false;
+    if (row.stored && !joinsKnown(row))
+        return false;
+    if (!row.reading.timeIsArrival)
+        return true;
+    // A reading without its time shares its slot with no other, so it is taken only when it
+    // is the one reading there.
+    const QString name = rowPerson(row);
+    return std::none_of(rows_.begin(), rows_.end(), [&](const Row& other) {
+        return &other != &row && other.reading.slot == row.reading.slot && rowPerson(other) == name;
+    });
+}
+
+const std::vector<PlacedReading>& ImportPreview::rememberedOf(int user) {
+    auto found = remembered_.find(user);
+    if (found != remembered_.end())
+        return found->second;
+    std::vector<PlacedReading> placed;
+    if (sources_.remembered) {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const RememberedReading& reading : sources_.remembered(user)) {
+            if (auto again = placeRemembered(reading, sources_.boundaries, now))
+                placed.push_back(std::move(*again));
+        }
+    }
+    return remembered_.emplace(user, std::move(placed)).first->second;
 }
 
 void ImportPreview::refreshStored(Row& row) {
-    const QString name = person(userNumber(row.reading.received));
-    row.stored = name.isEmpty()
-                     ? std::nullopt
-                     : storedReading_({name, row.reading.slot.day, row.reading.slot.timeOfDay});
+    row.stored.reset();
+    row.known.clear();
+    row.repeated = false;
+    const QString name = rowPerson(row);
+    if (name.isEmpty() || !sources_.storedReading)
+        return;
+    const Slot& slot = row.reading.slot;
+    row.stored = sources_.storedReading({name, slot.day, slot.timeOfDay});
+    if (!row.stored)
+        return;
+    std::vector<PlacedReading> inSlot;
+    for (const PlacedReading& known : rememberedOf(userNumber(row.reading.received))) {
+        if (known.slot == slot && known.isUsable())
+            inSlot.push_back(known);
+    }
+    if (inSlot.empty())
+        return;
+    std::stable_sort(
+        inSlot.begin(), inSlot.end(),
+        [](const PlacedReading& a, const PlacedReading& b) { return a.time < b.time; });
+    // The slot is the monitor's while it holds exactly what these readings make.
+    if (nullableReading(occasionReading(name, inSlot)) != *row.stored)
+        return;
+    row.known = std::move(inSlot);
+    const QString identity = readingIdentity(row.reading.received);
+    row.repeated = !identity.isEmpty() &&
+                   std::any_of(row.known.begin(), row.known.end(), [&](const PlacedReading& k) {
+                       return readingIdentity(k.received) == identity;
+                   });
+}
+
+void ImportPreview::toggle(int row) {
+    if (row >= 0 && row < readingCount() && storable(rows_[row]))
+        setTicked(row, !rows_[row].ticked);
+}
+
+void ImportPreview::setTicked(int row, bool ticked) {
+    Row& changed = rows_[row];
+    changed.ticked = ticked;
+    if (ticked) {
+        // A reading placed at its arrival time is an occasion of its own: ticking it, or a
+        // reading beside it, leaves the other out.
+        const QString name = rowPerson(changed);
+        for (Row& other : rows_) {
+            if (&other != &changed && other.ticked && other.reading.slot == changed.reading.slot &&
+                rowPerson(other) == name &&
+                (changed.reading.timeIsArrival || other.reading.timeIsArrival))
+                other.ticked = false;
+        }
+    }
+    ticksChanged();
+}
+
+void ImportPreview::placeAtArrival(const QList<int>& rows) {
+    bool moved = false;
+    for (const int index : rows) {
+        if (index < 0 || index >= readingCount() || !rows_[index].reading.clockSuspect)
+            continue;
+        Row& row = rows_[index];
+        row.reading = placedAtArrival(row.reading, sources_.boundaries);
+        refreshStored(row);
+        row.ticked = false;
+        moved = true;
+    }
+    if (!moved)
+        return;
+    for (const int index : rows) {
+        if (index >= 0 && index < readingCount() && !rows_[index].ticked &&
+            tickedByDefault(rows_[index]))
+            setTicked(index, true);
+    }
+    ticksChanged();
+}
+
+void ImportPreview::ticksChanged() {
+    for (Row& row : rows_)
+        row.after.reset();
+    for (const Occasion& occasion : makeOccasions()) {
+        for (const int index : occasion.rows)
+            rows_[index].after = occasion.reading;
+    }
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0, 0), index(readingCount() - 1, ColumnCount - 1));
+}
+
+std::vector<ImportPreview::Occasion> ImportPreview::makeOccasions() const {
+    QStringList names;
+    for (const Row& row : rows_) {
+        const QString name = rowPerson(row);
+        if (row.ticked && storable(row) && !names.contains(name))
+            names.append(name);
+    }
+    std::vector<Occasion> result;
+    for (const QString& name : names) {
+        std::vector<int> ticked;
+        for (int i = 0; i < readingCount(); ++i) {
+            if (rows_[i].ticked && storable(rows_[i]) && rowPerson(rows_[i]) == name)
+                ticked.push_back(i);
+        }
+        std::stable_sort(ticked.begin(), ticked.end(), [this](int a, int b) {
+            return slotOrder(rows_[a].reading) < slotOrder(rows_[b].reading);
+        });
+        std::vector<std::vector<int>> groups;
+        for (const int i : ticked) {
+            const PlacedReading& reading = rows_[i].reading;
+            if (groups.empty() || !(rows_[groups.back().front()].reading.slot == reading.slot) ||
+                reading.timeIsArrival || rows_[groups.back().front()].reading.timeIsArrival)
+                groups.emplace_back();
+            groups.back().push_back(i);
+        }
+        for (std::vector<int>& group : groups) {
+            const Row& first = rows_[group.front()];
+            Occasion occasion;
+            occasion.joined = joinsKnown(first);
+            std::vector<PlacedReading> readings;
+            if (occasion.joined)
+                readings = first.known;
+            for (const int i : group)
+                readings.push_back(rows_[i].reading);
+            std::stable_sort(
+                readings.begin(), readings.end(),
+                [](const PlacedReading& a, const PlacedReading& b) { return a.time < b.time; });
+            occasion.reading = occasionReading(name, readings);
+            occasion.rows = std::move(group);
+            result.push_back(std::move(occasion));
+        }
+    }
+    return result;
 }
 
 std::vector<Measurement> ImportPreview::occasions() const {
     std::vector<Measurement> result;
-    QList<QString> names;
-    for (const Row& row : rows_) {
-        const QString name = person(userNumber(row.reading.received));
-        if (row.ticked && storable(row) && !names.contains(name))
-            names.append(name);
-    }
-    for (const QString& name : names) {
-        std::vector<PlacedReading> ticked;
-        for (const Row& row : rows_) {
-            if (row.ticked && storable(row) && person(userNumber(row.reading.received)) == name)
-                ticked.push_back(row.reading);
-        }
-        for (Measurement& occasion : occasionReadings(name, ticked))
-            result.push_back(std::move(occasion));
-    }
+    for (Occasion& occasion : makeOccasions())
+        result.push_back(std::move(occasion.reading));
     return result;
+}
+
+std::optional<LeftOutReason> ImportPreview::leftOutReason(const Row& row) const {
+    using Refusal = PlacedReading::Refusal;
+    switch (row.reading.refusal) {
+    case Refusal::NoValue:
+        return LeftOutReason::NoValue;
+    case Refusal::OutOfRange:
+        return LeftOutReason::OutOfRange;
+    case Refusal::NoTime:
+        return LeftOutReason::NoTime;
+    case Refusal::None:
+        break;
+    }
+    if (row.repeated)
+        return LeftOutReason::Repeated;
+    if (rowPerson(row).isEmpty())
+        return LeftOutReason::NoPerson;
+    if (row.ticked)
+        return std::nullopt;
+    if (row.reading.clockSuspect)
+        return LeftOutReason::ClockSuspect;
+    if (row.stored && !joinsKnown(row))
+        return LeftOutReason::SlotTaken;
+    return LeftOutReason::Unticked;
+}
+
+ImportOutcome ImportPreview::outcome() const {
+    ImportOutcome outcome;
+    for (const Occasion& occasion : makeOccasions()) {
+        ++outcome.stored;
+        if (occasion.joined)
+            ++outcome.joined;
+        else if (rows_[occasion.rows.front()].stored)
+            ++outcome.replaced;
+    }
+    for (const Row& row : rows_) {
+        if (const auto reason = leftOutReason(row))
+            ++outcome.leftOut[*reason];
+    }
+    if (repeatedInTransfer_ > 0)
+        outcome.leftOut[LeftOutReason::Repeated] += repeatedInTransfer_;
+    if (!refused_.empty())
+        outcome.leftOut[LeftOutReason::Unreadable] += static_cast<int>(refused_.size());
+    return outcome;
+}
+
+std::map<int, std::vector<RememberedReading>> ImportPreview::storedReadings() const {
+    std::map<int, std::vector<RememberedReading>> stored;
+    for (const Occasion& occasion : makeOccasions()) {
+        for (const int index : occasion.rows) {
+            const PlacedReading& reading = rows_[index].reading;
+            // One without a time stamp cannot be known again.
+            if (!readingIdentity(reading.received).isEmpty())
+                stored[userNumber(reading.received)].push_back(bluetooth::rememberedOf(reading));
+        }
+    }
+    return stored;
+}
+
+RecordNumbers ImportPreview::storedRecordNumbers() const {
+    RecordNumbers numbers;
+    const auto note = [&numbers](const PlacedReading& reading) {
+        if (const auto number = reading.received.sequenceNumber) {
+            const int user = userNumber(reading.received);
+            numbers[user] = std::max(numbers.count(user) ? numbers[user] : *number, *number);
+        }
+    };
+    for (const Occasion& occasion : makeOccasions()) {
+        for (const int index : occasion.rows)
+            note(rows_[index].reading);
+    }
+    for (const Row& row : rows_) {
+        if (row.repeated)
+            note(row.reading);
+    }
+    return numbers;
 }
 
 int ImportPreview::rowCount(const QModelIndex& parent) const {
@@ -173,8 +449,16 @@ QVariant ImportPreview::readingText(const Row& row, int column) const {
         return pressures(reading.systolic, reading.diastolic);
     case PulseColumn:
         return number(reading.pulse);
-    case FlagsColumn:
-        return readingFlagWords(reading).join(QStringLiteral("・"));
+    case FlagsColumn: {
+        QStringList words = readingFlagWords(reading);
+        if (row.repeated)
+            words.prepend(tr("同じ測定値(記録済み)"));
+        else if (reading.isUsable() && rowPerson(row).isEmpty())
+            words.prepend(tr("記録する人が選ばれていません"));
+        else if (joinsKnown(row))
+            words.prepend(tr("記録済みの測定値と平均"));
+        return words.join(QStringLiteral("・"));
+    }
     case UserColumn: {
         const int user = userNumber(reading.received);
         const QString name = person(user);
@@ -183,11 +467,18 @@ QVariant ImportPreview::readingText(const Row& row, int column) const {
     }
     case SlotColumn:
         return slotText(reading.slot);
-    case StoredColumn:
+    case StoredColumn: {
         if (!row.stored)
             return QString();
-        return tr("%1 脈拍%2")
-            .arg(pressures(row.stored->systolic, row.stored->diastolic), number(row.stored->pulse));
+        const QString stored = tr("%1 脈拍%2")
+                                   .arg(pressures(row.stored->systolic, row.stored->diastolic),
+                                        number(row.stored->pulse));
+        if (row.after && joinsKnown(row))
+            return tr("%1 → %2 脈拍%3")
+                .arg(stored, pressures(row.after->systolic, row.after->diastolic),
+                     number(row.after->pulse));
+        return stored;
+    }
     default:
         return {};
     }
@@ -242,8 +533,7 @@ Qt::ItemFlags ImportPreview::flags(const QModelIndex& index) const {
 bool ImportPreview::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
-    rows_[index.row()].ticked = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    setTicked(index.row(), static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked);
     return true;
 }
 

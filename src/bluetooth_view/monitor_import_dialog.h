@@ -40,6 +40,10 @@ public:
         // The person a monitor's user number went to last time (empty: none).
         std::function<QString(const QString& address, int user)> rememberedPerson;
         ImportPreview::StoredLookup storedReading;
+        // The readings stored before from a monitor's user.
+        std::function<std::vector<RememberedReading>(const QString& address, int user)> remembered;
+        // The last record sequence numbers stored from a monitor's users.
+        std::function<RecordNumbers(const QString& address)> recordNumbers;
         int scanDuration = 15000;
     };
     struct PersonChoice {
@@ -52,6 +56,8 @@ public:
     ~MonitorImportDialog() override;
 
     std::vector<Measurement> occasions() const;
+    // The monitor the readings came from.
+    QString address() const { return chosenAddress_; }
     // The person chosen for each user number of the monitor, to be remembered.
     std::vector<PersonChoice> personChoices() const;
     const ImportPreview& preview() const { return *preview_; }
@@ -59,11 +65,17 @@ public:
 private:
     void startScan();
     void addMonitor(const FoundMonitor& monitor);
-    void connectToChosen();
-    void received(const QByteArray& value, const QDateTime& arrivedAt);
+    void connectToChosen(bool allRecords = false);
+    void received(const QByteArray& value, const QDateTime& arrivedAt, int sequenceNumber);
     void linkFailed(LinkFailure failure, const QString& message);
-    void showPreview(const QString& notice);
+    void showPreview(const QString& notice, bool cut);
+    void updateNotice();
     void addPersonChooser(int user);
+    void retry();
+    RecordRequest recordRequest() const;
+    void placeChosenAtArrival();
+    void setMonitorClock();
+    QList<int> chosenRows() const;
     void updateButtons();
 
     Setup setup_;
@@ -71,6 +83,13 @@ private:
     MonitorTransfer transfer_;
     QString chosenAddress_;
     bool transferring_ = false;
+    // The transfer ended before the monitor said it was done: it may hold more.
+    bool cut_ = false;
+    // もう一度: the monitor is connected to again as soon as the scan finds it.
+    bool reconnecting_ = false;
+    // 「全部取り込む」: every stored record, not only the new ones.
+    bool allRecords_ = false;
+    QString transferNotice_;
     ImportPreview* preview_ = nullptr;
     QMap<int, QComboBox*> personChoosers_;
 
@@ -79,10 +98,16 @@ private:
     QLabel* progressLabel_ = nullptr;
     QPushButton* scanButton_ = nullptr;
     QPushButton* connectButton_ = nullptr;
+    QPushButton* allRecordsButton_ = nullptr;
     QPushButton* finishButton_ = nullptr;
     QLabel* previewNotice_ = nullptr;
     QFormLayout* personForm_ = nullptr;
     QTableView* previewTable_ = nullptr;
+    QPushButton* arrivalTimeButton_ = nullptr;
+    QPushButton* clockButton_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+    bool settingClock_ = false;
+    QPushButton* retryButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "bluez_double.h"
 
+#include "bluetooth/blood_pressure_measurement.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,6 +81,32 @@ QJsonObject scenarioWith(const QJsonArray& monitors) {
     return {{QStringLiteral("adapter"), true},
             {QStringLiteral("powered"), true},
             {QStringLiteral("devices"), monitors}};
+}
+
+QString valueOf(double systolic, double diastolic, std::optional<QDateTime> time,
+                std::optional<int> pulse, std::optional<int> user, bool kilopascal,
+                bool irregularPulse) {
+    using namespace tolvi::bluetooth;
+    BloodPressureMeasurement m;
+    m.unitsKilopascal = kilopascal;
+    m.systolic = systolic;
+    m.diastolic = diastolic;
+    m.meanArterialPressure = (systolic + 2 * diastolic) / 3;
+    if (time) {
+        const QDate d = time->date();
+        const QTime t = time->time();
+        m.timeStamp = DeviceTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    }
+    if (pulse) {
+        m.hasPulseRate = true;
+        m.pulseRate = *pulse;
+    }
+    m.userId = user;
+    if (irregularPulse) {
+        m.status = MeasurementStatus{};
+        m.status->irregularPulse = true;
+    }
+    return QString::fromLatin1(encodeBloodPressureMeasurement(m).toHex());
 }
 
 } // namespace tolvi::test

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 namespace tolvi::test {
 
@@ -47,5 +49,11 @@ QJsonObject monitorScript(const QStringList& values,
                           const QString& after = QStringLiteral("disconnect"));
 // A scenario with one adapter, powered, and the given monitors.
 QJsonObject scenarioWith(const QJsonArray& monitors);
+
+// A reading as a monitor sends it (hexadecimal), whole mmHg unless `kilopascal` (then the
+// numbers are kPa); without a time stamp when `time` is nullopt.
+QString valueOf(double systolic, double diastolic, std::optional<QDateTime> time = std::nullopt,
+                std::optional<int> pulse = std::nullopt, std::optional<int> user = std::nullopt,
+                bool kilopascal = false, bool irregularPulse = false);
 
 } // namespace tolvi::test

@@ -16,13 +16,27 @@ The scenario:
                 "notifyOnly": false,           # "notify" in place of "indicate"
                 "values": ["1e8000...", ...],  # hex, in the order sent
                 "interval": 20,                # milliseconds between values
-                "after": "disconnect",         # or "vanish" or "stay"
-                "vanishAfter": 2}]}            # "vanish": how many values go out first
+                "after": "disconnect",         # or "vanish", "lose" or "stay"
+                "vanishAfter": 2,              # "vanish"/"lose": how many values go out first
+                "startNotifyError": "org.bluez.Error.NotPermitted",  # StartNotify refused
+                "connections": [{"values": [...], "after": ...}, ...],
+                "records": [[1, "1e8000..."], ...],  # Blood Pressure Service 1.1: stored records
+                "currentTime": true,                  # the Current Time Service, writable
+                "dateTime": true}]}                   # a writable Date Time beside the values
+  "lose" is a link lost mid-transfer: the monitor drops out of reach and comes back into range
+  a moment later. "connections" scripts one connection after the other (the last one
+  repeats); a connection's fields stand in for the device's own. "hang": true at the top
+  makes a bluetoothd that owns its name and never answers; "hangAfterScan": true one that
+  stops answering once a scan has ended.
+  "records" (sequence number, measurement) adds the Blood Pressure Record (0x2B36) and the
+  Record Access Control Point (0x2A52): a report request (all, or sequence number >= N) is
+  answered with the records asked for, each as one whole-record segment, then a response code.
 It prints "ready" on stdout once it owns its name, and a line for each call it serves.
 """
 
 import json
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -39,6 +53,11 @@ DESCRIPTOR = "org.bluez.GattDescriptor1"
 
 BLOOD_PRESSURE_SERVICE = "00001810-0000-1000-8000-00805f9b34fb"
 MEASUREMENT = "00002a35-0000-1000-8000-00805f9b34fb"
+RECORD = "00002b36-0000-1000-8000-00805f9b34fb"
+RECORD_ACCESS = "00002a52-0000-1000-8000-00805f9b34fb"
+CURRENT_TIME_SERVICE = "00001805-0000-1000-8000-00805f9b34fb"
+CURRENT_TIME = "00002a2b-0000-1000-8000-00805f9b34fb"
+DATE_TIME = "00002a08-0000-1000-8000-00805f9b34fb"
 CLIENT_CONFIGURATION = "00002902-0000-1000-8000-00805f9b34fb"
 ADAPTER_PATH = "/org/bluez/hci0"
 
@@ -53,6 +72,14 @@ class Failed(dbus.DBusException):
 
 class NotAuthorized(dbus.DBusException):
     _dbus_error_name = "org.bluez.Error.NotAuthorized"
+
+
+class Refused(dbus.DBusException):
+    """An error of the name the scenario gives, as BlueZ answers an unpaired link."""
+
+    def __init__(self, name, message):
+        super().__init__(message)
+        self._dbus_error_name = name
 
 
 class UnknownProperty(dbus.DBusException):
@@ -110,6 +137,7 @@ class Root(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, "/")
         self.objects = {}
+        self.stuck = False
 
     def add(self, obj):
         obj.export()
@@ -124,6 +152,9 @@ class Root(dbus.service.Object):
 
     @dbus.service.method(OBJECT_MANAGER, out_signature="a{oa{sa{sv}}}")
     def GetManagedObjects(self):
+        if self.stuck:
+            log("no longer answering")
+            time.sleep(3600)
         return {dbus.ObjectPath(path): {obj.interface: obj.properties}
                 for path, obj in self.objects.items()}
 
@@ -147,6 +178,7 @@ class Adapter(Exported):
             "UUIDs": dbus.Array([], signature="s"), "Modalias": "usb:v1D6Bp0246d0542"})
         self.root = root
         self.devices = []
+        self.hang_after_scan = False
 
     @dbus.service.method(ADAPTER)
     def StartDiscovery(self):
@@ -168,6 +200,8 @@ class Adapter(Exported):
     def StopDiscovery(self):
         log("StopDiscovery")
         self.set(Discovering=dbus.Boolean(False))
+        # From the next question on, bluetoothd is stuck.
+        self.root.stuck = self.hang_after_scan
 
     @dbus.service.method(ADAPTER, in_signature="a{sv}")
     def SetDiscoveryFilter(self, properties):
@@ -203,6 +237,8 @@ class Device(Exported):
         self.script = script
         self.gone = False
         self.sent = 0
+        self.connections = 0
+        self.now = script
         service_path = path + "/service000c"
         characteristic_path = service_path + "/char000d"
         self.service = Exported(bus, service_path, SERVICE, {
@@ -213,13 +249,76 @@ class Device(Exported):
             "UUID": MEASUREMENT, "Service": dbus.ObjectPath(service_path),
             "Value": dbus.Array([], signature="y"), "Notifying": dbus.Boolean(False),
             "Flags": dbus.Array(["notify" if script.get("notifyOnly") else "indicate"],
-                                signature="s")})
+                                signature="s")}, self.start_sending)
         self.descriptor = ClientConfiguration(bus, characteristic_path + "/desc000f", self, {
             "UUID": CLIENT_CONFIGURATION, "Characteristic": dbus.ObjectPath(characteristic_path),
             "Value": dbus.Array([0, 0], signature="y")})
+        self.extra = []
+        if "records" in script:
+            self.records = self.characteristic_with(bus, service_path, "/char0011", RECORD,
+                                                    ["indicate"])
+            self.record_access = self.characteristic_with(bus, service_path, "/char0014",
+                                                          RECORD_ACCESS, ["write", "indicate"])
+            self.record_access.on_write = self.report_records
+        if script.get("dateTime"):
+            date_time = self.characteristic_with(bus, service_path, "/char0018", DATE_TIME,
+                                                 ["read", "write"])
+            date_time.on_write = lambda value: log("set clock", bytes(value).hex())
+        if script.get("currentTime"):
+            time_path = path + "/service0020"
+            self.extra.append(Exported(bus, time_path, SERVICE, {
+                "UUID": CURRENT_TIME_SERVICE, "Device": dbus.ObjectPath(path),
+                "Primary": dbus.Boolean(True), "Includes": dbus.Array([], signature="o")}))
+            self.current_time = self.characteristic_with(bus, time_path, "/char0021",
+                                                         CURRENT_TIME, ["read", "write", "notify"])
+            self.current_time.on_write = lambda value: log("set clock", bytes(value).hex())
+
+    def characteristic_with(self, bus, service_path, name, uuid, flags):
+        characteristic = Characteristic(bus, service_path + name, self, {
+            "UUID": uuid, "Service": dbus.ObjectPath(service_path),
+            "Value": dbus.Array([], signature="y"), "Notifying": dbus.Boolean(False),
+            "Flags": dbus.Array(flags, signature="s")})
+        descriptor = ClientConfiguration(bus, service_path + name + "/desc", self, {
+            "UUID": CLIENT_CONFIGURATION, "Characteristic": dbus.ObjectPath(service_path + name),
+            "Value": dbus.Array([0, 0], signature="y")})
+        self.extra += [characteristic, descriptor]
+        return characteristic
+
+    def report_records(self, value):
+        request = bytes(value)
+        log("RACP", request.hex())
+        records = self.now.get("records", [])
+        if request[:2] == b"\x01\x01":
+            chosen = records
+        elif request[:3] == b"\x01\x03\x01" and len(request) >= 5:
+            first = int.from_bytes(request[3:5], "little")
+            chosen = [r for r in records if r[0] >= first]
+        else:
+            self.record_access.set(Value=dbus.Array(b"\x06\x00" + request[:1] + b"\x03",
+                                                    signature="y"))
+            return
+        pending = list(chosen)
+
+        def send_next():
+            if not self.properties["Connected"]:
+                return False
+            if pending:
+                sequence, measurement = pending.pop(0)
+                record = (bytes([0x03]) + sequence.to_bytes(2, "little") +
+                          (0x2A35).to_bytes(2, "little") + bytes.fromhex(measurement))
+                log("record", sequence)
+                self.records.set(Value=dbus.Array(record, signature="y"))
+                return True
+            code = 0x01 if chosen else 0x06
+            log("RACP response", code)
+            self.record_access.set(Value=dbus.Array(bytes([0x06, 0x00, 0x01, code]),
+                                                    signature="y"))
+            return False
+
+        GLib.timeout_add(self.script.get("interval", 5), send_next)
 
     def gatt_objects(self):
-        return [self.service, self.characteristic, self.descriptor]
+        return [self.service, self.characteristic, self.descriptor] + self.extra
 
     def drop_services(self):
         for obj in reversed(self.gatt_objects()):
@@ -230,6 +329,12 @@ class Device(Exported):
         log("Connect", self.path)
         if self.gone:
             raise Failed("Device gone")
+        scripts = self.script.get("connections")
+        self.now = dict(self.script)
+        if scripts:
+            self.now.update(scripts[min(self.connections, len(scripts) - 1)])
+        self.connections += 1
+        self.sent = 0
         GLib.timeout_add(20, self.connected)
 
     def connected(self):
@@ -253,18 +358,20 @@ class Device(Exported):
         self.set(Connected=dbus.Boolean(False))
 
     def start_sending(self):
-        GLib.timeout_add(self.script.get("interval", 20), self.send_next)
+        GLib.timeout_add(self.now.get("interval", 20), self.send_next)
 
     def send_next(self):
-        values = self.script.get("values", [])
-        after = self.script.get("after", "disconnect")
+        values = self.now.get("values", [])
+        after = self.now.get("after", "disconnect")
         if not self.properties["Connected"]:
             return False
-        if after == "vanish" and self.sent >= self.script.get("vanishAfter", 1):
-            log("vanish")
+        if after in ("vanish", "lose") and self.sent >= self.now.get("vanishAfter", 1):
+            log(after)
             self.gone = True
             self.drop_services()
             self.root.remove(self)
+            if after == "lose":
+                GLib.timeout_add(300, self.come_back)
             return False
         if self.sent < len(values):
             value = bytes.fromhex(values[self.sent])
@@ -278,18 +385,45 @@ class Device(Exported):
         return False
 
 
+    def come_back(self):
+        log("back in range")
+        self.gone = False
+        self.properties["Connected"] = dbus.Boolean(False)
+        self.properties["ServicesResolved"] = dbus.Boolean(False)
+        self.characteristic.properties["Notifying"] = dbus.Boolean(False)
+        self.root.add(self)
+        return False
+
+
 class Characteristic(Exported):
-    def __init__(self, bus, path, device, properties):
+    def __init__(self, bus, path, device, properties, on_start=None):
         super().__init__(bus, path, CHARACTERISTIC, properties)
         self.device = device
+        self.on_start = on_start
+        self.on_write = None
+
+    @dbus.service.method(CHARACTERISTIC, in_signature="aya{sv}")
+    def WriteValue(self, value, options):
+        log("WriteValue", self.properties["UUID"], bytes(value).hex())
+        if self.on_write is None:
+            raise NotAuthorized("Write not permitted")
+        self.on_write(value)
+
+    @dbus.service.method(CHARACTERISTIC, in_signature="a{sv}", out_signature="ay")
+    def ReadValue(self, options):
+        return self.properties["Value"]
 
     @dbus.service.method(CHARACTERISTIC)
     def StartNotify(self):
         log("StartNotify", self.path)
+        refusal = self.device.now.get("startNotifyError")
+        if refusal:
+            raise Refused(refusal, "Not paired")
         if self.properties["Notifying"]:
             return
         self.set(Notifying=dbus.Boolean(True))
-        self.device.start_sending()
+        if self.on_start:
+            self.on_start()
 
     @dbus.service.method(CHARACTERISTIC)
     def StopNotify(self):
@@ -311,11 +445,18 @@ def main():
         scenario = json.load(file)
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SystemBus()
+    if scenario.get("hang"):
+        # A bluetoothd stuck in a call: the name is taken, no call is ever answered.
+        name = dbus.service.BusName("org.bluez", bus, do_not_queue=True)
+        log("ready", name.get_name(), "and never answering")
+        time.sleep(3600)
+        return
     root = Root(bus)
     if scenario.get("adapter", True):
         adapter = Adapter(bus, root, scenario.get("powered", True))
         root.add(adapter)
         adapter.devices = [Device(bus, root, script) for script in scenario.get("devices", [])]
+        adapter.hang_after_scan = scenario.get("hangAfterScan", False)
     name = dbus.service.BusName("org.bluez", bus, do_not_queue=True)
     log("ready", name.get_name())
     GLib.MainLoop().run()

@@ -46,31 +46,7 @@ namespace {
 
 const QString kMonitor = QStringLiteral("C0:11:22:33:44:55");
 
-// A reading as a monitor sends it, whole mmHg unless `kilopascal` (then the numbers are kPa).
-QString valueOf(double systolic, double diastolic, std::optional<QDateTime> time = std::nullopt,
-                std::optional<int> pulse = std::nullopt, std::optional<int> user = std::nullopt,
-                bool kilopascal = false, bool irregularPulse = false) {
-    BloodPressureMeasurement m;
-    m.unitsKilopascal = kilopascal;
-    m.systolic = systolic;
-    m.diastolic = diastolic;
-    m.meanArterialPressure = (systolic + 2 * diastolic) / 3;
-    if (time) {
-        const QDate d = time->date();
-        const QTime t = time->time();
-        m.timeStamp = DeviceTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-    }
-    if (pulse) {
-        m.hasPulseRate = true;
-        m.pulseRate = *pulse;
-    }
-    m.userId = user;
-    if (irregularPulse) {
-        m.status = MeasurementStatus{};
-        m.status->irregularPulse = true;
-    }
-    return QString::fromLatin1(tolvi::bluetooth::encodeBloodPressureMeasurement(m).toHex());
-}
+using tolvi::test::valueOf;
 
 QDateTime at(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm"));
@@ -249,12 +225,12 @@ private Q_SLOTS:
         QTest::newRow("a malformed value is refused with its reason")
             << QStringList{valueOf(120, 80, at(morning), 60), u"1e80"_s} << u"disconnect"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s, u"読めない値|||"_s};
-        QTest::newRow("a clock set before 2000 is flagged")
+        QTest::newRow("a clock set before 2001 is flagged")
             << QStringList{valueOf(120, 80, at(u"1999/01/01 07:00"_s), 60)} << u"disconnect"_s
             << QStringList{u"120/80|60|血圧計の時計を確認|1999/01/01 朝"_s};
         QTest::newRow("no time stamp takes the time of arrival")
             << QStringList{valueOf(120, 80, std::nullopt, 60)} << u"disconnect"_s
-            << QStringList{u"120/80|60|時刻は受信時刻|"_s + arrivalSlot()};
+            << QStringList{u"120/80|60|時刻なし(受信時刻)|"_s + arrivalSlot()};
         QTest::newRow("the monitor stays connected until 完了")
             << QStringList{valueOf(120, 80, at(morning), 60)} << u"stay"_s
             << QStringList{u"120/80|60||2026/12/10 朝"_s};
@@ -283,8 +259,14 @@ private Q_SLOTS:
             const QString user = run.cell(row, ImportPreview::UserColumn);
             if (!user.isEmpty())
                 cells << user;
-            if (cells[0] == u"読めない値")
+            if (cells[0] == u"読めない値") {
                 QVERIFY(!run.cell(row, ImportPreview::FlagsColumn).isEmpty());
+            } else {
+                // No person is chosen: every reading says so first.
+                QStringList flags = cells[2].split(u"・"_s);
+                QCOMPARE(flags.takeFirst(), u"記録する人が選ばれていません"_s);
+                cells[2] = flags.join(u"・"_s);
+            }
             shown << (cells[0] == u"読めない値" ? u"読めない値|||"_s : cells.join(u'|'));
         }
         QCOMPARE(shown, rows);
@@ -441,7 +423,9 @@ private Q_SLOTS:
         command->trigger();
         QVERIFY(previewed);
         QCOMPARE(watcher.seen.size(), 2);
-        QCOMPARE(watcher.seen[1].text, u"血圧計の測定値を1回分記録しました。"_s);
+        QCOMPARE(
+            watcher.seen[1].text,
+            u"血圧計の測定値を1回分記録しました。\n取り込まなかった測定値:\n1件: すでに記録があります"_s);
 
         const auto morning = mainWindow.table().storedReading(
             {u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Morning});
@@ -462,8 +446,8 @@ private Q_SLOTS:
             {u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Evening}));
         QCOMPARE(mainWindow.table().recordCount(), 1);
         mainWindow.findChild<QAction*>(u"redoAction"_s)->trigger();
-        QCOMPARE(mainWindow.table().storedReading(
-                     {u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Evening})
+        QCOMPARE(mainWindow.table()
+                     .storedReading({u"山田 花子"_s, QDate(2026, 12, 10), TimeOfDay::Evening})
                      ->systolic,
                  121);
     }

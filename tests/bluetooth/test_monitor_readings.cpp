@@ -8,6 +8,7 @@
 using tolvi::Measurement;
 using tolvi::TimeOfDay;
 using namespace tolvi::bluetooth;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,7 +50,7 @@ ReceivedReading received(const QString& values, const QString& stamp,
         m.timeStamp = DeviceTime{t.date().year(), t.date().month(),  t.date().day(),
                                  t.time().hour(), t.time().minute(), t.time().second()};
     }
-    return {m, arrivedAt};
+    return {m, arrivedAt, encodeBloodPressureMeasurement(m), std::nullopt};
 }
 
 PlacedReading placed(const ReceivedReading& reading) {
@@ -146,18 +147,24 @@ private Q_SLOTS:
         QTest::newRow("kPa converted and rounded")
             << "17.1/10.9/70.5"
             << "2024-05-01 07:30" << true << "2024-05-01 07:30 2024-05-01 朝 128/82/71";
-        QTest::newRow("23 hours ahead")
+        QTest::newRow("9 minutes ahead")
             << "128/82"
-            << "2024-05-02 19:00" << false << "2024-05-02 19:00 2024-05-02 夜 128/82/-";
-        QTest::newRow("more than a day ahead")
+            << "2024-05-01 20:09" << false << "2024-05-01 20:09 2024-05-01 夜 128/82/-";
+        QTest::newRow("11 minutes ahead")
             << "128/82"
-            << "2024-05-02 20:01" << false << "2024-05-02 20:01 suspect 2024-05-02 夜 128/82/-";
-        QTest::newRow("before 2000")
+            << "2024-05-01 20:11" << false << "2024-05-01 20:11 suspect 2024-05-01 夜 128/82/-";
+        QTest::newRow("three days ahead")
             << "128/82"
-            << "1999-12-31 23:59" << false << "1999-12-31 23:59 suspect 1999-12-31 夜 128/82/-";
-        QTest::newRow("2000 itself")
+            << "2024-05-04 07:00" << false << "2024-05-04 07:00 suspect 2024-05-04 朝 128/82/-";
+        QTest::newRow("a reset clock: 2000-01-01")
             << "128/82"
-            << "2000-01-01 04:00" << false << "2000-01-01 04:00 2000-01-01 朝 128/82/-";
+            << "2000-01-01 00:03" << false << "2000-01-01 00:03 suspect 1999-12-31 夜 128/82/-";
+        QTest::newRow("before 2001")
+            << "128/82"
+            << "2000-12-31 07:00" << false << "2000-12-31 07:00 suspect 2000-12-31 朝 128/82/-";
+        QTest::newRow("2001 itself")
+            << "128/82"
+            << "2001-01-01 07:00" << false << "2001-01-01 07:00 2001-01-01 朝 128/82/-";
     }
     void placing() {
         QFETCH(QString, values);
@@ -221,6 +228,24 @@ private Q_SLOTS:
         QTest::newRow("pulse beyond any int")
             << "128/82/3e10"
             << "血圧計から届いた値 3e+10 は、記録できる 0 から 500 の範囲を外れています。";
+        QTest::newRow("systolic 0")
+            << "0/80"
+            << "最高血圧 0 は、体のとりうる 40 から 300 の範囲を外れています。";
+        QTest::newRow("diastolic 0")
+            << "134/0"
+            << "最低血圧 0 は、体のとりうる 20 から 200 の範囲を外れています。";
+        QTest::newRow("systolic 301")
+            << "301/90"
+            << "最高血圧 301 は、体のとりうる 40 から 300 の範囲を外れています。";
+        QTest::newRow("diastolic 201")
+            << "260/201"
+            << "最低血圧 201 は、体のとりうる 20 から 200 の範囲を外れています。";
+        QTest::newRow("systolic not above diastolic")
+            << "80/80"
+            << "最高血圧 80 が最低血圧 80 より高くありません。";
+        QTest::newRow("pulse 251")
+            << "128/82/251"
+            << "脈拍 251 は、体のとりうる 20 から 250 の範囲を外れています。";
     }
     void unusableReadings() {
         QFETCH(QString, values);
@@ -228,6 +253,13 @@ private Q_SLOTS:
         const PlacedReading p = placed(values, QStringLiteral("2024-05-01 07:30"));
         QVERIFY(!p.isUsable());
         QCOMPARE(p.unusableReason, reason);
+        QVERIFY(p.refusal != PlacedReading::Refusal::None);
+    }
+
+    // The edges of what a body can have are readings; a pulse of 0 is one not measured.
+    void edgesOfTheBodyRangesAreReadings() {
+        for (const char* values : {"40/20/20", "300/200/250", "81/80", "128/82/0"})
+            QVERIFY2(placed(values, QStringLiteral("2024-05-01 07:30")).isUsable(), values);
     }
 
     void noTimeAtAllIsUnusable() {
@@ -261,6 +293,9 @@ private Q_SLOTS:
         QTest::newRow("an unusable reading passed over")
             << Readings{placed("-/-/64", t1), placed("128/82/64", t2), placed("124/80/62", t3)}
             << "父|2024-05-01|朝|126|81|63|2回平均 128/82・124/80";
+        QTest::newRow("a 0 never enters the mean")
+            << Readings{placed("134/86/70", t1), placed("0/84/70", t3)}
+            << "父|2024-05-01|朝|134|86|70|";
         QTest::newRow("irregular pulse")
             << Readings{placed("128/82/64", t1),
                         withStatus(placed("124/80/62", t2), &MeasurementStatus::irregularPulse)}
@@ -304,6 +339,50 @@ private Q_SLOTS:
         }
         QCOMPARE(groups, (QStringList{QStringLiteral("2024-05-01 朝 01 07:30,01 07:31"),
                                       QStringLiteral("2024-05-01 夜 01 21:00,02 01:00")}));
+    }
+
+    // Readings without a time stamp arrive within moments of each other: each stays an
+    // occasion of its own rather than an average of readings taken who knows when.
+    void readingsWithoutTimeStampsAreNeverMerged() {
+        const QDateTime arrival = at(QStringLiteral("2024-05-01 20:00"));
+        const std::vector<PlacedReading> readings{
+            placed("128/82", {}, arrival), placed("124/80", {}, arrival.addSecs(1)),
+            placed("130/84", QStringLiteral("2024-05-01 19:58")),
+            placed("120/78", {}, arrival.addSecs(2))};
+        QStringList groups;
+        for (const auto& occasion : occasionsBySlot(readings))
+            groups << QString::number(occasion.size());
+        QCOMPARE(groups, (QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s}));
+    }
+
+    // A reading is known again by its user, time stamp and values, and only with a stamp.
+    void identity() {
+        const ReceivedReading a =
+            received(QStringLiteral("128/82/64"), QStringLiteral("2024-05-01 07:30"));
+        QCOMPARE(readingIdentity(a),
+                 readingIdentity(received(QStringLiteral("128/82/64"),
+                                          QStringLiteral("2024-05-01 07:30"), kNow.addDays(1))));
+        QVERIFY(readingIdentity(a) !=
+                readingIdentity(
+                    received(QStringLiteral("128/82/64"), QStringLiteral("2024-05-01 07:31"))));
+        QVERIFY(readingIdentity(a) !=
+                readingIdentity(
+                    received(QStringLiteral("128/83/64"), QStringLiteral("2024-05-01 07:30"))));
+        ReceivedReading otherUser = a;
+        otherUser.measurement.userId = 2;
+        QVERIFY(readingIdentity(a) != readingIdentity(otherUser));
+        // A record's number tells readings without a time stamp apart, and is the same reading
+        // as the measurement sent with its stamp.
+        ReceivedReading numbered = a;
+        numbered.sequenceNumber = 7;
+        QCOMPARE(readingIdentity(numbered), readingIdentity(a));
+        ReceivedReading unstamped = received(QStringLiteral("128/82/64"), {});
+        QVERIFY(readingIdentity(unstamped).isEmpty());
+        unstamped.sequenceNumber = 7;
+        ReceivedReading next = unstamped;
+        next.sequenceNumber = 8;
+        QVERIFY(!readingIdentity(unstamped).isEmpty());
+        QVERIFY(readingIdentity(unstamped) != readingIdentity(next));
     }
 
     // Five readings a monitor keeps: two one morning, one in kPa, one without a time stamp

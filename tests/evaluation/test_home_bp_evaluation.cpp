@@ -295,7 +295,7 @@ void TestHomeBpEvaluation::defaultPeriod() {
     QCOMPARE(tolvi::evaluation::defaultPeriod(::readings(readings), kToday), back(span));
 }
 
-// The issue a default period of the last seven days holding any reading hid: mornings of
+// What a default period of the last seven days holding any reading hid: mornings of
 // 140–144 missed on 4 of the last 10 days. Each series over its own seven days gives the
 // verdict, and the summary counts the days against each series' own days.
 void TestHomeBpEvaluation::defaultPeriodKeepsAMorningHypertensionInView() {
