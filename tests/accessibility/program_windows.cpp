@@ -11,7 +11,9 @@
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 
+#include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QStringList>
 
 namespace tolvi::test {
@@ -84,6 +86,8 @@ void ProgramWindows::showAll() {
     restoreDialog->show();
     monitorImportDialog->show();
     aboutBox->show();
+    // The medicines and events, opened from the edit menu as a user does.
+    mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
 }
 
 QList<QWidget*> ProgramWindows::windows() const {

@@ -22,7 +22,8 @@ namespace tolvi::test {
 
 // Every window of the program over a table of a few persons' readings, each built as the
 // program builds it and none shown yet: the main window, the entry dialog, the evaluation,
-// the restore dialog, the monitor import and the About box.
+// the restore dialog, the monitor import, the About box, and, once shown, the medicines and
+// events.
 class ProgramWindows {
 public:
     ProgramWindows();
