@@ -828,9 +828,12 @@ of %2 %3 will be deleted.</translation>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1日間のうち%2日測定</source>
-        <translation>measured on %2 of %1 days</translation>
+        <translation>
+            <numerusform>measured on %2 of %1 day</numerusform>
+            <numerusform>measured on %2 of %1 days</numerusform>
+        </translation>
     </message>
     <message>
         <source>日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)</source>
@@ -1535,15 +1538,15 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
-        <translation>adding %1's reading of %2</translation>
+        <translation>adding %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の修正</source>
-        <translation>editing %1's reading of %2</translation>
+        <translation>editing %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の削除</source>
-        <translation>deleting %1's reading of %2</translation>
+        <translation>deleting %1&apos;s reading of %2</translation>
     </message>
 </context>
 <context>

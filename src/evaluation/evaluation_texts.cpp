@@ -95,8 +95,9 @@ QString undeterminedText(const Evaluation& evaluation) {
 // The days measured out of the days of the series' period, never as a fraction that reads
 // as full adherence when the period is short.
 QString summaryLine(const QString& series, const SeriesFigures& figures, int periodDays) {
-    const QString days =
-        EvaluationTexts::tr("%1日間のうち%2日測定").arg(periodDays).arg(figures.days);
+    const QString days = EvaluationTexts::tr("%1日間のうち%2日測定", nullptr, periodDays)
+                             .arg(periodDays)
+                             .arg(figures.days);
     if (figures.readings == 0)
         return EvaluationTexts::tr("%1: 測定値なし(%2)").arg(series, days);
     const QString pressure = EvaluationTexts::tr("%1/%2 %3")
