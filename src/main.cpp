@@ -49,9 +49,27 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    // A report shows no window (nor does its refusal), so it needs no display either.
-    if (commandLine.namesReport() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // A report, an import or a FHIR export from the command line shows no window (nor does
+    // its refusal), so it needs no display either.
+    if ((commandLine.namesReport() || commandLine.namesForeignRun()) &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    if (const auto request = commandLine.foreignRequest()) {
+        const QCoreApplication textOnly(argc, argv);
+        const tolvi::ProgramTranslations translations(
+            commandLine.language().value_or(tolvi::languageFor(QLocale::system())));
+        try {
+            const QString settingsPath = tolvi::settingsFilePath(
+                commandLine.settingsArguments(), QCoreApplication::applicationFilePath());
+            if (settingsPath == tolvi::userSettingsFilePath())
+                tolvi::prepareUserFolders();
+            return tolvi::runForeignRequest(*request, settingsPath);
+        } catch (const std::exception& e) {
+            print(stderr, QString::fromUtf8(e.what()) + QLatin1Char('\n'));
+            return 1;
+        }
+    }
 
     tolvi::TolviApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tolvi"));

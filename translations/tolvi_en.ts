@@ -1260,6 +1260,415 @@ Reason: %4</translation>
     </message>
 </context>
 <context>
+    <name>ForeignImport</name>
+    <message>
+        <source>テーブルのファイルそのものは取り込めません。</source>
+        <translation>The table file itself cannot be imported.</translation>
+    </message>
+    <message>
+        <source>ファイルの列の中身が決められないため、何も記録しませんでした(%1)。</source>
+        <translation>Nothing was stored: what the file&apos;s columns hold cannot be decided (%1).</translation>
+    </message>
+    <message>
+        <source>取り込めない行があるため、何も記録しませんでした。</source>
+        <translation>Nothing was stored: some rows cannot be imported.</translation>
+    </message>
+    <message>
+        <source>%1件のデータを取り込みました。</source>
+        <translation>Imported %1 readings.</translation>
+    </message>
+    <message>
+        <source>%1件は同じ値で登録済みでした。</source>
+        <translation>%1 readings were already stored with the same values.</translation>
+    </message>
+    <message>
+        <source>%1 さんのデータはありません。</source>
+        <translation>There are no readings of %1.</translation>
+    </message>
+    <message>
+        <source>%1件のデータを書き出しました。</source>
+        <translation>Wrote %1 readings.</translation>
+    </message>
+    <message>
+        <source>ヘルスケアの書き出し「%1」を読めません。
+%2</source>
+        <translation>The health export “%1” cannot be read.
+%2</translation>
+    </message>
+    <message>
+        <source>ヘルスケアの書き出しではありません。</source>
+        <translation>It is not a health export.</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>最高血圧</source>
+        <translation>Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧</source>
+        <translation>Diastolic</translation>
+    </message>
+    <message>
+        <source>脈拍</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に書き込めませんでした。
+%2</source>
+        <translation>The file “%1” could not be written.
+%2</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ファイルは FHIR の JSON として読めません。
+%1</source>
+        <translation>The file cannot be read as FHIR JSON.
+%1</translation>
+    </message>
+    <message>
+        <source>JSON のオブジェクトではありません。</source>
+        <translation>It is not a JSON object.</translation>
+    </message>
+    <message>
+        <source>%1行目: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 %3 には、プレビューの後に別のデータが記録されたため、何も取り込みませんでした。</source>
+        <translation>Nothing was imported: a reading was stored for %1 on %2 %3 after the preview.</translation>
+    </message>
+    <message>
+        <source>%1 さんの %2 %3 のデータは、取り込みの後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>The reading of %1 on %2 %3 was changed elsewhere after the import. Undoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>ほかのソフトからの %1件の取り込み</source>
+        <translation>import of %1 readings from another program</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を読めません。
+%2</source>
+        <translation>The file “%1” cannot be read.
+%2</translation>
+    </message>
+    <message>
+        <source>カンマ</source>
+        <translation>comma</translation>
+    </message>
+    <message>
+        <source>タブ</source>
+        <translation>tab</translation>
+    </message>
+    <message>
+        <source>セミコロン</source>
+        <translation>semicolon</translation>
+    </message>
+    <message>
+        <source>空白</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>Apple ヘルスケアの書き出し</source>
+        <translation>Apple Health export</translation>
+    </message>
+    <message>
+        <source>FHIR</source>
+        <translation>FHIR</translation>
+    </message>
+    <message>
+        <source>表 (%1、%2区切り)</source>
+        <translation>table (%1, %2-separated)</translation>
+    </message>
+    <message>
+        <source>ファイルは UTF-16 の文字として読めません。</source>
+        <translation>The file cannot be read as UTF-16 text.</translation>
+    </message>
+    <message>
+        <source>ファイルは UTF-8 の文字として読めません。</source>
+        <translation>The file cannot be read as UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>ファイルは UTF-8、UTF-16、Shift_JIS (CP932) のどの文字としても読めません。</source>
+        <translation>The file cannot be read as UTF-8, UTF-16 or Shift_JIS (CP932) text.</translation>
+    </message>
+    <message>
+        <source>(使わない)</source>
+        <translation>(not used)</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>日付と時刻</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>朝/夜</source>
+        <translation>Morning/evening</translation>
+    </message>
+    <message>
+        <source>朝 最高血圧</source>
+        <translation>Morning systolic</translation>
+    </message>
+    <message>
+        <source>朝 最低血圧</source>
+        <translation>Morning diastolic</translation>
+    </message>
+    <message>
+        <source>朝 脈拍</source>
+        <translation>Morning pulse</translation>
+    </message>
+    <message>
+        <source>夜 最高血圧</source>
+        <translation>Evening systolic</translation>
+    </message>
+    <message>
+        <source>夜 最低血圧</source>
+        <translation>Evening diastolic</translation>
+    </message>
+    <message>
+        <source>夜 脈拍</source>
+        <translation>Evening pulse</translation>
+    </message>
+    <message>
+        <source>日付の列を選んでください。</source>
+        <translation>Choose the column of the dates.</translation>
+    </message>
+    <message>
+        <source>朝か夜の最高血圧と最低血圧の列を選んでください。</source>
+        <translation>Choose the columns of the morning&apos;s or the evening&apos;s systolic and diastolic pressure.</translation>
+    </message>
+    <message>
+        <source>最高血圧と最低血圧の列を選んでください。</source>
+        <translation>Choose the columns of the systolic and the diastolic pressure.</translation>
+    </message>
+    <message>
+        <source>朝か夜かがわかる列(時刻、または朝/夜)を選んでください。</source>
+        <translation>Choose a column that tells morning from evening (a time, or morning/evening).</translation>
+    </message>
+    <message>
+        <source>誰のデータかを選んでください。</source>
+        <translation>Choose whose readings these are.</translation>
+    </message>
+    <message>
+        <source>日付の並び(月/日/年か日/月/年か)を確かめてください。</source>
+        <translation>Check the order of the dates (month/day/year or day/month/year).</translation>
+    </message>
+    <message>
+        <source>%1がありません。</source>
+        <translation>There is no %1.</translation>
+    </message>
+    <message>
+        <source>%1「%2」は数値ではありません。</source>
+        <translation>%1 “%2” is not a number.</translation>
+    </message>
+    <message>
+        <source>%1 %2 は %3〜%4 の範囲の外です。</source>
+        <translation>%1 %2 is outside %3 to %4.</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 より高くありません。</source>
+        <translation>Systolic %1 is not above diastolic %2.</translation>
+    </message>
+    <message>
+        <source>名前がありません。</source>
+        <translation>There is no name.</translation>
+    </message>
+    <message>
+        <source>日付がありません。</source>
+        <translation>There is no date.</translation>
+    </message>
+    <message>
+        <source>日付「%1」が読めません。</source>
+        <translation>The date “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>時刻「%1」が読めません。</source>
+        <translation>The time “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>朝/夜「%1」がわかりません。</source>
+        <translation>“%1” is neither morning nor evening.</translation>
+    </message>
+    <message>
+        <source>朝か夜かがわかりません。</source>
+        <translation>Morning or evening is not known.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>(%1回の平均)</source>
+        <translation> (mean of %1)</translation>
+    </message>
+    <message>
+        <source>同じ日の同じ時間帯のデータが %1 行目にもあります。</source>
+        <translation>Line %1 holds a reading of the same day and time of day.</translation>
+    </message>
+    <message>
+        <source>この時間帯にはすでに別のデータがあります。</source>
+        <translation>Another reading is stored for this time of day.</translation>
+    </message>
+    <message>
+        <source>%1行目</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>取り込むデータ: %1件</source>
+        <translation>To import: %1 readings</translation>
+    </message>
+    <message>
+        <source>&#x3000;取り込めない行: %1行</source>
+        <translation>   Rows refused: %1</translation>
+    </message>
+    <message>
+        <source>&#x3000;同じ値で登録済み: %1件</source>
+        <translation>   Already stored alike: %1</translation>
+    </message>
+    <message>
+        <source>&#x3000;平均した行: %1行</source>
+        <translation>   Rows averaged: %1</translation>
+    </message>
+    <message>
+        <source>zip ファイル「%1」を読めません。
+%2</source>
+        <translation>The zip file “%1” cannot be read.
+%2</translation>
+    </message>
+    <message>
+        <source>zip ファイルではないか、壊れています。</source>
+        <translation>It is not a zip file, or it is damaged.</translation>
+    </message>
+    <message>
+        <source>%1 が入っていません。</source>
+        <translation>It holds no %1.</translation>
+    </message>
+    <message>
+        <source>FHIR形式で書き出す</source>
+        <translation>Export as FHIR</translation>
+    </message>
+    <message>
+        <source>全員</source>
+        <translation>Everyone</translation>
+    </message>
+    <message>
+        <source>全期間(&amp;W)</source>
+        <translation>&amp;Whole period</translation>
+    </message>
+    <message>
+        <source>名前(&amp;N):</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>開始日(&amp;S):</source>
+        <translation>&amp;Start:</translation>
+    </message>
+    <message>
+        <source>終了日(&amp;E):</source>
+        <translation>&amp;End:</translation>
+    </message>
+    <message>
+        <source>ほかのソフトから取り込む</source>
+        <translation>Import from Another Program</translation>
+    </message>
+    <message>
+        <source>年/月/日 (2026/12/16)</source>
+        <translation>year/month/day (2026/12/16)</translation>
+    </message>
+    <message>
+        <source>月/日/年 (12/16/2026)</source>
+        <translation>month/day/year (12/16/2026)</translation>
+    </message>
+    <message>
+        <source>日/月/年 (16.12.2026)</source>
+        <translation>day/month/year (16.12.2026)</translation>
+    </message>
+    <message>
+        <source>文字コード(&amp;C):</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>区切り(&amp;S):</source>
+        <translation>&amp;Separator:</translation>
+    </message>
+    <message>
+        <source>見出しの行数(&amp;H):</source>
+        <translation>&amp;Header lines:</translation>
+    </message>
+    <message>
+        <source>日付の並び(&amp;D):</source>
+        <translation>&amp;Date order:</translation>
+    </message>
+    <message>
+        <source>名前の列がないときの名前(&amp;N):</source>
+        <translation>&amp;Name when no column names one:</translation>
+    </message>
+    <message>
+        <source>行と時間帯</source>
+        <translation>Row and time of day</translation>
+    </message>
+    <message>
+        <source>取り込めない理由</source>
+        <translation>Why it is refused</translation>
+    </message>
+    <message>
+        <source>登録済みのデータ</source>
+        <translation>Stored reading</translation>
+    </message>
+    <message>
+        <source>ファイルのデータ</source>
+        <translation>Reading in the file</translation>
+    </message>
+    <message>
+        <source>取り込む(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>時間帯</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>列%1</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>列の中身</source>
+        <translation>Holds</translation>
+    </message>
+    <message>
+        <source>%1行のうち%2行を確かめました。</source>
+        <translation>Checked %2 of %1 rows.</translation>
+    </message>
+    <message>
+        <source>ファイルの確認を中止しました。</source>
+        <translation>The check of the file was cancelled.</translation>
+    </message>
+    <message>
+        <source>(見出し)</source>
+        <translation>(header)</translation>
+    </message>
+    <message>
+        <source>同じ値で登録済み</source>
+        <translation>Already stored alike</translation>
+    </message>
+</context>
+<context>
     <name>Grid</name>
     <message>
         <source>通番</source>
@@ -1538,15 +1947,15 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
-        <translation>adding %1&apos;s reading of %2</translation>
+        <translation>adding %1's reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の修正</source>
-        <translation>editing %1&apos;s reading of %2</translation>
+        <translation>editing %1's reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の削除</source>
-        <translation>deleting %1&apos;s reading of %2</translation>
+        <translation>deleting %1's reading of %2</translation>
     </message>
 </context>
 <context>
@@ -2639,6 +3048,62 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>復元しました。テーブルの記録は%1件です。復元前のテーブル（%3件）は「%2」に保存しました。</source>
         <translation>Restored. The table now holds %1 readings. The table as it was before (%3 readings) has been saved as &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>ほかのソフトから取り込む(&amp;O)...</source>
+        <translation>Import from An&amp;other Program...</translation>
+    </message>
+    <message>
+        <source>FHIR形式で書き出す(&amp;H)...</source>
+        <translation>Export as FHIR (&amp;HL7)...</translation>
+    </message>
+    <message>
+        <source>FHIR JSON (*.json)</source>
+        <translation>FHIR JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>血圧の記録 (*.csv *.tsv *.txt *.zip *.xml *.json *.ndjson)</source>
+        <translation>Blood pressure records (*.csv *.tsv *.txt *.zip *.xml *.json *.ndjson)</translation>
+    </message>
+    <message>
+        <source>ほかのソフトから取り込む</source>
+        <translation>Import from Another Program</translation>
+    </message>
+    <message>
+        <source>%1 MB のうち %2 MB を読みました。</source>
+        <translation>Read %2 MB of %1 MB.</translation>
+    </message>
+    <message>
+        <source>%1件のうち%2件を記録しました。</source>
+        <translation>Stored %2 of %1 readings.</translation>
+    </message>
+    <message>
+        <source>取り込みを中止しました。何も記録していません。</source>
+        <translation>The import was cancelled. Nothing was stored.</translation>
+    </message>
+    <message>
+        <source>%1件のデータを取り込みました。</source>
+        <translation>Imported %1 readings.</translation>
+    </message>
+    <message>
+        <source>%1行は取り込めませんでした。</source>
+        <translation>%1 rows could not be imported.</translation>
+    </message>
+    <message>
+        <source>%1件は同じ値で登録済みでした。</source>
+        <translation>%1 readings were already stored with the same values.</translation>
+    </message>
+    <message>
+        <source>FHIR形式で書き出す</source>
+        <translation>Export as FHIR</translation>
+    </message>
+    <message>
+        <source>書き出しを中止しました。ファイルは書き込んでいません。</source>
+        <translation>The export was cancelled. No file was written.</translation>
+    </message>
+    <message>
+        <source>%1件のデータを書き出しました。</source>
+        <translation>Wrote %1 readings.</translation>
     </message>
     <message>
         <source>(前回の終了時)</source>

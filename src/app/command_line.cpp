@@ -36,6 +36,7 @@ CommandLine::CommandLine()
     parser_.addOption(reportOption_);
     parser_.addOption(fromOption_);
     parser_.addOption(toOption_);
+    foreignOptions_.addTo(parser_);
     parser_.addPositionalArgument(
         QStringLiteral("settings-file"),
         QStringLiteral("Settings file naming the data folder and the table (default: "
@@ -58,8 +59,17 @@ CommandLine::Request CommandLine::parse(const QStringList& arguments) {
                        .arg(parser_.value(languageOption_));
         return Request::Refused;
     }
-    if (parser_.isSet(reportOption_))
+    foreignRequest_ = foreignOptions_.requested(parser_, refusal_);
+    if (!refusal_.isEmpty())
+        return Request::Refused;
+    if (parser_.isSet(reportOption_)) {
+        if (foreignRequest_) {
+            refusal_ = QStringLiteral("--report cannot be given with --import or --export-fhir.");
+            foreignRequest_.reset();
+            return Request::Refused;
+        }
         return parseReport();
+    }
     if (parser_.isSet(fromOption_) || parser_.isSet(toOption_)) {
         refusal_ = QStringLiteral("--from and --to choose the period of --report.");
         return Request::Refused;

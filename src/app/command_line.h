@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foreign_command_line.h"
 #include "translation/language.h"
 
 #include <QCommandLineParser>
@@ -43,6 +44,11 @@ public:
     // The last command line named --report, --from or --to, refused or not: it needs no
     // window, so no display either.
     bool namesReport() const;
+    // A run without a window that imports a file or writes FHIR, when one is asked for.
+    std::optional<ForeignRequest> foreignRequest() const { return foreignRequest_; }
+    // The last command line named --import, --export-fhir or --person, refused or not: such a
+    // run shows no window.
+    bool namesForeignRun() const { return foreignOptions_.named(parser_); }
     QString errorText() const;
     QString helpText() const;
     // Prints the help for the last request (with Qt's options for --help-all) to standard
@@ -62,6 +68,8 @@ private:
     QCommandLineOption toOption_;
     QString refusal_;
     ReportRequest report_;
+    ForeignOptions foreignOptions_;
+    std::optional<ForeignRequest> foreignRequest_;
 };
 
 } // namespace tolvi

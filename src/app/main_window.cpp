@@ -205,6 +205,9 @@ void MainWindow::buildMenu() {
                                            tr("表計算ソフト用にエクスポート(&S)..."));
     monitorImportAction_ =
         menuCommand(fileMenu_, "monitorImportAction", tr("血圧計から取り込む(&B)..."));
+    foreignImportAction_ =
+        menuCommand(fileMenu_, "foreignImportAction", tr("ほかのソフトから取り込む(&O)..."));
+    fhirExportAction_ = menuCommand(fileMenu_, "fhirExportAction", tr("FHIR形式で書き出す(&H)..."));
     fileMenu_->addSeparator();
     saveBackupAction_ = menuCommand(fileMenu_, "saveBackupAction", tr("バックアップを保存(&U)..."));
     restoreAction_ = menuCommand(fileMenu_, "restoreAction", tr("バックアップから復元(&T)..."));
@@ -342,6 +345,8 @@ void MainWindow::connectHandlers() {
     on(exportAction_, &QAction::triggered, [this] { exportReadings(); });
     on(spreadsheetExportAction_, &QAction::triggered, [this] { exportForSpreadsheets(); });
     on(monitorImportAction_, &QAction::triggered, [this] { importFromMonitor(); });
+    on(foreignImportAction_, &QAction::triggered, [this] { importFromOtherProgram(); });
+    on(fhirExportAction_, &QAction::triggered, [this] { exportFhir(); });
     on(saveBackupAction_, &QAction::triggered, [this] { saveBackup(); });
     on(restoreAction_, &QAction::triggered, [this] { restoreFromBackup(); });
     on(printChartAction_, &QAction::triggered, [this] { printChart(); });
@@ -502,7 +507,8 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
         command->setEnabled(enabled && canWrite);
-    for (QAction* command : {addPersonAction_, importAction_, monitorImportAction_, restoreAction_})
+    for (QAction* command :
+         {addPersonAction_, importAction_, monitorImportAction_, foreignImportAction_, restoreAction_})
         command->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.

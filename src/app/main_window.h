@@ -143,6 +143,9 @@ private:
 
     void importReadings();
     void importFromMonitor();
+    // Readings from another program's file through a preview; the readings as FHIR.
+    void importFromOtherProgram();
+    void exportFhir();
     void exportReadings();
     // The same readings as UTF-8 for spreadsheets; a dialog of its own keeps its last name.
     void exportForSpreadsheets();
@@ -230,6 +233,8 @@ private:
     QAction* importAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* monitorImportAction_ = nullptr;
+    QAction* foreignImportAction_ = nullptr;
+    QAction* fhirExportAction_ = nullptr;
     QAction* spreadsheetExportAction_ = nullptr;
     QAction* saveBackupAction_ = nullptr;
     QAction* restoreAction_ = nullptr;

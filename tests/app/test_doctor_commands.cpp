@@ -141,7 +141,8 @@ void TestDoctorCommands::menusHoldTheDoctorsCommands() {
     QCOMPARE(menuBarCaptions(*w.mainWindow), u"ファイル(&F) | 編集(&E) | 表示(&V) | ヘルプ(&H)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "fileMenu")),
              u"インポート(&I)... | エクスポート(&E)... | 表計算ソフト用にエクスポート(&S)... | "
-             u"血圧計から取り込む(&B)... | - | バックアップを保存(&U)... | "
+             u"血圧計から取り込む(&B)... | ほかのソフトから取り込む(&O)... | "
+             u"FHIR形式で書き出す(&H)... | - | バックアップを保存(&U)... | "
              u"バックアップから復元(&T)... | - | グラフを印刷(&G) | "
              u"医師用レポートを保存(&R)... | 医師用レポートを印刷(&P) | - | 終了(&X)"_s);
     QCOMPARE(captions(*child<QMenu>(*w.mainWindow, "viewMenu")),
