@@ -1947,15 +1947,15 @@ Pulse</translation>
     </message>
     <message>
         <source>%1 %2 の追加</source>
-        <translation>adding %1's reading of %2</translation>
+        <translation>adding %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の修正</source>
-        <translation>editing %1's reading of %2</translation>
+        <translation>editing %1&apos;s reading of %2</translation>
     </message>
     <message>
         <source>%1 %2 の削除</source>
-        <translation>deleting %1's reading of %2</translation>
+        <translation>deleting %1&apos;s reading of %2</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "bluetooth_view/monitor_import_dialog.h"
 #include "editing/entry_dialog.h"
 #include "evaluation_view/evaluation_window.h"
+#include "foreign_view/fhir_export_dialog.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
@@ -74,6 +75,8 @@ ProgramWindows::ProgramWindows() {
         return mainWindow->table().storedReading(key);
     };
     monitorImportDialog = std::make_unique<bluetooth::MonitorImportDialog>(setup);
+    fhirExportDialog = std::make_unique<foreign::FhirExportDialog>(table.distinctNames(),
+                                                                   QStringLiteral("山田はな子"));
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -86,6 +89,7 @@ void ProgramWindows::showAll() {
     restoreDialog->show();
     monitorImportDialog->show();
     aboutBox->show();
+    fhirExportDialog->show();
     // The medicines and events, opened from the edit menu as a user does.
     mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
 }

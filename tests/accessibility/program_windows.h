@@ -16,14 +16,17 @@ class RestoreDialog;
 namespace bluetooth {
 class MonitorImportDialog;
 }
+namespace foreign {
+class FhirExportDialog;
+}
 } // namespace tolvi
 
 namespace tolvi::test {
 
 // Every window of the program over a table of a few persons' readings, each built as the
 // program builds it and none shown yet: the main window, the entry dialog, the evaluation,
-// the restore dialog, the monitor import, the About box, and, once shown, the medicines and
-// events.
+// the restore dialog, the monitor import, the About box, the FHIR export, and, once shown,
+// the medicines and events.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -42,6 +45,7 @@ public:
     std::unique_ptr<RestoreDialog> restoreDialog;
     std::unique_ptr<bluetooth::MonitorImportDialog> monitorImportDialog;
     std::unique_ptr<AboutBox> aboutBox;
+    std::unique_ptr<foreign::FhirExportDialog> fhirExportDialog;
 };
 
 } // namespace tolvi::test
