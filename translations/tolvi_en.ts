@@ -310,6 +310,52 @@
     </message>
 </context>
 <context>
+    <name>ChartTexts</name>
+    <message>
+        <source>血圧グラフ。</source>
+        <translation>Blood pressure chart.</translation>
+    </message>
+    <message>
+        <source>%1さんの血圧。</source>
+        <translation>Blood pressure of %1.</translation>
+    </message>
+    <message>
+        <source>測定はありません。</source>
+        <translation>No readings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 から %2 まで %3 回の測定。</source>
+        <translation>
+            <numerusform> %3 reading from %1 to %2.</numerusform>
+            <numerusform> %3 readings from %1 to %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>最高血圧 %1</source>
+        <translation>systolic %1</translation>
+    </message>
+    <message>
+        <source>最低血圧 %1</source>
+        <translation>diastolic %1</translation>
+    </message>
+    <message>
+        <source>脈拍数 %1</source>
+        <translation>pulse %1</translation>
+    </message>
+    <message>
+        <source>最新は %1、%2。</source>
+        <translation> Newest %1: %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>血圧グラフ</source>
+        <translation>Blood pressure chart</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotifications</name>
     <message>
         <source>お知らせを出せません。デスクトップのセッションバスにつながっていません。</source>
@@ -566,6 +612,22 @@ of %2 %3 will be deleted.</translation>
         <source>%1 のデータは既に登録されています。</source>
         <translation>A reading of %1 is already registered.</translation>
     </message>
+    <message>
+        <source>最高血圧 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Systolic %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>最低血圧 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Diastolic %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>脈拍数 %1 は範囲外です。このまま登録しますか</source>
+        <translation>Pulse %1 is out of range. Save it anyway?</translation>
+    </message>
+    <message>
+        <source>最高血圧 %1 が最低血圧 %2 より高くありません。このまま登録しますか</source>
+        <translation>Systolic %1 is not above diastolic %2. Save it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationTexts</name>
@@ -702,10 +764,6 @@ of %2 %3 will be deleted.</translation>
         <translation>no %1 readings</translation>
     </message>
     <message>
-        <source>%1の測定は%2日です。%3日以上必要です</source>
-        <translation>%1 readings on %2 days only, at least %3 needed</translation>
-    </message>
-    <message>
         <source>判定できません(%1)</source>
         <translation>cannot be judged (%1)</translation>
     </message>
@@ -785,9 +843,12 @@ of %2 %3 will be deleted.</translation>
         <source>範囲外の %1 件を除きました(最高血圧 %2〜%3、最低血圧 %4〜%5、脈拍数 %6〜%7 で、最高血圧が最低血圧より高いものを評価します)。</source>
         <translation>%1 impossible reading(s) left out (evaluated are systolic %2–%3, diastolic %4–%5 and pulse %6–%7, with the systolic above the diastolic pressure).</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1日間のうち%2日測定</source>
-        <translation>measured on %2 of %1 days</translation>
+        <translation>
+            <numerusform>measured on %2 of %1 day</numerusform>
+            <numerusform>measured on %2 of %1 days</numerusform>
+        </translation>
     </message>
     <message>
         <source>日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)</source>
@@ -964,6 +1025,13 @@ of %2 %3 will be deleted.</translation>
     <message>
         <source>この期間の平均は服薬の変更(%1)の前と後をまたいでいます。変更の前後は別に比べています。</source>
         <translation>The means of this period run across a change of medicine (%1); before and after are compared separately.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1の測定は%2日(%3日以上必要)</source>
+        <translation>
+            <numerusform>%1 readings on %2 day only, at least %3 needed</numerusform>
+            <numerusform>%1 readings on %2 days only, at least %3 needed</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1732,6 +1800,14 @@ Pulse</translation>
 <context>
     <name>PlanCommand</name>
     <message>
+        <source>%1 さんの測定週間は、別のところで変更されています。その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1&apos;s measurement week has been changed elsewhere. Going on would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1&apos;s measurement week has been changed elsewhere since this step. Undoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
         <source>%1 さんの測定週間の取り消し</source>
         <translation>Removal of %1&apos;s measurement week</translation>
     </message>
@@ -1742,14 +1818,6 @@ Pulse</translation>
     <message>
         <source>%1 さんの測定週間の設定</source>
         <translation>Setting of %1&apos;s measurement week</translation>
-    </message>
-    <message>
-        <source>%1 さんの測定週間は、別のところで変更されています。その変更が失われるため、何も変更しませんでした。</source>
-        <translation>%1&apos;s measurement week has been changed elsewhere. Going on would lose that change, so nothing was changed.</translation>
-    </message>
-    <message>
-        <source>%1 さんの測定週間は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
-        <translation>%1&apos;s measurement week has been changed elsewhere since this step. Undoing it would lose that change, so nothing was changed.</translation>
     </message>
 </context>
 <context>
@@ -1937,18 +2005,6 @@ Pulse</translation>
 </context>
 <context>
     <name>StepTexts</name>
-    <message>
-        <source>%1 の追加</source>
-        <translation>adding the reading of %1</translation>
-    </message>
-    <message>
-        <source>%1 の修正</source>
-        <translation>editing the reading of %1</translation>
-    </message>
-    <message>
-        <source>%1 の削除</source>
-        <translation>deleting the reading of %1</translation>
-    </message>
     <message numerus="yes">
         <source>インポート (%1件)</source>
         <translation>
@@ -2030,6 +2086,18 @@ Pulse</translation>
     <message>
         <source>%1の修正</source>
         <translation>editing %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 の追加</source>
+        <translation>adding %1&apos;s reading of %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 の修正</source>
+        <translation>editing %1&apos;s reading of %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 の削除</source>
+        <translation>deleting %1&apos;s reading of %2</translation>
     </message>
 </context>
 <context>
@@ -2272,14 +2340,6 @@ Pulse</translation>
         <translation>The table cannot be checked.</translation>
     </message>
     <message>
-        <source>測定計画を読めません。</source>
-        <translation>The measurement weeks cannot be read.</translation>
-    </message>
-    <message>
-        <source>測定計画を保存できません。</source>
-        <translation>The measurement week cannot be saved.</translation>
-    </message>
-    <message>
         <source>読める%1件の記録だけを表示します。</source>
         <translation>Only the %1 records that can be read are shown.</translation>
     </message>
@@ -2342,6 +2402,14 @@ Pulse</translation>
     <message>
         <source>読める記録を写せません。</source>
         <translation>The readings that can be read cannot be copied.</translation>
+    </message>
+    <message>
+        <source>測定計画を読めません。</source>
+        <translation>The measurement weeks cannot be read.</translation>
+    </message>
+    <message>
+        <source>測定計画を保存できません。</source>
+        <translation>The measurement week cannot be saved.</translation>
     </message>
 </context>
 <context>
@@ -2669,10 +2737,6 @@ Pulse</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>年月日</source>
-        <translation>Date</translation>
-    </message>
-    <message>
         <source>最高血圧</source>
         <translation>Systolic</translation>
     </message>
@@ -2685,20 +2749,60 @@ Pulse</translation>
         <translation>Pulse</translation>
     </message>
     <message>
-        <source>コメント</source>
-        <translation>Comment</translation>
-    </message>
-    <message>
-        <source>氏名</source>
-        <translation>Name</translation>
-    </message>
-    <message>
         <source>朝 (Ctrl+1)</source>
         <translation>Morning (Ctrl+1)</translation>
     </message>
     <message>
         <source>夜 (Ctrl+9)</source>
         <translation>Evening (Ctrl+9)</translation>
+    </message>
+    <message>
+        <source>年月日(&amp;D)</source>
+        <translation>&amp;Date</translation>
+    </message>
+    <message>
+        <source>最高血圧(&amp;S)</source>
+        <translation>&amp;Systolic</translation>
+    </message>
+    <message>
+        <source>最低血圧(&amp;I)</source>
+        <translation>D&amp;iastolic</translation>
+    </message>
+    <message>
+        <source>脈拍数(&amp;P)</source>
+        <translation>&amp;Pulse</translation>
+    </message>
+    <message>
+        <source>コメント(&amp;C)</source>
+        <translation>&amp;Comment</translation>
+    </message>
+    <message>
+        <source>氏名(&amp;N)</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>朝の測定</source>
+        <translation>Morning reading</translation>
+    </message>
+    <message>
+        <source>夜の測定</source>
+        <translation>Evening reading</translation>
+    </message>
+    <message>
+        <source>%1を1増やす</source>
+        <translation>Raise %1 by one</translation>
+    </message>
+    <message>
+        <source>%1を1減らす</source>
+        <translation>Lower %1 by one</translation>
+    </message>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -2722,10 +2826,6 @@ Pulse</translation>
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <source>期間</source>
-        <translation>Period</translation>
     </message>
     <message>
         <source>〜</source>
@@ -2754,10 +2854,6 @@ Pulse</translation>
         <translation>Show the last %1 days with readings (%2)</translation>
     </message>
     <message>
-        <source>測定週間...</source>
-        <translation>Measurement Week...</translation>
-    </message>
-    <message>
         <source>服薬の変更の前後</source>
         <translation>Before and after a change of treatment</translation>
     </message>
@@ -2768,6 +2864,38 @@ Pulse</translation>
     <message>
         <source>服薬と出来事が記録されていないため、比べる変更がありません。</source>
         <translation>No medicines or events are recorded, so there is no change to compare around.</translation>
+    </message>
+    <message>
+        <source>期間(&amp;T)</source>
+        <translation>Pe&amp;riod</translation>
+    </message>
+    <message>
+        <source>方法(&amp;M)</source>
+        <translation>&amp;Method</translation>
+    </message>
+    <message>
+        <source>期間の最初の日</source>
+        <translation>First day of the period</translation>
+    </message>
+    <message>
+        <source>期間の最後の日</source>
+        <translation>Last day of the period</translation>
+    </message>
+    <message>
+        <source>測定値のある最後の日を表示</source>
+        <translation>Show the last days with readings</translation>
+    </message>
+    <message>
+        <source>数値</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>比べる変更</source>
+        <translation>Change to compare</translation>
+    </message>
+    <message>
+        <source>測定週間...</source>
+        <translation>Measurement Week...</translation>
     </message>
 </context>
 <context>
@@ -2974,10 +3102,6 @@ Pulse</translation>
         <translation>A backup cannot be saved now.</translation>
     </message>
     <message>
-        <source>バックアップを保存し、確かめました（%1）。</source>
-        <translation>The backup was saved and checked (%1).</translation>
-    </message>
-    <message>
         <source>テーブルが壊れています。最新の正常なバックアップ（%1、%2）から復元できます。復元しますか？
 復元しない場合は、読み取り専用で開きます。</source>
         <translation>The table is damaged. It can be restored from the newest sound backup (%1, %2). Restore it?
@@ -3136,6 +3260,22 @@ Otherwise the table opens for reading only.</translation>
         <translation>Wrote %1 readings.</translation>
     </message>
     <message>
+        <source>(前回の終了時)</source>
+        <translation>(when the program last closed)</translation>
+    </message>
+    <message>
+        <source>バックアップを「%1」に保存し、確かめました（%2）。</source>
+        <translation>The backup was saved to &quot;%1&quot; and checked (%2).</translation>
+    </message>
+    <message>
+        <source>医師用レポート</source>
+        <translation>Report for the doctor</translation>
+    </message>
+    <message>
+        <source>医師用レポートを「%1」に保存しました。</source>
+        <translation>The report for the doctor was saved to &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>測定週間(&amp;W)...</source>
         <translation>Measurement &amp;Week...</translation>
     </message>
@@ -3150,6 +3290,13 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>ウィンドウを開く(&amp;O)</source>
         <translation>&amp;Open Window</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::MeasurementGrid</name>
+    <message>
+        <source>測定値の一覧</source>
+        <translation>Readings</translation>
     </message>
 </context>
 <context>
@@ -3205,6 +3352,13 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>%1〜%2 の朝と夜</source>
         <translation>Mornings and evenings %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::PersonList</name>
+    <message>
+        <source>名前の一覧</source>
+        <translation>Names</translation>
     </message>
 </context>
 <context>
@@ -3295,6 +3449,37 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>選んだファイル</source>
         <translation>Chosen file</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1件(%2人)</source>
+        <translation>
+            <numerusform>%1 reading (persons: %2)</numerusform>
+            <numerusform>%1 readings (persons: %2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 の %2</source>
+        <translation>the %2 of %1</translation>
+    </message>
+    <message>
+        <source>%1 の写し</source>
+        <translation>the copy of %1</translation>
+    </message>
+    <message>
+        <source>今の %1を、%2で置き換えます。</source>
+        <translation>This replaces the %1 now in the table with %2.</translation>
+    </message>
+    <message>
+        <source>今のテーブルは先に「復元前」のバックアップとして保存します。</source>
+        <translation>The table as it is now is first saved as a &quot;before restore&quot; backup.</translation>
+    </message>
+    <message>
+        <source>バックアップの一覧</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>置き換える</source>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>
@@ -3587,6 +3772,14 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>血圧計の時計を合わせています...</source>
         <translation>Setting the monitor&apos;s clock...</translation>
+    </message>
+    <message>
+        <source>見つかった血圧計</source>
+        <translation>Monitors found</translation>
+    </message>
+    <message>
+        <source>受け取った測定値</source>
+        <translation>Readings received</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -27,7 +28,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect geom
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
     , authorUrl_(QUrl(QStringLiteral(TOLVI_AUTHOR_URL)))
-    , openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    , openUrl_([this](const QUrl& url) { return openWithDesktop(url); }) {
     setWindowTitle(tr("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -77,9 +78,40 @@ void AboutBox::setUrlOpener(UrlOpener opener) {
 
 void AboutBox::openHomePage() {
     if (!openUrl_(authorUrl_))
-        showMessageBox(
-            this, productName(),
-            tr("実行する事が出来ませんでした。\nページ: %1").arg(authorUrl_.toDisplayString()));
+        cannotOpen(authorUrl_);
+}
+
+void AboutBox::cannotOpen(const QUrl& url) {
+    showMessageBox(this, productName(),
+                   tr("実行する事が出来ませんでした。\nページ: %1").arg(url.toDisplayString()));
+}
+
+// On a Linux desktop Qt starts xdg-open and counts that as done, though xdg-open may then
+// find no browser at all: it is run here, and a failure it ends with is said.
+bool AboutBox::openWithDesktop(const QUrl& url) {
+#if defined(Q_OS_LINUX)
+    auto* opener = new QProcess(this);
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({url.toString(QUrl::FullyEncoded)});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    connect(opener, &QProcess::finished, this,
+            [this, opener, url](int code, QProcess::ExitStatus status) {
+                opener->deleteLater();
+                if (status != QProcess::NormalExit || code != 0)
+                    cannotOpen(url);
+            });
+    connect(opener, &QProcess::errorOccurred, this,
+            [this, opener, url](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                opener->deleteLater();
+                cannotOpen(url);
+            });
+    opener->start();
+    return true;
+#else
+    return QDesktopServices::openUrl(url);
+#endif
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -36,6 +36,8 @@ protected:
 
 private:
     void openHomePage();
+    void cannotOpen(const QUrl& url);
+    bool openWithDesktop(const QUrl& url);
 
     QUrl authorUrl_;
     UrlOpener openUrl_;

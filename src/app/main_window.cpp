@@ -13,7 +13,9 @@
 #include "ui/fitted_geometry.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
+#include "ui/pressed_state.h"
 #include "ui/program_font.h"
+#include "ui/screen_fit.h"
 #include "ui/work_progress.h"
 #include "views/measurement_grid.h"
 #include "views/person_list.h"
@@ -75,6 +77,8 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , settingsPath_(std::move(settingsPath)) {
     setWindowTitle(tr("カルナリオ(Tolvi)"));
+    // Large text on a small screen: every window of the program stays within the screen.
+    keepWindowsOnScreen(*QCoreApplication::instance());
     setFont(programFont(12));
     setGeometry(192, 119, 696, 480);
 
@@ -136,6 +140,8 @@ void MainWindow::buildToolBar() {
         timeOfDayFilter_->addButton(b);
     }
     bothTimesButton_->setChecked(true);
+    for (QToolButton* b : {morningOnlyButton_, eveningOnlyButton_, bothTimesButton_})
+        showPressedClearly(*b);
     addPersonButton_ = toolButton(toolBar_, "addPersonButton", tr("名前追加"), 240, 2, 80);
     addReadingButton_ = toolButton(toolBar_, "addReadingButton", tr("データ追加"), 330, 2, 80);
     correctReadingButton_ =
@@ -506,8 +512,8 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
         command->setEnabled(enabled && canWrite);
-    for (QAction* command :
-         {addPersonAction_, importAction_, monitorImportAction_, foreignImportAction_, restoreAction_})
+    for (QAction* command : {addPersonAction_, importAction_, monitorImportAction_,
+                             foreignImportAction_, restoreAction_})
         command->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.
@@ -526,6 +532,9 @@ void MainWindow::showClock() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (keepRunningInTray(event))
         return;
+    // The window goes at once; the copy at close is written behind it.
+    hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     runHandler([this] { backUpAtClose(); });
     runHandler([this] { saveSettings(); });
     event->accept();

@@ -44,6 +44,11 @@ void MainWindow::afterTableVerdict() {
         offerNewestGoodCopy();
         return;
     }
+    const QString atClose = readCloseBackupFailure(settingsPath_);
+    if (!atClose.isEmpty()) {
+        writeCloseBackupFailure(settingsPath_, QString());
+        reportBackupFailure(tr("(前回の終了時)") + u' ' + atClose);
+    }
     backups_->startDailyCopy(table_, [this](const QString& failure) {
         if (failure.isEmpty())
             return;
@@ -71,11 +76,8 @@ void MainWindow::reportBackupFailure(const QString& failure) {
 void MainWindow::backUpAtClose() {
     if (!backups_)
         return;
-    const QString failure = backups_->copyAtClose(table_);
-    if (!failure.isEmpty())
-        showMessageBox(this, productName(),
-                       tr("自動のバックアップを保存できませんでした。") + QLatin1Char('\n') +
-                           failure);
+    // The window has gone already: a failure is said at the next start.
+    writeCloseBackupFailure(settingsPath_, backups_->copyAtClose(table_));
 }
 
 void MainWindow::saveBackup() {
@@ -102,9 +104,9 @@ void MainWindow::saveBackup() {
                               tr("今はバックアップを保存できません。"))
                                  .toStdString());
         const CopyCounts counts = table_.copyTo(target);
-        showMessageBox(
-            this, backupCaption(),
-            tr("バックアップを保存し、確かめました（%1）。").arg(copyCountsText(counts)));
+        showMessageBox(this, backupCaption(),
+                       tr("バックアップを「%1」に保存し、確かめました（%2）。")
+                           .arg(QDir::toNativeSeparators(target), copyCountsText(counts)));
     } catch (const StoreError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }
@@ -114,7 +116,8 @@ void MainWindow::restoreFromBackup() {
     if (!backups_)
         return;
     backups_->wait();
-    RestoreDialog dialog(backups_->folder(), this);
+    const CopyCounts current{table_.recordCount(), qint64(table_.distinctNames().size()), {}};
+    RestoreDialog dialog(backups_->folder(), current, this);
     dialog.setObjectName(QStringLiteral("restoreDialog"));
     if (dialog.exec() != QDialog::Accepted || dialog.chosenCopy().isEmpty())
         return;

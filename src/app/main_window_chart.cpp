@@ -20,6 +20,7 @@ const QString kPrintJobName = QStringLiteral("Chart1");
 
 // Rows above the last one shown read empty, so the shown rows give every point.
 void MainWindow::rebuildChart() {
+    chart_->setPerson(currentName_);
     chart_->setPoints(chartPointsFromCells(grid_->gridModel()->cells(), grid_->rowCount() - 1));
     updateMedicineBands();
 }

@@ -120,6 +120,9 @@ void MainWindow::saveDoctorReport() {
     }
     try {
         report::saveDoctorReportPdf(currentDoctorReport(), path);
+        showMessageBox(
+            this, tr("医師用レポート"),
+            tr("医師用レポートを「%1」に保存しました。").arg(QDir::toNativeSeparators(path)));
     } catch (const report::ReportError& e) {
         showMessageBox(this, errorCaption(), QString::fromUtf8(e.what()));
     }

@@ -16,6 +16,7 @@ namespace {
 // are; the application name ("Tolvi") would give ~/.config/Tolvi.
 const QString kFolderName = QStringLiteral("tolvi");
 const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
+const QString kCloseBackupFailureKey = QStringLiteral("CloseBackupFailure");
 const QString kMedicineBandsKey = QStringLiteral("MedicineBands");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
 const QString kRemindersSection = QStringLiteral("Reminders");
@@ -157,6 +158,20 @@ bool readMedicineBandsShown(const QString& settingsPath) {
 
 void writeMedicineBandsShown(const QString& settingsPath, bool shown) {
     writeSwitch(settingsPath, kMedicineBandsKey, shown);
+}
+
+QString readCloseBackupFailure(const QString& settingsPath) {
+    return IniFile(settingsPath).readString(kSettingsSection, kCloseBackupFailureKey, QString());
+}
+
+void writeCloseBackupFailure(const QString& settingsPath, const QString& failure) {
+    IniFile ini(settingsPath);
+    if (failure.isEmpty() && ini.readString(kSettingsSection, kCloseBackupFailureKey, {}).isEmpty())
+        return;
+    // One line of the file: a message's own line breaks become spaces.
+    QString line = failure;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    ini.writeString(kSettingsSection, kCloseBackupFailureKey, line);
 }
 
 BackupSettings readBackupSettings(const QString& settingsPath, const QString& dataFolder) {

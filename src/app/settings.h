@@ -65,6 +65,12 @@ void writeReferenceLinesShown(const QString& settingsPath, bool shown);
 bool readMedicineBandsShown(const QString& settingsPath);
 void writeMedicineBandsShown(const QString& settingsPath, bool shown);
 
+// The failure of the copy made as the program last closed (key CloseBackupFailure), said at
+// the next start once the window has gone: empty when there was none. Writing an empty
+// text to a file without the key leaves the file as it was. Both throw as above.
+QString readCloseBackupFailure(const QString& settingsPath);
+void writeCloseBackupFailure(const QString& settingsPath, const QString& failure);
+
 // Where the table's copies go and whether the program makes them by itself.
 struct BackupSettings {
     QString folder;

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,9 @@ namespace tolvi {
 namespace {
 
 enum Column { When, Readings, Persons, NewestDay, FileName, ColumnCount };
+
+// What the first cell of a row keeps beside its text.
+enum Role { PathRole = Qt::UserRole, TimeRole, ReadingsRole, PersonsRole };
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* item = new QTableWidgetItem(text);
@@ -47,8 +51,23 @@ QString copyCountsText(const CopyCounts& counts) {
         .arg(newest);
 }
 
-RestoreDialog::RestoreDialog(const BackupFolder& backups, QWidget* parent)
-    : QDialog(parent) {
+QString restoreQuestion(const CopyCounts& current, const QDateTime& time,
+                        const std::optional<CopyCounts>& chosen) {
+    const auto held = [](const CopyCounts& counts) {
+        return RestoreDialog::tr("%1件(%2人)", nullptr, int(qMin<qint64>(counts.readings, 2)))
+            .arg(QLocale().toString(counts.readings), QLocale().toString(counts.persons));
+    };
+    const QString copy = chosen
+                             ? RestoreDialog::tr("%1 の %2").arg(copyTimeText(time), held(*chosen))
+                             : RestoreDialog::tr("%1 の写し").arg(copyTimeText(time));
+    return RestoreDialog::tr("今の %1を、%2で置き換えます。").arg(held(current), copy) + u'\n' +
+           RestoreDialog::tr("今のテーブルは先に「復元前」のバックアップとして保存します。");
+}
+
+RestoreDialog::RestoreDialog(const BackupFolder& backups, const CopyCounts& current,
+                             QWidget* parent)
+    : QDialog(parent)
+    , current_(current) {
     setWindowTitle(tr("バックアップから復元"));
     setFont(programFont(12));
     auto* layout = new QVBoxLayout(this);
@@ -72,9 +91,11 @@ RestoreDialog::RestoreDialog(const BackupFolder& backups, QWidget* parent)
         QString when = copyTimeText(copy.time);
         if (copy.beforeRestore)
             when += tr("（復元前）");
-        addRow(row, copy.path, when);
+        addRow(row, copy.path, copy.time, when);
     }
     copyList_->resizeColumnsToContents();
+    copyList_->setAccessibleName(tr("バックアップの一覧"));
+    copyList_->setTabKeyNavigation(false);
     layout->addWidget(copyList_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -86,8 +107,8 @@ RestoreDialog::RestoreDialog(const BackupFolder& backups, QWidget* parent)
     buttons->addWidget(restoreButton_);
     buttons->addWidget(cancelButton_);
     layout->addLayout(buttons);
-    cancelButton_->setDefault(false);
-    restoreButton_->setAutoDefault(false);
+    // Enter on the list presses the restore button, which asks first.
+    restoreButton_->setDefault(true);
 
     copyFileDialog_ = named(new QFileDialog(this), "copyFileDialog");
     copyFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
@@ -96,23 +117,28 @@ RestoreDialog::RestoreDialog(const BackupFolder& backups, QWidget* parent)
         {tr("テーブルのファイル (*.db *.DB)"), tr("全てのファイル (*)")});
 
     connect(chooseFileButton_, &QPushButton::clicked, this, [this] { chooseFile(); });
-    connect(restoreButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(restoreButton_, &QPushButton::clicked, this, [this] { confirmRestore(); });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(copyList_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-    connect(copyList_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    connect(copyList_, &QTableWidget::cellDoubleClicked, this, [this] { confirmRestore(); });
     if (copyList_->rowCount() > 0)
         copyList_->selectRow(0);
+    copyList_->setFocus();
     updateButtons();
     resize(640, 360);
 }
 
-void RestoreDialog::addRow(int row, const QString& path, const QString& when) {
+void RestoreDialog::addRow(int row, const QString& path, const QDateTime& time,
+                           const QString& when) {
     auto* first = cell(when);
-    first->setData(Qt::UserRole, path);
+    first->setData(PathRole, path);
+    first->setData(TimeRole, time);
     copyList_->setItem(row, When, first);
     copyList_->setItem(row, FileName, cell(QFileInfo(path).fileName()));
     try {
         const CopyCounts counts = readCopy(path, false);
+        first->setData(ReadingsRole, counts.readings);
+        first->setData(PersonsRole, counts.persons);
         copyList_->setItem(row, Readings,
                            cell(QLocale().toString(counts.readings), Qt::AlignRight));
         copyList_->setItem(row, Persons, cell(QLocale().toString(counts.persons), Qt::AlignRight));
@@ -129,7 +155,30 @@ QString RestoreDialog::chosenCopy() const {
     const QList<QTableWidgetItem*> selected = copyList_->selectedItems();
     if (selected.isEmpty())
         return {};
-    return copyList_->item(selected.first()->row(), When)->data(Qt::UserRole).toString();
+    return copyList_->item(selected.first()->row(), When)->data(PathRole).toString();
+}
+
+void RestoreDialog::confirmRestore() {
+    const QList<QTableWidgetItem*> selected = copyList_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QTableWidgetItem* first = copyList_->item(selected.first()->row(), When);
+    std::optional<CopyCounts> chosen;
+    if (first->data(ReadingsRole).isValid())
+        chosen = CopyCounts{
+            first->data(ReadingsRole).toLongLong(), first->data(PersonsRole).toLongLong(), {}};
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(),
+                    restoreQuestion(current_, first->data(TimeRole).toDateTime(), chosen),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("restoreQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* replace = box.addButton(tr("置き換える"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(tr("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == replace)
+        accept();
 }
 
 void RestoreDialog::chooseFile() {
@@ -143,8 +192,9 @@ void RestoreDialog::chooseFile() {
         return;
     }
     copyList_->insertRow(0);
-    addRow(0, path, tr("選んだファイル"));
+    addRow(0, path, QFileInfo(path).lastModified(), tr("選んだファイル"));
     copyList_->selectRow(0);
+    copyList_->setFocus();
 }
 
 void RestoreDialog::updateButtons() {

@@ -96,6 +96,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     scanHint->setWordWrap(true);
     scanLayout->addWidget(scanHint);
     monitorList_ = named(new QListWidget, "monitorList");
+    monitorList_->setAccessibleName(tr("見つかった血圧計"));
     scanLayout->addWidget(monitorList_);
     progressLabel_ = named(new QLabel, "progressLabel");
     progressLabel_->setWordWrap(true);
@@ -118,6 +119,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     clockLabel_->hide();
     previewLayout->addWidget(clockLabel_);
     previewTable_ = named(new PreviewTable(preview_), "previewTable");
+    previewTable_->setAccessibleName(tr("受け取った測定値"));
     previewTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     previewTable_->verticalHeader()->hide();
     previewTable_->horizontalHeader()->setStretchLastSection(true);

@@ -17,9 +17,13 @@ void addReading(TableCommands& commands, const Measurement& reading) {
         throw DuplicateKeyError((table.filePath() + QStringLiteral(": ") +
                                  StoreTexts::tr("同じ氏名、年月日、回数の記録が既にあります。"))
                                     .toStdString());
+    // Undone, the step shows the person whose reading it took back, unless that was their
+    // only one and they are gone from the list.
+    const bool listed = table.distinctNames().contains(reading.name);
     commands.run(std::make_unique<ReadingsCommand>(
         additionStepText(reading.key()),
-        std::vector{readingChange(std::nullopt, nullableReading(reading))}, reading.name));
+        std::vector{readingChange(std::nullopt, nullableReading(reading))}, reading.name,
+        listed ? reading.name : QString()));
 }
 
 void correctReading(TableCommands& commands, const Measurement& reading) {
@@ -41,8 +45,11 @@ void deleteReading(TableCommands& commands, const ReadingKey& key) {
     std::vector<ReadingChange> changes;
     if (std::optional<NullableMeasurement> before = commands.table().storedReading(key))
         changes.push_back(readingChange(std::move(before), std::nullopt));
+    // Made or redone, the step shows the person whose reading it deleted, unless that was
+    // their last one.
+    const bool staysListed = commands.table().readingsNewestFirst(key.name).size() > 1;
     commands.run(std::make_unique<ReadingsCommand>(deletionStepText(key), std::move(changes),
-                                                   QString(), key.name));
+                                                   staysListed ? key.name : QString(), key.name));
 }
 
 std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,

@@ -13,15 +13,20 @@
 #include "ui/program_font.h"
 #include "up_down.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tolvi {
 namespace {
@@ -48,18 +53,18 @@ EntryDialog::EntryDialog(QWidget* parent)
     for (QLabel* caption :
          {nameLabel_, dateLabel_, systolicLabel_, diastolicLabel_, pulseLabel_, commentLabel_})
         widenToFit(*caption);
+    makeRoomForCaptions();
     // A longer word for the time of day widens its buttons, which stay under the fields.
     widenSpacedRowToFit({morningButton_, eveningButton_}, nameLabel_->x(),
                         dateEdit_->geometry().right());
     setTabOrderOfFields();
+    baseWidth_ = width();
     connect(okButton_, &QPushButton::clicked, this, &EntryDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     setStartValues();
 }
 
 void EntryDialog::createControls() {
-    // Created in the order the tab order starts with, so that the dialog opens with the
-    // focus on the OK button.
     okButton_ = named(new QPushButton(tr("登録"), this), "okButton");
     okButton_->setDefault(true);
     cancelButton_ = named(new QPushButton(tr("中止"), this), "cancelButton");
@@ -90,28 +95,42 @@ void EntryDialog::createControls() {
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_9), this), &QShortcut::activated, this,
             [this] { chooseTimeOfDay(false); });
 
-    dateLabel_ = label(this, "dateLabel", tr("年月日"));
-    systolicLabel_ = label(this, "systolicLabel", tr("最高血圧"));
+    dateLabel_ = label(this, "dateLabel", tr("年月日(&D)"));
+    systolicLabel_ = label(this, "systolicLabel", tr("最高血圧(&S)"));
     systolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "systolicEdit");
     systolicSpin_ = named(new UpDown(this), "systolicSpin");
-    diastolicLabel_ = label(this, "diastolicLabel", tr("最低血圧"));
+    diastolicLabel_ = label(this, "diastolicLabel", tr("最低血圧(&I)"));
     diastolicEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "diastolicEdit");
     diastolicSpin_ = named(new UpDown(this), "diastolicSpin");
-    pulseLabel_ = label(this, "pulseLabel", tr("脈拍数"));
+    pulseLabel_ = label(this, "pulseLabel", tr("脈拍数(&P)"));
     pulseEdit_ = named(new QLineEdit(QStringLiteral("0"), this), "pulseEdit");
     pulseSpin_ = named(new UpDown(this), "pulseSpin");
-    commentLabel_ = label(this, "commentLabel", tr("コメント"));
+    commentLabel_ = label(this, "commentLabel", tr("コメント(&C)"));
     commentEdit_ = named(new QLineEdit(this), "commentEdit");
-    nameLabel_ = label(this, "nameLabel", tr("氏名"));
+    nameLabel_ = label(this, "nameLabel", tr("氏名(&N)"));
     nameEdit_ = named(new QLineEdit(this), "nameEdit");
     nameEdit_->setEnabled(false);
+    // Each label names its field, for its mnemonic and for a screen reader.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {nameLabel_, nameEdit_},         {dateLabel_, dateEdit_},
+        {systolicLabel_, systolicEdit_}, {diastolicLabel_, diastolicEdit_},
+        {pulseLabel_, pulseEdit_},       {commentLabel_, commentEdit_}};
+    for (const auto& [caption, field] : buddies)
+        caption->setBuddy(field);
+    morningButton_->setAccessibleName(tr("朝の測定"));
+    eveningButton_->setAccessibleName(tr("夜の測定"));
 
     const std::pair<QLineEdit*, UpDown*> spins[] = {
         {systolicEdit_, systolicSpin_}, {diastolicEdit_, diastolicSpin_}, {pulseEdit_, pulseSpin_}};
-    for (const auto& [edit, spin] : spins) {
+    const QString measures[] = {tr("最高血圧"), tr("最低血圧"), tr("脈拍数")};
+    for (std::size_t i = 0; i < std::size(spins); ++i) {
+        const auto& [edit, spin] = spins[i];
         spin->setRange(kMeasureMinimum, kMeasureMaximum);
         spin->setAssociate(edit);
         limitTyping(edit);
+        spin->setAccessibleName(measures[i]);
+        spin->upArrow()->setAccessibleName(tr("%1を1増やす").arg(measures[i]));
+        spin->downArrow()->setAccessibleName(tr("%1を1減らす").arg(measures[i]));
     }
     // The name and the comment are written to the exchange file as they are: they refuse
     // what the file could not carry, and say why.
@@ -148,6 +167,31 @@ void EntryDialog::placeControls() {
     cancelButton_->setGeometry(119, 316, 75, 25);
 }
 
+// A caption wider than the room before its field (a mnemonic's letter in brackets, a longer
+// translation) moves every field right by as much, and the dialog grows by that.
+void EntryDialog::makeRoomForCaptions() {
+    constexpr int kGap = 4;
+    const std::pair<QLabel*, QWidget*> rows[] = {{nameLabel_, nameEdit_},
+                                                 {dateLabel_, dateEdit_},
+                                                 {systolicLabel_, systolicEdit_},
+                                                 {diastolicLabel_, diastolicEdit_},
+                                                 {pulseLabel_, pulseEdit_}};
+    int extra = 0;
+    for (const auto& [caption, field] : rows)
+        extra = std::max(extra, caption->geometry().right() + 1 + kGap - field->x());
+    if (extra <= 0)
+        return;
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             nameEdit_, dateEdit_, morningButton_, eveningButton_, systolicEdit_, systolicSpin_,
+             diastolicEdit_, diastolicSpin_, pulseEdit_, pulseSpin_})
+        field->move(field->x() + extra, field->y());
+    for (QWidget* wide : std::initializer_list<QWidget*>{commentEdit_, frame_})
+        wide->resize(wide->width() + extra, wide->height());
+    for (QPushButton* button : {okButton_, cancelButton_})
+        button->move(button->x() + extra / 2, button->y());
+    setFixedSize(width() + extra, height());
+}
+
 void EntryDialog::setFonts() {
     setFont(programFont(12));
     const QFont large = programFont(16);
@@ -158,10 +202,48 @@ void EntryDialog::setFonts() {
 }
 
 void EntryDialog::setTabOrderOfFields() {
-    QWidget* const order[] = {okButton_,      cancelButton_, dateEdit_,    systolicEdit_,
-                              diastolicEdit_, pulseEdit_,    commentEdit_, nameEdit_};
+    // As the dialog reads, top to bottom; the time-of-day buttons are reached by their keys.
+    QWidget* const order[] = {nameEdit_,  dateEdit_,    systolicEdit_, diastolicEdit_,
+                              pulseEdit_, commentEdit_, okButton_,     cancelButton_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+void EntryDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        fitCaption();
+}
+
+// The window manager cuts a caption longer than the title bar (「2027/01... 朝 の修正」): the
+// dialog widens for it, its controls kept centred, and narrows again for a shorter one.
+void EntryDialog::fitCaption() {
+    if (baseWidth_ == 0)
+        return;
+    // The title bar's own font is the window manager's; the program's bold font at its size
+    // stands in, with room for the icon and the buttons beside the caption.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    constexpr int kTitleBarRoom = 110;
+    const int wanted = std::max(
+        baseWidth_, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom);
+    const int shift = (wanted - baseWidth_) / 2 - contentShift_;
+    if (shift != 0) {
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->move(control->x() + shift, control->y());
+        contentShift_ += shift;
+    }
+    if (wanted != width())
+        setFixedSize(wanted, height());
+}
+
+void EntryDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The first field a user types: the name of a new person, else the systolic value, its
+    // text selected so that typing replaces it.
+    QLineEdit* first = nameEdit_->isEnabled() ? nameEdit_ : systolicEdit_;
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
 }
 
 void EntryDialog::setStartValues() {
@@ -224,7 +306,23 @@ void EntryDialog::accept() {
         showMessageBox(this, errorCaption(), problem);
         return;
     }
+    const Measurement typed = entry();
+    const QString question = implausibleEntryQuestion(typed.systolic, typed.diastolic, typed.pulse);
+    if (!question.isEmpty() && !confirmed(question))
+        return;
     QDialog::accept();
+}
+
+bool EntryDialog::confirmed(const QString& question) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), question, QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("implausibleQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(tr("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("いいえ"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void EntryDialog::chooseTimeOfDay(bool morning) {
@@ -234,6 +332,17 @@ void EntryDialog::chooseTimeOfDay(bool morning) {
 
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool toggle = watched == morningButton_ || watched == eveningButton_;
+    if (toggle && event->type() == QEvent::FocusIn) {
+        // A button of a group that takes the focus makes itself a Tab stop as it handles the
+        // event; Tab passes these two by, so they go back to taking the focus only from a click.
+        auto* button = static_cast<QToolButton*>(watched);
+        button->removeEventFilter(this);
+        QCoreApplication::sendEvent(button, event);
+        button->installEventFilter(this);
+        for (QToolButton* b : {morningButton_, eveningButton_})
+            b->setFocusPolicy(Qt::ClickFocus);
+        return true;
+    }
     if (toggle && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Left:

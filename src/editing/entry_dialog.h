@@ -53,10 +53,13 @@ public:
     void unlockKey();
 
     // Closes with OK only when the name and the three measures pass their checks; otherwise
-    // says what is wrong and stays open.
+    // says what is wrong and stays open. Values no body shows are stored only when the user
+    // says yes to the question that names them.
     void accept() override;
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The arrow keys move between morning and evening while a time-of-day button has the
     // focus (it takes the focus only from a click: Tab passes it by).
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,13 +68,20 @@ private:
     // Morning (Ctrl+1) or evening (Ctrl+9) from the keyboard; not while the time of day is
     // locked.
     void chooseTimeOfDay(bool morning);
+    // Asks a yes-or-no question, no being the default answer.
+    bool confirmed(const QString& question);
     void createControls();
     void placeControls();
+    void makeRoomForCaptions();
+    void fitCaption();
     void setFonts();
     void setTabOrderOfFields();
     void setStartValues();
     void pressTimeOfDay(bool morning);
 
+    // The width the controls need, and how far a long caption has moved them right.
+    int baseWidth_ = 0;
+    int contentShift_ = 0;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QFrame* frame_ = nullptr;

@@ -1,5 +1,6 @@
 #include "reading_entry.h"
 
+#include "evaluation/home_bp_thresholds.h"
 #include "integer_text.h"
 #include "store/time_of_day.h"
 
@@ -43,6 +44,24 @@ QString firstEntryProblem(const QString& name, const QString& systolic, const QS
         return EntryTexts::tr("最低血圧の値が不正です。");
     if (!parseInteger(pulse))
         return EntryTexts::tr("脈拍数の値が不正です。");
+    return {};
+}
+
+QString implausibleEntryQuestion(int systolic, int diastolic, int pulse) {
+    using namespace evaluation;
+    const auto outside = [](int value, PlausibleRange range) {
+        return value != 0 && !range.holds(value);
+    };
+    if (outside(systolic, kPlausibleSystolic))
+        return EntryTexts::tr("最高血圧 %1 は範囲外です。このまま登録しますか").arg(systolic);
+    if (outside(diastolic, kPlausibleDiastolic))
+        return EntryTexts::tr("最低血圧 %1 は範囲外です。このまま登録しますか").arg(diastolic);
+    if (outside(pulse, kPlausiblePulse))
+        return EntryTexts::tr("脈拍数 %1 は範囲外です。このまま登録しますか").arg(pulse);
+    if (systolic != 0 && diastolic != 0 && systolic <= diastolic)
+        return EntryTexts::tr("最高血圧 %1 が最低血圧 %2 より高くありません。このまま登録しますか")
+            .arg(systolic)
+            .arg(diastolic);
     return {};
 }
 

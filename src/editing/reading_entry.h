@@ -16,6 +16,12 @@ QString duplicateReadingMessage(const QDate& day, TimeOfDay timeOfDay);
 QString firstEntryProblem(const QString& name, const QString& systolic, const QString& diastolic,
                           const QString& pulse);
 
+// The question the entry dialog asks before it stores values no body shows (a typing slip
+// such as 600): the first measure outside the range the evaluation holds plausible, or a
+// systolic value not above the diastolic one; empty when the values are plausible. A 0 is
+// what it always is, not measured, and asks nothing.
+QString implausibleEntryQuestion(int systolic, int diastolic, int pulse);
+
 // "<date> <朝|夜> の修正"
 QString correctionCaption(const QString& dateCell, const QString& timeCell);
 

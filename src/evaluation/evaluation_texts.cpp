@@ -76,7 +76,8 @@ QString verdictLine(const QString& subject, Verdict verdict, const QString& yes,
 QString unclassifiedReason(const QString& series, const SeriesFigures& figures) {
     if (figures.readings == 0)
         return EvaluationTexts::tr("%1の測定値がありません").arg(series);
-    return EvaluationTexts::tr("%1の測定は%2日です。%3日以上必要です")
+    // One clause of a list joined by 「、」: no sentence of its own inside.
+    return EvaluationTexts::tr("%1の測定は%2日(%3日以上必要)", nullptr, figures.days)
         .arg(series)
         .arg(figures.days)
         .arg(kMinimumDays);
@@ -94,8 +95,9 @@ QString undeterminedText(const Evaluation& evaluation) {
 // The days measured out of the days of the series' period, never as a fraction that reads
 // as full adherence when the period is short.
 QString summaryLine(const QString& series, const SeriesFigures& figures, int periodDays) {
-    const QString days =
-        EvaluationTexts::tr("%1日間のうち%2日測定").arg(periodDays).arg(figures.days);
+    const QString days = EvaluationTexts::tr("%1日間のうち%2日測定", nullptr, periodDays)
+                             .arg(periodDays)
+                             .arg(figures.days);
     if (figures.readings == 0)
         return EvaluationTexts::tr("%1: 測定値なし(%2)").arg(series, days);
     const QString pressure = EvaluationTexts::tr("%1/%2 %3")

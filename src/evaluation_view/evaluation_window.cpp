@@ -6,6 +6,7 @@
 #include "store/measurement_table.h"
 #include "ui/named.h"
 #include "ui/program_font.h"
+#include "ui/screen_fit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,6 +60,13 @@ void fillTable(QTableWidget* widget, const evaluation::FigureTable& table) {
                                              : u'\n' + column.label);
     }
     widget->setHorizontalHeaderLabels(headers);
+    // A screen reader hears each column with its measure: 「最高血圧 範囲」, not 「範囲」.
+    for (int column = 0; column < headers.size(); ++column) {
+        const evaluation::FigureColumn& figure = table.columns[column];
+        widget->horizontalHeaderItem(column)->setData(
+            Qt::AccessibleTextRole,
+            figure.group.isEmpty() ? figure.label : figure.group + u' ' + figure.label);
+    }
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList& cells = table.rows[row];
         for (int column = 0; column < cells.size(); ++column) {
@@ -154,8 +162,21 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     closeButton_ =
         named(buttons->addButton(tr("閉じる"), QDialogButtonBox::RejectRole), "closeButton");
 
+    auto* periodLabel = new QLabel(tr("期間(&T)"), contents_);
+    periodLabel->setBuddy(firstDayEdit_);
+    auto* methodLabel = new QLabel(tr("方法(&M)"), contents_);
+    methodLabel->setBuddy(methodChoice_);
+    // What a screen reader says for each control: the labels beside them name only some.
+    firstDayEdit_->setAccessibleName(tr("期間の最初の日"));
+    lastDayEdit_->setAccessibleName(tr("期間の最後の日"));
+    methodChoice_->view()->setAccessibleName(tr("方法"));
+    latestDaysButton_->setAccessibleName(tr("測定値のある最後の日を表示"));
+    figuresTable_->setAccessibleName(tr("数値"));
+    changeChoice_->setAccessibleName(tr("比べる変更"));
+    changeChoice_->view()->setAccessibleName(tr("比べる変更"));
+
     auto* periodRow = new QHBoxLayout;
-    periodRow->addWidget(new QLabel(tr("期間"), contents_));
+    periodRow->addWidget(periodLabel);
     periodRow->addWidget(firstDayEdit_);
     periodRow->addWidget(new QLabel(tr("〜"), contents_));
     periodRow->addWidget(lastDayEdit_);
@@ -167,7 +188,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
             &EvaluationWindow::measurementWeekAsked);
     periodRow->addWidget(measurementWeekButton_);
     periodRow->addSpacing(24);
-    periodRow->addWidget(new QLabel(tr("方法"), contents_));
+    periodRow->addWidget(methodLabel);
     periodRow->addWidget(methodChoice_);
     periodRow->addStretch();
 
@@ -206,6 +227,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setWidget(contents_);
+    scrollArea_->setAccessibleName(windowTitle());
 
     // The smallest window still shows a dozen lines and the period's row; the rest scrolls.
     scrollArea_->setMinimumSize(fontMetrics().averageCharWidth() * 48, fontMetrics().height() * 12);
@@ -433,8 +455,8 @@ void EvaluationWindow::fitToContents() {
         return;
     }
     const QRect available = shownOn->availableGeometry();
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room = available.size() - frame;
+    // Before the window is first shown its frame is not known yet: a typical one stands in.
+    const QSize room = roomOnScreen(*this);
     // A scroll bar needed in one direction takes room from the other.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wanted.height() > room.height())

@@ -4,6 +4,7 @@
 #include "store/measurement.h"
 #include "ui/named.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +21,8 @@ FhirExportDialog::FhirExportDialog(const QStringList& persons, const QString& cu
     personBox_ = named(new QComboBox(this), "personBox");
     personBox_->addItem(ForeignTexts::tr("全員"));
     personBox_->addItems(persons);
+    // Its list of names, as a screen reader meets it once opened.
+    personBox_->view()->setAccessibleName(ForeignTexts::tr("名前"));
     if (const int index = personBox_->findText(current); index > 0 && !current.isEmpty())
         personBox_->setCurrentIndex(index);
     wholePeriodBox_ = named(new QCheckBox(ForeignTexts::tr("全期間(&W)"), this), "wholePeriodBox");

@@ -115,6 +115,9 @@ public:
     // The same readings handed over one by one, for a caller that keeps them its own way.
     void forEachReadingNewestFirst(const QString& name,
                                    const std::function<void(const Measurement&)>& take) const;
+    // The same with each measure as stored: an empty (NULL) one is nullopt, not 0.
+    void forEachStoredReadingNewestFirst(
+        const QString& name, const std::function<void(const NullableMeasurement&)>& take) const;
     // The record the cursor is on as stored; a pending change is not part of it.
     std::optional<Measurement> currentRecord() const;
 

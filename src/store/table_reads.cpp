@@ -53,24 +53,44 @@ std::vector<Measurement> MeasurementTable::readingsNewestFirst(const QString& na
 
 void MeasurementTable::forEachReadingNewestFirst(
     const QString& name, const std::function<void(const Measurement&)>& take) const {
+    // An empty measure reads as SQLite reads an empty number: 0.
+    Measurement m;
+    forEachStoredReadingNewestFirst(name, [&m, &take](const NullableMeasurement& stored) {
+        m.name = stored.name;
+        m.date = stored.date;
+        m.timeOfDay = stored.timeOfDay;
+        m.systolic = stored.systolic.value_or(0);
+        m.diastolic = stored.diastolic.value_or(0);
+        m.pulse = stored.pulse.value_or(0);
+        m.comment = stored.comment;
+        take(m);
+    });
+}
+
+void MeasurementTable::forEachStoredReadingNewestFirst(
+    const QString& name, const std::function<void(const NullableMeasurement&)>& take) const {
     d->requireOpen();
     TextsByBytes<QString> comments(kCommentsKept);
     sqlite::Statement& s = d->sql->readings;
     sqlite::StatementScope scope(s);
     s.bind(1, name);
     // A person's readings fill the grid and the chart at once, so each row is read straight
-    // into a Measurement: the name is the one asked for (the table compares it byte for
-    // byte), the day is read from its digits. Empty fields read as toMeasurement reads them:
-    // SQLite reads an empty number as 0 and an empty text as no bytes.
-    Measurement m;
+    // into a reading: the name is the one asked for (the table compares it byte for byte),
+    // the day is read from its digits, an empty number is nullopt and an empty text no bytes.
+    NullableMeasurement m;
     m.name = name;
-    const auto readRow = [&m, &comments](const sqlite::Statement& row) {
+    const auto number = [](const sqlite::Statement& row, int column) -> std::optional<int> {
+        if (row.isNull(column))
+            return std::nullopt;
+        return row.columnInt(column);
+    };
+    const auto readRow = [&m, &comments, &number](const sqlite::Statement& row) {
         const QByteArrayView day = row.columnUtf8(0);
         m.date = day.isEmpty() ? QDate() : dayOfIsoBytes(day);
         m.timeOfDay = timeOfDayOfStoredCode(row.columnInt(1));
-        m.systolic = row.columnInt(2);
-        m.diastolic = row.columnInt(3);
-        m.pulse = row.columnInt(4);
+        m.systolic = number(row, 2);
+        m.diastolic = number(row, 3);
+        m.pulse = number(row, 4);
         const QByteArrayView comment = row.columnUtf8(5);
         m.comment =
             comment.isEmpty() ? QString() : comments.valueOf(comment, [](QByteArrayView bytes) {

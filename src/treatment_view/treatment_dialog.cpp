@@ -75,6 +75,7 @@ TreatmentDialog::TreatmentDialog(TableCommands& commands, QWidget* parent)
     medicationList_ = list(medicines, "medicationList",
                            {TreatmentViewTexts::tr("薬"), TreatmentViewTexts::tr("用量"),
                             TreatmentViewTexts::tr("開始日"), TreatmentViewTexts::tr("終了日")});
+    medicationList_->setAccessibleName(medicines->title());
     medicineLayout->addWidget(medicationList_);
     auto* medicineButtons = new QHBoxLayout;
     addMedicationButton_ = button(medicines, "addMedicationButton",
@@ -95,6 +96,7 @@ TreatmentDialog::TreatmentDialog(TableCommands& commands, QWidget* parent)
     auto* eventLayout = new QVBoxLayout(events);
     eventList_ = list(events, "eventList",
                       {TreatmentViewTexts::tr("年月日"), TreatmentViewTexts::tr("内容")});
+    eventList_->setAccessibleName(events->title());
     eventLayout->addWidget(eventList_);
     auto* eventButtons = new QHBoxLayout;
     addEventButton_ = button(events, "addEventButton",

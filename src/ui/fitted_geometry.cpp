@@ -43,8 +43,10 @@ int captionWidth(const QWidget& control) {
         return widestLine(control.fontMetrics(), shownText(button->text())) + 2 * kButtonPadding;
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {
         const QMargins margins = label->contentsMargins();
-        return widestLine(control.fontMetrics(), label->text()) + 2 * label->margin() +
-               margins.left() + margins.right();
+        // A label with a buddy draws its mnemonic's "&" as an underline.
+        const QString text = label->buddy() != nullptr ? shownText(label->text()) : label->text();
+        return widestLine(control.fontMetrics(), text) + 2 * label->margin() + margins.left() +
+               margins.right();
     }
     return control.sizeHint().width();
 }

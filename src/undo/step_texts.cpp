@@ -32,15 +32,15 @@ QString inMenu(QString step) {
 } // namespace
 
 QString additionStepText(const ReadingKey& key) {
-    return StepTexts::tr("%1 の追加").arg(slotText(key));
+    return StepTexts::tr("%1 %2 の追加").arg(key.name, slotText(key));
 }
 
 QString correctionStepText(const ReadingKey& key) {
-    return StepTexts::tr("%1 の修正").arg(slotText(key));
+    return StepTexts::tr("%1 %2 の修正").arg(key.name, slotText(key));
 }
 
 QString deletionStepText(const ReadingKey& key) {
-    return StepTexts::tr("%1 の削除").arg(slotText(key));
+    return StepTexts::tr("%1 %2 の削除").arg(key.name, slotText(key));
 }
 
 QString importStepText(qint64 count) {

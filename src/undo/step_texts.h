@@ -7,7 +7,8 @@
 
 namespace tolvi {
 
-// The names of the steps the edit menu's undo and redo commands show.
+// The names of the steps the edit menu's undo and redo commands show. A step over one
+// reading names its person: 「山田はな子 2026/12/28 朝 の追加」.
 QString additionStepText(const ReadingKey& key);
 QString correctionStepText(const ReadingKey& key);
 QString deletionStepText(const ReadingKey& key);

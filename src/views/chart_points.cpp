@@ -43,24 +43,30 @@ public:
             series.reserve(std::max(rowCount, 0));
         points_.labels.reserve(std::max(rowCount, 0));
         points_.days.reserve(std::max(rowCount, 0));
+        points_.timesOfDay.reserve(std::max(rowCount, 0));
     }
 
     // A row's readings, its averages and its date. A row without a systolic reading is left
-    // out.
-    void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText) {
+    // out, and so is the point of any other measure left empty.
+    void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText,
+             const QString& timeOfDay) {
         if (!readings[0])
             return;
         const double x = points_.count();
         const bool hasAverages = averages[0].has_value();
         for (const Measure measure : kMeasures) {
-            const int value = requiredReading(readings, measure);
+            // A measure not measured leaves its point out of both lines, never at 0.
+            const std::optional<int>& value = readings[static_cast<std::size_t>(measure)];
+            if (!value)
+                continue;
             const std::optional<int>& average = averages[static_cast<std::size_t>(measure)];
-            points_.series[readingSeries(measure)].append(QPointF(x, value));
+            points_.series[readingSeries(measure)].append(QPointF(x, *value));
             points_.series[averageSeries(measure)].append(
-                QPointF(x, hasAverages ? average.value_or(value) : value));
+                QPointF(x, hasAverages ? average.value_or(*value) : *value));
         }
         points_.labels.append(dateLabel(day, dateText, made_));
         points_.days.append(day.isValid() ? day : QDate::fromString(dateText, kDateFormat));
+        points_.timesOfDay.append(timeOfDay);
     }
 
     ChartPoints take() { return std::move(points_); }
@@ -76,7 +82,8 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
     PointsBuilder points(rowCount);
     for (int row = rowCount; row >= 1; --row) {
         const GridRow shown = readGridRow(cell, row);
-        points.add(shown.readings, shown.averages, shown.shownDay, shown.dateText);
+        points.add(shown.readings, shown.averages, shown.shownDay, shown.dateText,
+                   shown.timeOfDayText);
     }
     return points.take();
 }
@@ -94,7 +101,8 @@ ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
             continue;
         const QDate day = cells.dayAt(gridcol::date, row);
         points.add(readings, averages, day,
-                   day.isValid() ? QString() : cells.cell(gridcol::date, row));
+                   day.isValid() ? QString() : cells.cell(gridcol::date, row),
+                   cells.cell(gridcol::timeOfDay, row));
     }
     return points.take();
 }

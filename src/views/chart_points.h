@@ -25,13 +25,14 @@ constexpr int averageSeries(Measure measure) {
 }
 constexpr int kSeriesCount = 6;
 
-// The six line series of the trend chart, oldest reading first. Point i of every series has
-// x == i and carries the date label labels[i]; days[i] is its day (invalid for a date the
-// grid does not show as a day).
+// The six line series of the trend chart, oldest reading first. A point at x == i carries
+// the date label labels[i]; a series has no point where its measure was not measured.
 struct ChartPoints {
     std::array<QList<QPointF>, kSeriesCount> series;
     QStringList labels;
+    // Point i's day (invalid where the date cell held no day) and its time-of-day word.
     QList<QDate> days;
+    QStringList timesOfDay;
 
     int count() const { return static_cast<int>(labels.size()); }
 };
@@ -40,7 +41,8 @@ struct ChartPoints {
 // skipping a row without a systolic reading. Thin lines take the readings, thick lines the
 // averages; a row without a systolic average gives the thick lines its readings, and so does
 // a row whose own average of a measure is empty. The label is the mm/dd part of the date.
-// Throws GridValueError for a row it cannot read or a reading cell left empty.
+// A reading cell left empty (not measured) gives no point in its measure's two lines.
+// Throws GridValueError for a row it cannot read.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);
 

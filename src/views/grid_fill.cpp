@@ -47,7 +47,7 @@ public:
         cells_.setRowCount(GridCellStore::kInitialRowCount);
     }
 
-    void write(const Measurement& m) {
+    template <typename Reading> void write(const Reading& m) {
         if (!passes(m.timeOfDay, filter_))
             return;
         ++rows_;
@@ -105,7 +105,8 @@ int refreshGridCells(GridCellStore& cells, const MeasurementTable& table, const 
     // The rows are written as the table reads them; a failing read leaves no reading behind.
     RowWriter rows(cells, filter);
     try {
-        table.forEachReadingNewestFirst(name, [&rows](const Measurement& m) { rows.write(m); });
+        table.forEachStoredReadingNewestFirst(
+            name, [&rows](const NullableMeasurement& m) { rows.write(m); });
     } catch (...) {
         cells.clearDataCells();
         throw;

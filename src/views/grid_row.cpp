@@ -89,9 +89,9 @@ Measurement GridRow::measurement(const QString& name) const {
     return {name,
             date,
             timeOfDay(),
-            requiredReading(Measure::Systolic),
-            requiredReading(Measure::Diastolic),
-            requiredReading(Measure::Pulse),
+            reading(Measure::Systolic).value_or(0),
+            reading(Measure::Diastolic).value_or(0),
+            reading(Measure::Pulse).value_or(0),
             comment};
 }
 
@@ -143,6 +143,24 @@ void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
     cells.setNumber(gridcol::systolic, row, reading.systolic);
     cells.setNumber(gridcol::diastolic, row, reading.diastolic);
     cells.setNumber(gridcol::pulse, row, reading.pulse);
+    cells.setCell(gridcol::comment, row, reading.comment);
+}
+
+void writeGridRow(GridCellStore& cells, int row, const NullableMeasurement& reading,
+                  const QString& timeOfDay) {
+    cells.setNumber(gridcol::number, row, row);
+    cells.setDay(gridcol::date, row, reading.date);
+    cells.setTimeOfDay(gridcol::timeOfDay, row, reading.timeOfDay, timeOfDay);
+    const std::pair<int, const std::optional<int>&> measures[] = {
+        {gridcol::systolic, reading.systolic},
+        {gridcol::diastolic, reading.diastolic},
+        {gridcol::pulse, reading.pulse}};
+    for (const auto& [column, value] : measures) {
+        if (value)
+            cells.setNumber(column, row, *value);
+        else
+            cells.setCell(column, row, QString());
+    }
     cells.setCell(gridcol::comment, row, reading.comment);
 }
 

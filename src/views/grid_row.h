@@ -54,8 +54,8 @@ struct GridRow {
     // The key's time of day: the kept code, else morning for "朝" and evening for any other
     // text.
     TimeOfDay timeOfDay() const;
-    // The row as a reading of `name`. Throws GridValueError for a date that is not a day or
-    // an empty reading cell.
+    // The row as a reading of `name`, an empty measure (not measured) as 0. Throws
+    // GridValueError for a date that is not a day.
     Measurement measurement(const QString& name) const;
 };
 
@@ -76,6 +76,9 @@ void writeGridRow(GridCellStore& cells, int row, const Measurement& reading);
 // The same with the time of day's word given (timeOfDayColumnText(reading.timeOfDay)), for a caller
 // writing many rows.
 void writeGridRow(GridCellStore& cells, int row, const Measurement& reading,
+                  const QString& timeOfDay);
+// A reading as stored: an empty measure leaves its cell empty, not 0.
+void writeGridRow(GridCellStore& cells, int row, const NullableMeasurement& reading,
                   const QString& timeOfDay);
 // Writes a measure's moving average into row `row`.
 void writeGridAverage(GridCellStore& cells, int row, Measure measure, qint64 average);

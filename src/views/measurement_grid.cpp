@@ -29,6 +29,7 @@ MeasurementGrid::MeasurementGrid(QWidget* parent)
     , captions_(new GridHeaderView(Qt::Horizontal, this))
     , numbers_(new GridHeaderView(Qt::Vertical, this)) {
     setFont(gridFont());
+    setAccessibleName(tr("測定値の一覧"));
     setHorizontalHeader(captions_);
     setVerticalHeader(numbers_);
     for (GridHeaderView* header : {captions_, numbers_})

@@ -1,6 +1,7 @@
 #include "person_list.h"
 
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QSignalBlocker>
 
 namespace tolvi {
@@ -9,9 +10,11 @@ PersonList::PersonList(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    setAccessibleName(tr("名前の一覧"));
 }
 
 void PersonList::focusInEvent(QFocusEvent* event) {
+    viewport()->update();
     QItemSelectionModel* selection = selectionModel();
     if (currentIndex().isValid() || !selection) {
         QListWidget::focusInEvent(event);
@@ -22,6 +25,21 @@ void PersonList::focusInEvent(QFocusEvent* event) {
     const QSignalBlocker blocker(selection);
     QListWidget::focusInEvent(event);
     selection->clearCurrentIndex();
+}
+
+void PersonList::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void PersonList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
 }
 
 } // namespace tolvi

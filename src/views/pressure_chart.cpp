@@ -200,6 +200,9 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     setPlotAreaBackgroundVisible(false);
 
     legend()->setVisible(true);
+    // Each entry drawn as its line: the thin line of the readings, the thick one of their
+    // moving average, not the same square for both.
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     legend()->setFont(labelFont());
     legend()->setLabelColor(Qt::black);
     {
@@ -213,6 +216,11 @@ PressureChart::PressureChart(QGraphicsItem* parent)
     axisX_->setTickType(QValueAxis::TicksDynamic);
     axisY_ = new QValueAxis(this);
     axisY_->setLabelFormat(QStringLiteral("%d"));
+    // Value ticks are laid from a whole anchor by a whole step, never by dividing the range
+    // into a tick count: a count meant for another range (set a moment apart from it, or
+    // kept from an earlier layout) would then put labels such as 67, 75, 82 at ticks that are
+    // not theirs.
+    axisY_->setTickType(QValueAxis::TicksDynamic);
     for (QValueAxis* axis : {axisX_, axisY_}) {
         axis->setLabelsFont(labelFont());
         axis->setLabelsBrush(Qt::black);
@@ -364,7 +372,13 @@ QList<QRectF> PressureChart::referenceLabelRects() const {
 }
 
 QList<int> PressureChart::labelledPoints() const {
-    return tolvi::labelledPoints(points_.count(), labelStride_);
+    // A day's morning and evening share a date: it is written once, under the day's first
+    // labelled point, not once for each with nothing to tell them apart.
+    QList<int> shown;
+    for (const int index : tolvi::labelledPoints(points_.count(), labelStride_))
+        if (shown.isEmpty() || points_.labels.at(shown.last()) != points_.labels.at(index))
+            shown.append(index);
+    return shown;
 }
 
 // The value axis fits the shown lines only, as a hidden measure's values would squeeze the
@@ -411,6 +425,9 @@ void PressureChart::updateRanges() {
             break;
         valueTicks_ = ticks;
         const AxisRange range = roundAxisRange(low, high, valueTicks_);
+        const double step = (range.max - range.min) / std::max(range.tickCount - 1, 1);
+        axisY_->setTickAnchor(range.min);
+        axisY_->setTickInterval(step);
         if (range.min != axisY_->min() || range.max != axisY_->max()) {
             axisY_->setRange(range.min, range.max);
             denseLines_->update();
@@ -486,7 +503,7 @@ void PressureChart::updateDateLabels() {
     const QRectF plot = plotArea();
     const int count = points_.count();
     labelStride_ = labelStride(count, plot.width(), labelWidth_);
-    const QList<int> shown = tolvi::labelledPoints(count, labelStride_);
+    const QList<int> shown = labelledPoints();
 
     axisX_->setTickAnchor(shown.isEmpty() ? 0 : shown.first());
     axisX_->setTickInterval(labelStride_);

@@ -72,7 +72,8 @@ public:
     QValueAxis* indexAxis() const { return axisX_; }
     QValueAxis* valueAxis() const { return axisY_; }
 
-    // The points whose date is written under the bottom axis at the chart's present size.
+    // The points whose date is written under the bottom axis at the chart's present size,
+    // each day's date once.
     QList<int> labelledPoints() const;
     // Font of the axis labels and the legend.
     static QFont labelFont();

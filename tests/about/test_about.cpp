@@ -2,8 +2,10 @@
 #include "children.h"
 #include "modal_watcher.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tolvi::AboutBox;
@@ -57,6 +59,35 @@ private Q_SLOTS:
         // The message names the page it could not open.
         QCOMPARE(watcher.seen[0].text, QStringLiteral("実行する事が出来ませんでした。\nページ: ") +
                                            box.authorUrl().toDisplayString());
+    }
+
+    // Without a browser xdg-open starts but fails: the box says so, once it has ended.
+    void homePageWithoutABrowserSaysItCannot_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("no browser") << QByteArray("#!/bin/sh\nexit 3\n") << 1;
+        QTest::newRow("a browser") << QByteArray("#!/bin/sh\nexit 0\n") << 0;
+    }
+    void homePageWithoutABrowserSaysItCannot() {
+        QFETCH(QByteArray, script);
+        QFETCH(int, messages);
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(script);
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        AboutBox box;
+        ModalWatcher watcher;
+        child<QPushButton>(box, "homePageButton")->click();
+        qputenv("PATH", path);
+        QTest::qWait(messages ? 0 : 500);
+        QTRY_COMPARE(watcher.seen.size(), messages);
+        if (messages)
+            QVERIFY(
+                watcher.seen[0].text.startsWith(QStringLiteral("実行する事が出来ませんでした。")));
     }
 };
 

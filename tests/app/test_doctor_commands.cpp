@@ -328,9 +328,13 @@ void TestDoctorCommands::reportIsSavedAsTwoA4Pages() {
     QString offered;
     w.watcher.queue(tolvi::test::chooseFile(pdf, &offered));
 
+    w.watcher.pressOk();
     w.action("saveReportAction").trigger();
 
-    QCOMPARE(w.watcher.seen.size(), 1);
+    // The message after the save says where the file went.
+    QCOMPARE(w.watcher.seen.size(), 2);
+    QCOMPARE(w.watcher.seen[1].text,
+             u"医師用レポートを「%1」に保存しました。"_s.arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(QFileInfo(offered).fileName(), u"医師用レポート_母_20250401.pdf"_s);
     const QString info = tolvi::test::pdfInfo(pdf);
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
             QVERIFY(child<QAction>(mainWindow, "undoAction")->isEnabled());
 
             watcher.queue(pressRestore());
+            watcher.pressButton(QStringLiteral("置き換える"));
             watcher.pressOk();
             child<QAction>(mainWindow, "restoreAction")->trigger();
             QCOMPARE(watcher.pendingAnswers(), 0);
@@ -137,6 +139,47 @@ private Q_SLOTS:
         QCOMPARE(recordsIn(backups + u'/' + copies.last()).size(), 4);
     }
 
+    // Quitting hides the window before the copy at close is written; a copy that fails then
+    // says nothing at once and is reported at the next start, once.
+    void copyAtCloseFailsBehindTheWindowAndIsSaidAtTheNextStart() {
+        DataFolder folder;
+        const QString settings = folder.writeSettings();
+        fillTable(folder.path(), 0, 3);
+        const QString backups = folder.path() + QStringLiteral("/backups");
+        ModalWatcher watcher;
+        {
+            MainWindow mainWindow(settings);
+            mainWindow.show();
+            QTRY_COMPARE(copiesIn(backups).size(), 1);
+            // The folder of the copies is gone and a file stands in its place.
+            QVERIFY(QDir(backups).removeRecursively());
+            writeFile(backups, "not a folder");
+            mainWindow.table().insert({QStringLiteral("名前0"),
+                                       QDate(2020, 1, 1),
+                                       timeOfDayOfStoredCode(1),
+                                       120,
+                                       80,
+                                       70,
+                                       {}});
+            mainWindow.close();
+            QVERIFY(!mainWindow.isVisible());
+        }
+        QCOMPARE(watcher.seen.size(), 0);
+        QVERIFY(QFile::remove(backups));
+        for (const bool reported : {true, false}) {
+            MainWindow mainWindow(settings);
+            mainWindow.show();
+            QTRY_COMPARE(copiesIn(backups).size(), 1);
+            auto* box = mainWindow.findChild<QMessageBox*>(QStringLiteral("backupFailureBox"));
+            QCOMPARE(box != nullptr, reported);
+            if (box)
+                QVERIFY2(box->text().contains(QStringLiteral("前回の終了時")),
+                         qPrintable(box->text()));
+            mainWindow.close();
+        }
+        QCOMPARE(watcher.seen.size(), 0);
+    }
+
     // The settings name the folder of the copies, or turn the automatic copies off.
     void settingsChooseTheFolderOrTurnCopiesOff() {
         DataFolder folder;
@@ -183,6 +226,8 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(offered).fileName().startsWith(QStringLiteral("血圧表-")),
                  qPrintable(offered));
         QVERIFY2(watcher.seen.last().text.contains(QStringLiteral("記録7件")),
+                 qPrintable(watcher.seen.last().text));
+        QVERIFY2(watcher.seen.last().text.contains(QDir::toNativeSeparators(target)),
                  qPrintable(watcher.seen.last().text));
         QCOMPARE(integrity(target), QStringLiteral("ok"));
         QCOMPARE(recordsIn(target), recordsIn(tablePath(folder.path())));

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void monitorImportIsAllOrNothing();
     void mergeListsTheSlotsBothHold();
     void restoreStartsTheHistoryAfresh();
+    void deletingALastReadingLeavesTheOneShown();
 };
 
 // Each row runs one command the way the window starts it. Undo brings back the table
@@ -116,21 +117,21 @@ void TestReadingCommands::eachCommandUndoesAndRedoes_data() {
     const QStringList mother{u"母"_s};
     QTest::newRow("add") << RunCommand([](Table& t) {
         tolvi::addReading(t.commands, reading(u"母"_s, 6, TimeOfDay::Morning, 120));
-    }) << u"2024/03/06 朝 の追加"_s
-                         << qsizetype(1) << mother << u"母"_s << QString();
+    }) << u"母 2024/03/06 朝 の追加"_s
+                         << qsizetype(1) << mother << u"母"_s << u"母"_s;
     QTest::newRow("add a new person") << RunCommand([](Table& t) {
         tolvi::addReading(t.commands, reading(u"父"_s, 6, TimeOfDay::Evening, 120));
-    }) << u"2024/03/06 夜 の追加"_s << qsizetype(1)
+    }) << u"父 2024/03/06 夜 の追加"_s << qsizetype(1)
                                       << QStringList{u"父"_s} << u"父"_s << QString();
     QTest::newRow("correct, the comment too") << RunCommand([](Table& t) {
         tolvi::correctReading(t.commands,
                               reading(u"母"_s, 5, TimeOfDay::Morning, 126, u"再測定"_s));
-    }) << u"2024/03/05 朝 の修正"_s << qsizetype(1)
+    }) << u"母 2024/03/05 朝 の修正"_s << qsizetype(1)
                                               << mother << u"母"_s << u"母"_s;
     QTest::newRow("delete") << RunCommand([](Table& t) {
         tolvi::deleteReading(t.commands, {u"母"_s, QDate(2024, 3, 4), TimeOfDay::Morning});
-    }) << u"2024/03/04 朝 の削除"_s
-                            << qsizetype(1) << mother << QString() << u"母"_s;
+    }) << u"母 2024/03/04 朝 の削除"_s
+                            << qsizetype(1) << mother << u"母"_s << u"母"_s;
     QTest::newRow("rename onto a new name") << RunCommand([](Table& t) {
         t.commands.run(
             tolvi::renameCommand(t.table, u"母"_s, u"山田 花子"_s, tolvi::MergeKeeps::Target));
@@ -210,6 +211,21 @@ void TestReadingCommands::eachCommandUndoesAndRedoes() {
     QCOMPARE(told(spy, 0).shown, shown);
     QCOMPARE(told(spy, 1).shown, shownAfterUndo);
     QCOMPARE(told(spy, 2).shown, shown);
+}
+
+// A person's last reading deleted, and the deletion redone, leaves the person shown as it
+// was, the deleted one gone from the list; undone, it shows them again.
+void TestReadingCommands::deletingALastReadingLeavesTheOneShown() {
+    Table t;
+    tolvi::deleteReading(t.commands, {u"山田　太郎"_s, QDate(2024, 3, 5), TimeOfDay::Morning});
+    QSignalSpy spy(&t.notifier, &ChangeNotifier::tableChanged);
+    tolvi::deleteReading(t.commands, {u"山田　太郎"_s, QDate(2024, 3, 6), TimeOfDay::Evening});
+    t.commands.undo();
+    t.commands.redo();
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(told(spy, 0).shown, QString());
+    QCOMPARE(told(spy, 1).shown, u"山田　太郎"_s);
+    QCOMPARE(told(spy, 2).shown, QString());
 }
 
 // Steps undo last first and redo first first; a new step drops what was undone.

@@ -458,8 +458,11 @@ private Q_SLOTS:
         QCOMPARE(shown.numbers, (QStringList{u"500"_s, u"90"_s, u"60"_s}));
         QCOMPARE(shown.comment, QString());
 
+        // 500 is more than a body shows: stored after a yes to the question.
         s.watcher.queue(confirmEntry());
+        s.watcher.pressButton(u"はい"_s);
         child<QToolButton>(*s.mainWindow, "correctReadingButton")->click();
+        QCOMPARE(s.watcher.seen.last().text, u"最高血圧 500 は範囲外です。このまま登録しますか"_s);
         QCOMPARE(s.tableRows(), QStringList{u"山田|2024/03/05|9|500|90|60|b"_s});
     }
 

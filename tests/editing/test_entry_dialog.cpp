@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,8 +90,16 @@ private Q_SLOTS:
         const ScopedClock clock(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
         EntryDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ダイアログ"));
-        QCOMPARE(dialog.size(), QSize(227, 356));
+        // Wide enough that each caption, with its mnemonic, stands clear of its field.
+        QCOMPARE(dialog.height(), 356);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        for (const char* row : {"name", "date", "systolic", "diastolic", "pulse", "comment"}) {
+            const auto* caption = child<QLabel>(dialog, (QByteArray(row) + "Label").constData());
+            QVERIFY2(caption->buddy() != nullptr, row);
+            if (caption->buddy()->y() <= caption->y())
+                QVERIFY2(caption->geometry().right() < caption->buddy()->x(), row);
+            QVERIFY2(dialog.rect().contains(caption->buddy()->geometry()), row);
+        }
         const QStringList texts{child<QLabel>(dialog, "nameLabel")->text(),
                                 child<QLabel>(dialog, "dateLabel")->text(),
                                 child<QToolButton>(dialog, "morningButton")->text(),
@@ -101,10 +110,10 @@ private Q_SLOTS:
                                 child<QLabel>(dialog, "commentLabel")->text(),
                                 child<QPushButton>(dialog, "okButton")->text(),
                                 child<QPushButton>(dialog, "cancelButton")->text()};
-        QCOMPARE(texts, (QStringList{QStringLiteral("氏名"), QStringLiteral("年月日"),
+        QCOMPARE(texts, (QStringList{QStringLiteral("氏名(&N)"), QStringLiteral("年月日(&D)"),
                                      QStringLiteral("朝"), QStringLiteral("夜"),
-                                     QStringLiteral("最高血圧"), QStringLiteral("最低血圧"),
-                                     QStringLiteral("脈拍数"), QStringLiteral("コメント"),
+                                     QStringLiteral("最高血圧(&S)"), QStringLiteral("最低血圧(&I)"),
+                                     QStringLiteral("脈拍数(&P)"), QStringLiteral("コメント(&C)"),
                                      QStringLiteral("登録"), QStringLiteral("中止")}));
         QCOMPARE(shownValues(dialog),
                  (QStringList{QString(), QStringLiteral("2024/07/01"), QStringLiteral("朝"),
@@ -127,23 +136,67 @@ private Q_SLOTS:
                  child<QLineEdit>(dialog, "pulseEdit"));
     }
 
-    void tabOrderSkipsTheDisabledNameBox() {
+    // The dialog opens on the first field a user types, its text selected: the systolic
+    // value for a reading of a person shown, the name for a new person. Tab then goes as the
+    // dialog reads, passing the disabled name box by; each label's mnemonic reaches its field.
+    void firstFocusTabOrderAndMnemonics() {
         EntryDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(focusedControl(dialog), QStringLiteral("okButton"));
+        QCOMPARE(focusedControl(dialog), QStringLiteral("systolicEdit"));
+        QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->selectedText(), u"130"_s);
         QStringList order;
         for (int i = 0; i < 8; ++i) {
             order.append(focusedControl(dialog));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(order, (QStringList{u"okButton"_s, u"cancelButton"_s, u"dateEdit"_s,
-                                     u"systolicEdit"_s, u"diastolicEdit"_s, u"pulseEdit"_s,
-                                     u"commentEdit"_s, u"okButton"_s}));
-        child<QLineEdit>(dialog, "nameEdit")->setEnabled(true);
-        child<QLineEdit>(dialog, "commentEdit")->setFocus();
-        QTest::keyClick(child<QLineEdit>(dialog, "commentEdit"), Qt::Key_Tab);
+        QCOMPARE(order, (QStringList{u"systolicEdit"_s, u"diastolicEdit"_s, u"pulseEdit"_s,
+                                     u"commentEdit"_s, u"okButton"_s, u"cancelButton"_s,
+                                     u"dateEdit"_s, u"systolicEdit"_s}));
+        const std::pair<Qt::Key, const char*> mnemonics[] = {{Qt::Key_P, "pulseEdit"},
+                                                             {Qt::Key_C, "commentEdit"},
+                                                             {Qt::Key_D, "dateEdit"},
+                                                             {Qt::Key_I, "diastolicEdit"},
+                                                             {Qt::Key_S, "systolicEdit"}};
+        for (const auto& [key, field] : mnemonics) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QCOMPARE(focusedControl(dialog), QString::fromLatin1(field));
+        }
+    }
+
+    // A caption longer than the title bar widens the dialog, its controls kept centred; a
+    // short one gives the dialog its own width back.
+    void captionIsNeverCut() {
+        EntryDialog dialog;
+        const int own = dialog.width();
+        const auto frameCentre = [&dialog] {
+            const QRect frame = child<QFrame>(dialog, "frame")->geometry();
+            return frame.left() + frame.width() / 2;
+        };
+        const int centred = frameCentre() - own / 2;
+        const QString caption = u"Edit 2027/01/02 Morning reading of 山田はな子"_s;
+        dialog.setWindowTitle(caption);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(dialog.width() >= QFontMetrics(bold).horizontalAdvance(caption) + 100);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(std::abs(frameCentre() - dialog.width() / 2 - centred) <= 1);
+        dialog.setWindowTitle(u"データ追加"_s);
+        QCOMPARE(dialog.width(), own);
+        QCOMPARE(frameCentre() - own / 2, centred);
+    }
+
+    void newPersonStartsAtTheName() {
+        EntryDialog dialog;
+        dialog.setNameEditable(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(focusedControl(dialog), QStringLiteral("nameEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("dateEdit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("cancelButton"));
     }
 
     // Checks stop at the first that fails, show its message and keep the dialog open.
@@ -156,7 +209,7 @@ private Q_SLOTS:
             << QStringList{u""_s, u"x"_s, u"y"_s, u"z"_s}
             << QStringLiteral("氏名を入力して下さい。");
         QTest::newRow("a name of one blank is a name")
-            << QStringList{u" "_s, u"1"_s, u"2"_s, u"3"_s} << ok;
+            << QStringList{u" "_s, u"120"_s, u"80"_s, u"70"_s} << ok;
         QTest::newRow("all three numbers bad: systolic first")
             << QStringList{u"山田"_s, u"abc"_s, u"def"_s, u"ghi"_s}
             << QStringLiteral("最高血圧の値が不正です。");
@@ -167,8 +220,10 @@ private Q_SLOTS:
                                     << QStringLiteral("脈拍数の値が不正です。");
         QTest::newRow("empty systolic") << QStringList{u"山田"_s, u""_s, u"80"_s, u"70"_s}
                                         << QStringLiteral("最高血圧の値が不正です。");
-        QTest::newRow("zero, negative and above the spin range are accepted")
-            << QStringList{u"山田"_s, u"0"_s, u"-5"_s, u"999"_s} << ok;
+        QTest::newRow("zero is not measured, and asks nothing")
+            << QStringList{u"山田"_s, u"0"_s, u"0"_s, u"0"_s} << ok;
+        QTest::newRow("the plausible bounds ask nothing")
+            << QStringList{u"山田"_s, u"41"_s, u"40"_s, u"250"_s} << ok;
         QTest::newRow("beyond a 32-bit integer")
             << QStringList{u"山田"_s, u"120"_s, u"80"_s, u"2147483648"_s}
             << QStringLiteral("脈拍数の値が不正です。");
@@ -201,6 +256,63 @@ private Q_SLOTS:
             QCOMPARE(watcher.seen[1].caption, kErrorCaption);
             QCOMPARE(watcher.seen[1].text, message);
             QCOMPARE(watcher.seen[2].className, QStringLiteral("tolvi::EntryDialog"));
+        }
+    }
+
+    // A value no body shows is stored only after a yes to the question naming it; the
+    // default answer keeps the dialog open with the value typed, to mend it.
+    void implausibleValuesAskFirst_data() {
+        QTest::addColumn<QStringList>("fields"); // systolic, diastolic, pulse
+        QTest::addColumn<QString>("question");
+        QTest::newRow("systolic 600") << QStringList{u"600"_s, u"80"_s, u"70"_s}
+                                      << u"最高血圧 600 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("systolic 39") << QStringList{u"39"_s, u"30"_s, u"70"_s}
+                                     << u"最高血圧 39 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("diastolic 201, systolic too")
+            << QStringList{u"301"_s, u"201"_s, u"70"_s}
+            << u"最高血圧 301 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("diastolic -5") << QStringList{u"120"_s, u"-5"_s, u"70"_s}
+                                      << u"最低血圧 -5 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("pulse 999") << QStringList{u"120"_s, u"80"_s, u"999"_s}
+                                   << u"脈拍数 999 は範囲外です。このまま登録しますか"_s;
+        QTest::newRow("systolic not above diastolic")
+            << QStringList{u"80"_s, u"120"_s, u"70"_s}
+            << u"最高血圧 80 が最低血圧 120 より高くありません。このまま登録しますか"_s;
+        QTest::newRow("equal")
+            << QStringList{u"90"_s, u"90"_s, u"70"_s}
+            << u"最高血圧 90 が最低血圧 90 より高くありません。このまま登録しますか"_s;
+    }
+
+    void implausibleValuesAskFirst() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, question);
+        for (const bool yes : {false, true}) {
+            EntryDialog dialog;
+            ModalWatcher watcher;
+            watcher.queue([&fields](QWidget* window) {
+                auto& d = *qobject_cast<EntryDialog*>(window);
+                child<QLineEdit>(d, "nameEdit")->setText(u"山田"_s);
+                child<QLineEdit>(d, "systolicEdit")->setText(fields[0]);
+                child<QLineEdit>(d, "diastolicEdit")->setText(fields[1]);
+                child<QLineEdit>(d, "pulseEdit")->setText(fields[2]);
+                QTest::keyClick(child<QLineEdit>(d, "pulseEdit"), Qt::Key_Return);
+            });
+            if (yes) {
+                watcher.pressButton(u"はい"_s);
+            } else {
+                // Enter takes the default answer; the dialog stays open with the values.
+                watcher.queue([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+                watcher.queue(
+                    [](QWidget* window) { child<QPushButton>(*window, "cancelButton")->click(); });
+            }
+            const int result = dialog.exec();
+            QCOMPARE(watcher.pendingAnswers(), 0);
+            QCOMPARE(watcher.seen.size(), yes ? 2 : 3);
+            QCOMPARE(watcher.seen[1].text, question);
+            QCOMPARE(result, yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QCOMPARE(child<QLineEdit>(dialog, "systolicEdit")->text(), fields[0]);
+            if (yes)
+                QCOMPARE(dialog.entry().systolic, fields[0].toInt());
         }
     }
 

@@ -405,11 +405,11 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
         << QStringList{u"朝: 120.0/70.0 mmHg(28日間のうち5日測定)"_s,
                        u"夜: 122.0/72.0 mmHg(28日間のうち4日測定)"_s}
         << QStringList{
-               u"治療中の降圧目標 125/75mmHg未満(JSH2025): 朝 達成、夜 判定できません(夜の測定は4日です。5日以上必要です)"_s,
+               u"治療中の降圧目標 125/75mmHg未満(JSH2025): 朝 達成、夜 判定できません(夜の測定は4日(5日以上必要))"_s,
                u"治療中: ロサルタン 50mg(2024/12/21から)"_s,
                u"参考 朝の平均: 正常高値血圧"_s,
                u"参考 夜の平均: 参考値(5日未満)のため分類しません"_s,
-               u"参考 家庭高血圧: 判定できません(夜の測定は4日です。5日以上必要です)"_s,
+               u"参考 家庭高血圧: 判定できません(夜の測定は4日(5日以上必要))"_s,
                u"朝夜差(ME差、最高血圧の朝−夜): -2.0mmHg 参考値(5日未満)"_s};
     QTest::newRow("no evenings") << u"0:m:118/72x7"_s << int(Method::Japanese) << QString()
                                  << QStringList{u"朝: 118.0/72.0 mmHg(28日間のうち7日測定)"_s,
@@ -424,7 +424,7 @@ void TestHomeBpEvaluation::wordsForTheUser_data() {
                        u"夜: 測定値なし(28日間のうち0日測定)"_s}
         << QStringList{
                u"朝の平均: 参考値(5日未満)のため分類しません"_s, u"夜の平均: 測定値がありません"_s,
-               u"家庭高血圧: 判定できません(朝の測定は3日です。5日以上必要です、夜の測定値がありません)"_s};
+               u"家庭高血圧: 判定できません(朝の測定は3日(5日以上必要)、夜の測定値がありません)"_s};
     QTest::newRow("european") << u"0:m:130/80x7 0:e:130/80x7"_s << int(Method::European)
                               << QString()
                               << QStringList{u"朝: 130.0/80.0 mmHg(28日間のうち7日測定)"_s,

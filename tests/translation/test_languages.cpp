@@ -4,6 +4,7 @@
 #include "about/about_box.h"
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "backup_view/restore_dialog.h"
 #include "children.h"
 #include "data_folder.h"
 #include "editing/entry_dialog.h"
@@ -20,6 +21,7 @@
 #include "store/table_files.h"
 #include "store/time_of_day.h"
 #include "translation/language.h"
+#include "undo/step_texts.h"
 #include "views/grid_layout.h"
 #include "views/measurement_grid.h"
 #include "views/pressure_chart.h"
@@ -178,7 +180,9 @@ QList<QWidget*> captionedControls(QWidget& window) {
 QString visibleText(const QWidget& control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         return QString(button->text()).remove(u'&');
-    return qobject_cast<const QLabel*>(&control)->text();
+    // A label with a buddy shows its mnemonic's "&" as an underline.
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    return label->buddy() ? QString(label->text()).remove(u'&') : label->text();
 }
 
 } // namespace
@@ -255,14 +259,14 @@ private Q_SLOTS:
                            u"バージョン情報(&A)..."_s};
         QTest::newRow("entry dialog, English")
             << Language::English << u"entry dialog"_s << kEntryDialogControls
-            << QStringList{u"Reading"_s, u"Name"_s,     u"Date"_s,      u"Morning"_s,
-                           u"Evening"_s, u"Systolic"_s, u"Diastolic"_s, u"Pulse"_s,
-                           u"Comment"_s, u"Save"_s,     u"Cancel"_s};
+            << QStringList{u"Reading"_s,  u"&Name"_s,     u"&Date"_s,      u"Morning"_s,
+                           u"Evening"_s,  u"&Systolic"_s, u"D&iastolic"_s, u"&Pulse"_s,
+                           u"&Comment"_s, u"Save"_s,      u"Cancel"_s};
         QTest::newRow("entry dialog, Japanese")
             << Language::Japanese << u"entry dialog"_s << kEntryDialogControls
-            << QStringList{u"ダイアログ"_s, u"氏名"_s,     u"年月日"_s,   u"朝"_s,
-                           u"夜"_s,         u"最高血圧"_s, u"最低血圧"_s, u"脈拍数"_s,
-                           u"コメント"_s,   u"登録"_s,     u"中止"_s};
+            << QStringList{u"ダイアログ"_s,   u"氏名(&N)"_s,     u"年月日(&D)"_s,   u"朝"_s,
+                           u"夜"_s,           u"最高血圧(&S)"_s, u"最低血圧(&I)"_s, u"脈拍数(&P)"_s,
+                           u"コメント(&C)"_s, u"登録"_s,         u"中止"_s};
         QTest::newRow("About box, English")
             << Language::English << u"About box"_s << kAboutBoxControls
             << QStringList{u"About Tolvi"_s,        u"Tolvi"_s,
@@ -467,6 +471,18 @@ private Q_SLOTS:
         QTest::newRow("duplicate add")
             << tolvi::duplicateReadingMessage(QDate(2024, 3, 5), tolvi::TimeOfDay::Evening)
             << u"An evening reading of 2024/03/05 is already registered."_s;
+        QTest::newRow("undo names the person")
+            << tolvi::undoCommandText(tolvi::additionStepText(
+                   {u"山田はな子"_s, QDate(2026, 12, 28), tolvi::TimeOfDay::Morning}))
+            << u"&Undo adding 山田はな子's reading of 2026/12/28 Morning"_s;
+        QTest::newRow("restore question, one reading")
+            << tolvi::restoreQuestion({1, 1, {}}, QDateTime(QDate(2027, 1, 2), QTime(11, 44)),
+                                      tolvi::CopyCounts{230, 3, {}})
+                   .section(u'\n', 0, 0)
+            << u"This replaces the 1 reading (persons: 1) now in the table with the 230 "
+               "readings (persons: 3) of 2027/01/02 11:44."_s;
+        QTest::newRow("entry question") << tolvi::implausibleEntryQuestion(600, 80, 70)
+                                        << u"Systolic 600 is out of range. Save it anyway?"_s;
         QTest::newRow("a large count")
             << tolvi::importedMessage({19916, 0}) << u"19,916 readings imported."_s;
         QTest::newRow("export, one reading")

@@ -112,7 +112,7 @@ void TestHistoryCommands::addCorrectDeleteUndoAndRedoFromTheKeyboard() {
     s.press(Qt::Key_N, Qt::ControlModifier);
     const QString added = s.shell();
     QVERIFY(added.contains(u"母|2026-12-16|1|126|"_s));
-    QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 2026/12/16 朝 の追加"_s);
+    QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 母 2026/12/16 朝 の追加"_s);
     QCOMPARE(s.firstRow(), u"2026/12/16|朝|126"_s);
 
     // Enter on the row corrects it, as a double click does.
@@ -124,7 +124,7 @@ void TestHistoryCommands::addCorrectDeleteUndoAndRedoFromTheKeyboard() {
     s.press(Qt::Key_Return);
     const QString corrected = s.shell();
     QVERIFY(corrected.contains(u"母|2026-12-16|1|124|"_s));
-    QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 2026/12/16 朝 の修正"_s);
+    QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 母 2026/12/16 朝 の修正"_s);
 
     // Delete asks first, as the command does.
     grid->setFocus();
@@ -134,16 +134,28 @@ void TestHistoryCommands::addCorrectDeleteUndoAndRedoFromTheKeyboard() {
     QCOMPARE(s.watcher.seen.last().text, u"母 さんの\n2026/12/16 朝 のデータを削除します。"_s);
     QCOMPARE(s.shell(), start);
 
+    // With another person shown, an undo names whose reading it takes back and brings that
+    // person on screen.
+    s.pickPerson(u"山田 太郎"_s);
+    QCOMPARE(s.action("undoAction").text(), u"元に戻す(&U): 母 2026/12/16 朝 の削除"_s);
     s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), corrected);
+    QCOMPARE(s.chosen(), u"母"_s);
     QCOMPARE(s.firstRow(), u"2026/12/16|朝|124"_s);
+    s.pickPerson(u"山田 太郎"_s);
+    s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), added);
+    QCOMPARE(s.chosen(), u"母"_s);
+    QCOMPARE(s.firstRow(), u"2026/12/16|朝|126"_s);
+    s.pickPerson(u"山田 太郎"_s);
+    s.mainWindow->setFocus();
     s.press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(s.shell(), start);
+    QCOMPARE(s.chosen(), u"母"_s);
     QVERIFY(!s.action("undoAction").isEnabled());
-    QCOMPARE(s.action("redoAction").text(), u"やり直し(&R): 2026/12/16 朝 の追加"_s);
+    QCOMPARE(s.action("redoAction").text(), u"やり直し(&R): 母 2026/12/16 朝 の追加"_s);
     s.press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(s.shell(), added);
     s.press(Qt::Key_Y, Qt::ControlModifier);

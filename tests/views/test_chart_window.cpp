@@ -4,11 +4,15 @@
 #include "children.h"
 #include "main_window_fixture.h"
 #include "modal_watcher.h"
+#include "sqlite_shell.h"
 #include "translation/language.h"
+#include "views/measurement_grid.h"
 #include "views/pressure_chart.h"
 #include "views/trend_chart.h"
 
 #include <QAction>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrinterInfo>
@@ -36,6 +40,41 @@ QStringList sixDays() {
     lines.append(u"阿部|2024/03/01|1|150|95|65|"_s);
     lines.append(u"阿部|2024/03/02|1|152|97|66|"_s);
     return lines;
+}
+
+// Every value label the chart shows left of its plot must be the value at its own height,
+// each label once, evenly spaced from the axis's minimum to its maximum. Empty when they are.
+QString wrongValueLabels(const tolvi::PressureChart& chart) {
+    const QRectF plot = chart.plotArea();
+    const double low = chart.valueAxis()->min();
+    const double span = chart.valueAxis()->max() - low;
+    QList<std::pair<double, QString>> labels;
+    for (const QGraphicsItem* item : chart.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QRectF box = text->sceneBoundingRect();
+        if (box.right() > plot.left() + 1 || box.center().y() < plot.top() - box.height() ||
+            box.center().y() > plot.bottom() + box.height())
+            continue;
+        labels.append({box.center().y(), text->toPlainText()});
+    }
+    std::sort(labels.begin(), labels.end());
+    QStringList wrong;
+    const double step = chart.valueAxis()->tickInterval();
+    const qsizetype ticks = qsizetype(std::lround(span / step)) + 1;
+    if (labels.size() != ticks)
+        wrong << u"%1 labels for %2 ticks"_s.arg(labels.size()).arg(ticks);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const double at = low + (plot.bottom() - labels[i].first) / plot.height() * span;
+        const double expected = chart.valueAxis()->max() - double(i) * step;
+        bool number = false;
+        const int shown = labels[i].second.toInt(&number);
+        // A label stands for a whole value: a tick between two whole values would be cut.
+        if (!number || std::abs(shown - at) > step / 4 || std::abs(shown - expected) > 1e-9)
+            wrong << u"%1 at %2"_s.arg(labels[i].second).arg(at, 0, 'f', 1);
+    }
+    return wrong.join(u", "_s);
 }
 
 QString yValues(const QLineSeries* series) {
@@ -69,6 +108,9 @@ private Q_SLOTS:
     void chartFollowsTheFilter();
     void hiddenMeasureStaysHiddenForAnotherPerson();
     void printingWithoutAPrinterReachesTheExceptionBox();
+    void measureNotMeasuredShowsBlankAndLeavesItsPointOut();
+    void valueLabelsStayTrueThroughAnySequenceOfActions_data();
+    void valueLabelsStayTrueThroughAnySequenceOfActions();
     void smallestWindowShowsEveryButtonAndTheChart_data();
     void smallestWindowShowsEveryButtonAndTheChart();
 };
@@ -141,6 +183,113 @@ void TestChartWindow::hiddenMeasureStaysHiddenForAnotherPerson() {
     QCOMPARE(
         child<QToolButton>(mainWindow, "systolicToggle")->palette().color(QPalette::ButtonText),
         QColor(255, 0, 0));
+    QCOMPARE(w.watcher.seen.size(), 0);
+}
+
+// Readings stored by another program with empty measures: the grid shows those cells blank,
+// and the chart leaves their points out instead of drawing them at 0.
+void TestChartWindow::measureNotMeasuredShowsBlankAndLeavesItsPointOut() {
+    tolvi::test::MainWindowFixture fixture(sixDays(), tolvi::test::MainWindowFixture::OpenLater);
+    fixture.shell(u"UPDATE 血圧表 SET 最高血圧 = NULL, 最低血圧 = NULL, 脈拍 = NULL "
+                  "WHERE 氏名 = '山田' AND 年月日 = '2024-02-03' AND 回数 = 1;"
+                  "UPDATE 血圧表 SET 脈拍 = NULL WHERE 氏名 = '山田' AND 年月日 = '2024-02-05';"_s);
+    ModalWatcher watcher;
+    fixture.open();
+    MainWindow& mainWindow = *fixture.mainWindow;
+    const auto& grid = *child<tolvi::MeasurementGrid>(mainWindow, "grid");
+    QStringList rows;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 1; column <= 5; ++column)
+            cells << grid.cell(column, row);
+        rows << cells.join(u'|');
+    }
+    QCOMPARE(rows.mid(2, 8),
+             (QStringList{u"2024/02/05|夜|145|90|"_s, u"2024/02/05|朝|125|80|"_s,
+                          u"2024/02/04|夜|144|90|75"_s, u"2024/02/04|朝|124|80|70"_s,
+                          u"2024/02/03|夜|143|90|75"_s, u"2024/02/03|朝|||"_s,
+                          u"2024/02/02|夜|142|90|75"_s, u"2024/02/02|朝|122|80|70"_s}));
+
+    const auto& chart = *child<tolvi::TrendChart>(mainWindow, "chart")->pressureChart();
+    // The empty morning of 02/03 is no point at all; 02/05's pulse is missing from its line.
+    QCOMPARE(chart.points().labels.size(), 11);
+    QCOMPARE(yValues(chart.series(0)), u"121 141 122 142 143 124 144 125 145 126 146"_s);
+    QCOMPARE(yValues(chart.series(2)), u"70 75 70 75 75 70 75 70 75"_s);
+    for (int i = 0; i < tolvi::kSeriesCount; ++i) {
+        const auto* series = chart.series(i);
+        for (const QPointF& point : series->points())
+            QVERIFY2(point.y() > 0, qPrintable(series->name()));
+    }
+    QCOMPARE(chart.valueAxis()->min() > 0, true);
+    QCOMPARE(watcher.seen.size(), 0);
+}
+
+void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions_data() {
+    QTest::addColumn<QSize>("size");
+    // Narrow windows wrap the legend onto more rows as more measures show, which moves the
+    // plot's height with every toggle; low ones leave room for few value labels.
+    QTest::newRow("large") << QSize(900, 700);
+    QTest::newRow("narrow") << QSize(480, 520);
+    QTest::newRow("low") << QSize(700, 330);
+}
+
+// The user toggles measures (buttons and the 表示 menu), switches persons and filters and
+// shows and hides the reference lines, in a long mixed sequence: after each action every
+// value label is the value at its tick.
+void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
+    QFETCH(QSize, size);
+    Window w;
+    MainWindow& mainWindow = *w.mainWindow;
+    mainWindow.resize(size);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    auto* list = child<QListWidget>(mainWindow, "personList");
+    const auto button = [&mainWindow](const char* name) {
+        return [&mainWindow, name] {
+            QTest::mouseClick(child<QToolButton>(mainWindow, name), Qt::LeftButton);
+        };
+    };
+    const auto menu = [&mainWindow](const char* name) {
+        return [&mainWindow, name] {
+            child<QAction>(mainWindow, name)->trigger();
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"systolic toggle", button("systolicToggle")},
+        {"diastolic toggle", button("diastolicToggle")},
+        {"pulse toggle", button("pulseToggle")},
+        {"systolic item", menu("systolicAction")},
+        {"diastolic item", menu("diastolicAction")},
+        {"pulse item", menu("pulseAction")},
+        {"reference lines", menu("referenceLinesAction")},
+        {"morning only", button("morningOnlyButton")},
+        {"evening only", menu("eveningOnlyAction")},
+        {"both", button("bothTimesButton")},
+        {"other person",
+         [list] {
+             list->setCurrentRow((list->currentRow() + 1) % list->count());
+         }},
+        {"lower window",
+         [&mainWindow] {
+             mainWindow.resize(mainWindow.width(), 330);
+         }},
+        {"taller window",
+         [&mainWindow, size] {
+             mainWindow.resize(size);
+         }},
+    };
+    // A fixed walk through the actions, each met after each other.
+    quint32 seed = 35;
+    QStringList done;
+    for (int step = 0; step < 120; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const auto& [name, act] = actions[(seed >> 16) % actions.size()];
+        act();
+        QCoreApplication::processEvents();
+        done << QString::fromLatin1(name);
+        const QString wrong = wrongValueLabels(w.chart());
+        QVERIFY2(wrong.isEmpty(), qPrintable(done.join(u", "_s) + u": "_s + wrong));
+    }
     QCOMPARE(w.watcher.seen.size(), 0);
 }
 

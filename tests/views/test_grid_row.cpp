@@ -84,9 +84,10 @@ private Q_SLOTS:
         QTest::newRow("a date that is not yyyy/MM/dd")
             << u"2024/3/5|朝|120|80|70||||"_s << true << u"120 80 70 / - - -"_s
             << u"「2024/3/5」は日付ではありません。"_s;
+        // Not measured: the correction starts from 0, as the grid once showed it.
         QTest::newRow("a reading with an empty pulse cell")
             << u"2024/03/05|朝|120|80|||||"_s << true << u"120 80 - / - - -"_s
-            << u"「」は整数値ではありません。"_s;
+            << u"山田|2024/03/05|1|120|80|0|"_s;
     }
 
     void readsTheRowTyped() {

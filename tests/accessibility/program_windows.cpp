@@ -1,0 +1,102 @@
+#include "program_windows.h"
+
+#include "about/about_box.h"
+#include "app/main_window.h"
+#include "backup/backup_folder.h"
+#include "backup_view/restore_dialog.h"
+#include "bluetooth_view/monitor_import_dialog.h"
+#include "editing/entry_dialog.h"
+#include "evaluation_view/evaluation_window.h"
+#include "foreign_view/fhir_export_dialog.h"
+#include "readings.h"
+#include "store/measurement_table.h"
+#include "store/table_files.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+
+namespace tolvi::test {
+namespace {
+
+// Three persons, a fortnight of mornings and evenings each, and one reading not measured.
+QStringList family() {
+    QStringList lines;
+    const QStringList persons{QStringLiteral("山田はな子"), QStringLiteral("山田太郎"),
+                              QStringLiteral("阿部")};
+    for (int p = 0; p < persons.size(); ++p) {
+        for (int day = 1; day <= 14; ++day) {
+            const QString date = QDate(2026, 12, day).toString(QStringLiteral("yyyy/MM/dd"));
+            lines << QStringLiteral("%1|%2|1|%3|%4|%5|")
+                         .arg(persons[p], date)
+                         .arg(120 + day + p)
+                         .arg(80 + p)
+                         .arg(70);
+            lines << QStringLiteral("%1|%2|9|%3|%4|%5|朝食前")
+                         .arg(persons[p], date)
+                         .arg(130 + day)
+                         .arg(85)
+                         .arg(72 + p);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+ProgramWindows::ProgramWindows() {
+    ensureTableFiles(folder.path(), kDefaultTableName);
+    {
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(kDefaultTableName);
+        table.open();
+        addReadings(table, family());
+    }
+    mainWindow = std::make_unique<MainWindow>(folder.writeSettings());
+    entryDialog = std::make_unique<EntryDialog>();
+    aboutBox = std::make_unique<AboutBox>();
+    mainWindow->attachDialogs(entryDialog.get(), aboutBox.get());
+    evaluationWindow =
+        std::make_unique<EvaluationWindow>(nullptr, [] { return QDate(2026, 12, 15); });
+
+    BackupFolder backups(folder.path() + QStringLiteral("/backups"), QStringLiteral("血圧表"));
+    const MeasurementTable& table = mainWindow->table();
+    restoreDialog = std::make_unique<RestoreDialog>(
+        backups, CopyCounts{table.recordCount(), qint64(table.distinctNames().size()), {}});
+
+    bluetooth::MonitorImportDialog::Setup setup;
+    setup.persons = table.distinctNames();
+    setup.rememberedPerson = [](const QString&, int) {
+        return QString();
+    };
+    setup.storedReading = [this](const ReadingKey& key) {
+        return mainWindow->table().storedReading(key);
+    };
+    monitorImportDialog = std::make_unique<bluetooth::MonitorImportDialog>(setup);
+    fhirExportDialog = std::make_unique<foreign::FhirExportDialog>(table.distinctNames(),
+                                                                   QStringLiteral("山田はな子"));
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::showAll() {
+    mainWindow->show();
+    entryDialog->setWindowTitle(MainWindow::tr("データ追加"));
+    entryDialog->show();
+    evaluationWindow->showFor(mainWindow->table(), QStringLiteral("山田はな子"));
+    restoreDialog->show();
+    monitorImportDialog->show();
+    aboutBox->show();
+    fhirExportDialog->show();
+    // The medicines and events, opened from the edit menu as a user does.
+    mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
+}
+
+QList<QWidget*> ProgramWindows::windows() const {
+    return {mainWindow.get(),    entryDialog.get(),         evaluationWindow.get(),
+            restoreDialog.get(), monitorImportDialog.get(), aboutBox.get()};
+}
+
+} // namespace tolvi::test
