@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +26,17 @@ QLabel* wrappedLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// Asks for the whole of its contents, so that the dialog takes that size where the screen has
+// the room; where it has less (large text on a small screen), the contents scroll.
+class ContentsArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
 QTimeEdit* timeEdit(QWidget* parent, const char* name) {
     auto* edit = named(new QTimeEdit(parent), name);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -36,7 +48,14 @@ QTimeEdit* timeEdit(QWidget* parent, const char* name) {
 MeasurementWeekDialog::MeasurementWeekDialog(QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(tr("測定週間"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* contentsArea = named(new ContentsArea(this), "contentsArea");
+    contentsArea->setFrameShape(QFrame::NoFrame);
+    contentsArea->setWidgetResizable(true);
+    contentsArea->setAccessibleName(windowTitle());
+    auto* contents = new QWidget(contentsArea);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
     personLabel_ = wrappedLabel(this, "personLabel");
     layout->addWidget(personLabel_);
 
@@ -84,13 +103,16 @@ MeasurementWeekDialog::MeasurementWeekDialog(QWidget* parent)
         named(new QCheckBox(tr("ログインしたらトレイで起動する(&L)"), this), "startWithSessionBox");
     layout->addWidget(closeToTrayBox_);
     layout->addWidget(startWithSessionBox_);
+    layout->addStretch();
+    contentsArea->setWidget(contents);
+    outer->addWidget(contentsArea);
 
     buttons_ = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this),
                      "buttons");
     removeButton_ =
         named(buttons_->addButton(tr("測定週間を取り消す(&R)"), QDialogButtonBox::DestructiveRole),
               "removeButton");
-    layout->addWidget(buttons_);
+    outer->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, [this] {
         choice_ = Choice::Set;
         accept();

@@ -8,6 +8,8 @@
 #include "editing/entry_dialog.h"
 #include "evaluation_view/evaluation_window.h"
 #include "foreign_view/fhir_export_dialog.h"
+#include "plan/measurement_week.h"
+#include "plan_view/measurement_week_dialog.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
@@ -77,6 +79,14 @@ ProgramWindows::ProgramWindows() {
     monitorImportDialog = std::make_unique<bluetooth::MonitorImportDialog>(setup);
     fhirExportDialog = std::make_unique<foreign::FhirExportDialog>(table.distinctNames(),
                                                                    QStringLiteral("山田はな子"));
+    // With a week already set, so that its remove button shows too.
+    measurementWeekDialog = std::make_unique<MeasurementWeekDialog>();
+    const ReminderTimes times;
+    measurementWeekDialog->setPlan(
+        QStringLiteral("山田はな子"),
+        planBeforeVisit(QStringLiteral("山田はな子"), QDate(2026, 12, 21), times),
+        QDate(2026, 12, 15), times);
+    measurementWeekDialog->setTrayChoices(true, false, false);
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -90,13 +100,15 @@ void ProgramWindows::showAll() {
     monitorImportDialog->show();
     aboutBox->show();
     fhirExportDialog->show();
+    measurementWeekDialog->show();
     // The medicines and events, opened from the edit menu as a user does.
     mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
-    return {mainWindow.get(),    entryDialog.get(),         evaluationWindow.get(),
-            restoreDialog.get(), monitorImportDialog.get(), aboutBox.get()};
+    return {mainWindow.get(),           entryDialog.get(),         evaluationWindow.get(),
+            restoreDialog.get(),        monitorImportDialog.get(), aboutBox.get(),
+            measurementWeekDialog.get()};
 }
 
 } // namespace tolvi::test

@@ -12,6 +12,7 @@ class AboutBox;
 class EntryDialog;
 class EvaluationWindow;
 class MainWindow;
+class MeasurementWeekDialog;
 class RestoreDialog;
 namespace bluetooth {
 class MonitorImportDialog;
@@ -25,8 +26,8 @@ namespace tolvi::test {
 
 // Every window of the program over a table of a few persons' readings, each built as the
 // program builds it and none shown yet: the main window, the entry dialog, the evaluation,
-// the restore dialog, the monitor import, the About box, the FHIR export, and, once shown,
-// the medicines and events.
+// the restore dialog, the monitor import, the About box, the FHIR export, the measurement
+// week, and, once shown, the medicines and events.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -46,6 +47,7 @@ public:
     std::unique_ptr<bluetooth::MonitorImportDialog> monitorImportDialog;
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<foreign::FhirExportDialog> fhirExportDialog;
+    std::unique_ptr<MeasurementWeekDialog> measurementWeekDialog;
 };
 
 } // namespace tolvi::test
