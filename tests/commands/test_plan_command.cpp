@@ -5,6 +5,7 @@
 #include "commands/plan_command.h"
 #include "commands/reading_commands.h"
 #include "commands/table_commands.h"
+#include "commands_table.h"
 #include "data_folder.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -26,17 +27,7 @@ const MeasurementPlan kWeek{u"花子"_s,           QDate(2026, 12, 14), QDate(20
 const MeasurementPlan kMovedWeek{u"花子"_s,           QDate(2026, 12, 21), QDate(2026, 12, 27),
                                  QDate(2026, 12, 28), QTime(6, 30),        QTime(21, 30)};
 
-struct Table {
-    tolvi::test::DataFolder folder;
-    tolvi::MeasurementTable table;
-    tolvi::ChangeNotifier notifier;
-    tolvi::TableCommands commands{table, notifier};
-    Table() {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        table.setDatabaseName(folder.path());
-        table.setTableName(tolvi::kDefaultTableName);
-        table.open();
-    }
+struct Table : tolvi::test::CommandsTable {
     QString plans() const {
         return tolvi::test::sqliteShell(table.filePath(),
                                         u"SELECT * FROM 測定計画 ORDER BY 氏名"_s);
