@@ -45,10 +45,12 @@ MonitorLink::MonitorLink(QObject* parent)
     : QObject(parent) {}
 
 MonitorLink::~MonitorLink() {
-    if (abandoned_)
-        return;
+    // Qt Bluetooth counts the scans it runs program-wide: one not stopped would leave the
+    // next one waiting for devices bluetoothd is not asked to look for.
     if (agent_)
         agent_->stop();
+    if (abandoned_)
+        return;
     if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState) {
         controller_->disconnect(this);
         controller_->disconnectFromDevice();
@@ -128,7 +130,7 @@ void MonitorLink::bluezAnswered(bool answered, bool present) {
 
 void MonitorLink::stopScan() {
     ++asking_;
-    if (agent_ && agent_->isActive())
+    if (agent_)
         agent_->stop();
 }
 

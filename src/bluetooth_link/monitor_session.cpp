@@ -7,48 +7,47 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #endif
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace tolvi::bluetooth {
 namespace {
 
-// The link threads not yet deleted, on the window's thread only.
-std::vector<QThread*>& linkThreads() {
-    static std::vector<QThread*> threads;
-    return threads;
+// The one thread every link runs on, so that Qt Bluetooth's own objects (the BlueZ backend
+// keeps some for the whole program, tied to the thread that first needs them) are only ever
+// reached from it, one call after the other. Used from the window's thread only.
+QThread*& linkThread() {
+    static QThread* thread = nullptr;
+    return thread;
 }
 
-void endThreadsAtExit() {
+void endThreadAtExit() {
     MonitorSession::waitForThreads();
 }
 
-// A thread that deletes its own QThread once it has ended, and that the program's end waits
-// for when it is still running then.
-QThread* startLinkThread() {
-    auto* thread = new QThread;
-    thread->setObjectName(QStringLiteral("monitor link"));
-    if (linkThreads().empty())
-        qAddPostRoutine(endThreadsAtExit);
-    linkThreads().push_back(thread);
-    QObject::connect(thread, &QObject::destroyed, [thread] {
-        auto& threads = linkThreads();
-        threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
-    });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+QThread* runningLinkThread() {
+    QThread*& thread = linkThread();
+    if (!thread) {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("monitor link"));
+        static bool routineAdded = false;
+        if (!std::exchange(routineAdded, true))
+            qAddPostRoutine(endThreadAtExit);
+        thread->start();
+    }
     return thread;
 }
 
 } // namespace
 
+// Links let go are deleted on the thread before it ends; one stuck in a call to bluetoothd
+// keeps the program's end waiting until the call gives up.
 void MonitorSession::waitForThreads() {
-    // A copy: deleting a thread takes it out of the list.
-    const std::vector<QThread*> threads = linkThreads();
-    for (QThread* thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    QThread* thread = std::exchange(linkThread(), nullptr);
+    if (!thread)
+        return;
+    thread->quit();
+    thread->wait();
+    delete thread;
 }
 
 MonitorSession::MonitorSession(QObject* parent)
@@ -71,25 +70,27 @@ MonitorLink* MonitorSession::link() {
     if (link_)
         return link_;
     ++generation_;
-    thread_ = startLinkThread();
     // The link makes its Qt Bluetooth objects as it needs them, on its thread: the BlueZ
     // backend ties its own D-Bus objects to the thread that makes them.
     link_ = new MonitorLink;
     link_->setScanDuration(scanDuration_);
-    link_->moveToThread(thread_);
+    link_->moveToThread(runningLinkThread());
     hearFrom(link_);
     return link_;
 }
 
 template <typename Work> void MonitorSession::ask(Work work) {
     MonitorLink* target = link();
-    QMetaObject::invokeMethod(target, [target, work] { work(target); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [target, work] { work(target); }, Qt::QueuedConnection);
 }
 
 // Every signal arrives queued; one from a link let go is dropped.
 void MonitorSession::hearFrom(MonitorLink* link) {
     const int generation = generation_;
-    const auto current = [this, generation] { return generation == generation_; };
+    const auto current = [this, generation] {
+        return generation == generation_;
+    };
     connect(link, &MonitorLink::monitorFound, this, [this, current](const FoundMonitor& monitor) {
         if (current())
             Q_EMIT monitorFound(monitor);
@@ -178,7 +179,7 @@ void MonitorSession::finish() {
     ask([](MonitorLink* link) { link->finish(); });
 }
 
-// The link ends on its thread, and the thread after it, whenever it gets to it. One that
+// The link ends on its thread whenever the thread gets to it. One that
 // is not `answering` asks bluetoothd nothing more on its way out.
 void MonitorSession::letGo(bool answering) {
     if (!link_)
@@ -188,9 +189,7 @@ void MonitorSession::letGo(bool answering) {
     if (!answering)
         link_->abandon();
     link_->deleteLater();
-    thread_->quit();
     link_ = nullptr;
-    thread_ = nullptr;
     pinging_ = false;
 }
 
@@ -227,10 +226,9 @@ void MonitorSession::ping() {
     if (!bus.isConnected())
         return;
     pinging_ = true;
-    const QDBusMessage ask =
-        QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-                                       QStringLiteral("org.freedesktop.DBus.Peer"),
-                                       QStringLiteral("Ping"));
+    const QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, kStuckAfter), this);
     const int generation = generation_;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {

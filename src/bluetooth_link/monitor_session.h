@@ -12,7 +12,7 @@ class QThread;
 
 namespace tolvi::bluetooth {
 
-// The window's side of a MonitorLink: the link runs on a thread of its own, where every Qt
+// The window's side of a MonitorLink: the link runs on the links' own thread, where every Qt
 // Bluetooth call is made and may wait for bluetoothd, and hears from the window only through
 // queued calls with plain values; what it tells comes back as this object's signals, which
 // mean what MonitorLink's do.
@@ -21,8 +21,8 @@ namespace tolvi::bluetooth {
 // asynchronously every second, and the link's thread is asked to echo: a bluetoothd that does
 // not answer, or a link stuck in a call, is told as LinkFailure::NotAnswering within
 // kStuckAfter plus a second. A stuck link is let go without waiting: it ends on its own when
-// its call returns, and the next request starts a fresh one. Destroying the session never
-// waits either; the program's end waits for the threads still running.
+// its call returns, and the next request makes a fresh one. Destroying the session never
+// waits either; the program's end waits for the links' thread.
 class MonitorSession final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MonitorSession)
@@ -44,8 +44,8 @@ public:
     void finish();
     int receivedCount() const { return received_; }
 
-    // Waits for every link thread still running, and ends them; the program calls it as it
-    // ends (after its windows are gone), tests may call it sooner.
+    // Ends the links' thread once it has done what it was asked, and waits for it; called as
+    // the program ends, after its windows are gone.
     static void waitForThreads();
 
 Q_SIGNALS:
@@ -72,7 +72,6 @@ private:
     bool busy() const { return scanning_ || transferring_ || settingClock_; }
 
     MonitorLink* link_ = nullptr;
-    QThread* thread_ = nullptr;
     // Which link's words are heard: a link let go may still have some on their way.
     int generation_ = 0;
     int scanDuration_ = 15000;
