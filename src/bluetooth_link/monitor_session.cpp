@@ -21,7 +21,7 @@ QThread*& linkThread() {
 }
 
 void endThreadAtExit() {
-    MonitorSession::waitForThreads();
+    MonitorSession::waitForLinkThread();
 }
 
 QThread* runningLinkThread() {
@@ -41,7 +41,7 @@ QThread* runningLinkThread() {
 
 // Links let go are deleted on the thread before it ends; one stuck in a call to bluetoothd
 // keeps the program's end waiting until the call gives up.
-void MonitorSession::waitForThreads() {
+void MonitorSession::waitForLinkThread() {
     QThread* thread = std::exchange(linkThread(), nullptr);
     if (!thread)
         return;

@@ -46,7 +46,7 @@ public:
 
     // Ends the links' thread once it has done what it was asked, and waits for it; called as
     // the program ends, after its windows are gone.
-    static void waitForThreads();
+    static void waitForLinkThread();
 
 Q_SIGNALS:
     void monitorFound(const tolvi::bluetooth::FoundMonitor& monitor);
