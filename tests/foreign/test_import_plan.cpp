@@ -1,10 +1,10 @@
 // What an import from another program's table would store and refuse, worked out against a
 // real table before anything is stored, and the one step that stores it.
 #include "commands/change_notifier.h"
+#include "commands/foreign_import_command.h"
 #include "commands/table_commands.h"
 #include "data_folder.h"
 #include "foreign/cell_rows.h"
-#include "commands/foreign_import_command.h"
 #include "foreign/import_plan.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -103,6 +103,13 @@ private Q_SLOTS:
             << QStringList{} << QStringList{u"母|2026-12-01|1|130|80|60|"_qs}
             << QStringList{u"3行目 2026/12/01 朝 同じ日の同じ時間帯のデータが 2 行目にもあります。"_qs}
             << qint64(0);
+        QTest::newRow("a file out of order: slots and persons met again rows later")
+            << header + u"父,2026/12/02,朝,140,90,70,\n母,2026/12/01,朝,130,80,60,\n"
+                        "父,2026/12/01,朝,141,91,71,\n母,2026/12/01,朝,131,81,61,\n"_qs
+            << QStringList{u"父|2026/12/01|1|141|91|71|"_qs}
+            << QStringList{u"母|2026-12-01|1|130|80|60|"_qs, u"父|2026-12-02|1|140|90|70|"_qs}
+            << QStringList{u"5行目 2026/12/01 朝 同じ日の同じ時間帯のデータが 3 行目にもあります。"_qs}
+            << qint64(1);
         QTest::newRow("timed readings of one slot: one occasion, the mean of the first two")
             << u"date,time,sys,dia,pulse,note\n2026/12/01,7:04,130,80,70,\n"
                "2026/12/01,7:00,127,79,,起床後\n2026/12/01,7:09,140,90,75,\n"
