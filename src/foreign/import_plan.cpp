@@ -15,6 +15,8 @@ namespace tolvi::foreign {
 namespace {
 
 constexpr qsizetype kRowsPerProgress = 4'096;
+// A diary repeats a few comments; up to this many different ones each are held once.
+constexpr qsizetype kCommentsShared = 4'096;
 
 QString slotText(const QDate& day, TimeOfDay timeOfDay) {
     return day.toString(kDateFormat) + u' ' + timeOfDayText(timeOfDay);
@@ -260,6 +262,27 @@ private:
         return lastPerson_;
     }
 
+    QString commentOf(const Cells& cells) {
+        const std::vector<qsizetype>& columns = columns_[ColumnRole::Comment];
+        QString joined;
+        QStringView text;
+        if (columns.size() == 1)
+            text = cells.at(columns.front());
+        else {
+            joined = joinedCells(cells, columns);
+            text = joined;
+        }
+        if (text.isEmpty())
+            return {};
+        if (const auto it = comments_.constFind(text); it != comments_.cend())
+            return *it;
+        QString comment = joined.isNull() ? text.toString() : std::move(joined);
+        // The key views the text the value holds, which stays where it is.
+        if (comments_.size() < kCommentsShared)
+            comments_.insert(QStringView(comment), comment);
+        return comment;
+    }
+
     void readRow(qsizetype r) {
         rows_.cellsOf(r, cells_);
         const Cells& cells = cells_;
@@ -281,7 +304,7 @@ private:
                                      : ForeignTexts::tr("日付「%1」が読めません。").arg(dayCell));
             return;
         }
-        const QString comment = joinedCells(cells, columns_[ColumnRole::Comment]);
+        const QString comment = commentOf(cells);
         if (layout_.isWide()) {
             readBlock(r, cells, person, *day, TimeOfDay::Morning, comment);
             readBlock(r, cells, person, *day, TimeOfDay::Evening, comment);
@@ -509,6 +532,7 @@ private:
     std::vector<Candidate> candidates_;
     QSet<QString> persons_;
     QString lastPerson_;
+    QHash<QStringView, QString> comments_;
     Cells cells_;
     std::vector<const Candidate*> group_;
     bool inOrder_ = false;
