@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <span>
 
 namespace tolvi::foreign {
 namespace {
@@ -483,7 +484,7 @@ private:
             return occasion ? slot() + ForeignTexts::tr("(%1回の平均)").arg(group.size()) : slot();
         };
         NullableMeasurement reading;
-        std::vector<const Candidate*> taken{&first};
+        std::span<const Candidate* const> taken(group.data(), 1);
         if (occasion) {
             reading = occasionOf(group);
             taken = group;

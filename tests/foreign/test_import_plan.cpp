@@ -207,14 +207,22 @@ private Q_SLOTS:
 
     void aSlotFilledSincePreviewStoresNothing() {
         OpenTable open;
-        const ImportPlan plan =
-            planOf(u"日付,朝/夜,最高,最低\n2026/12/01,朝,130,80\n2026/12/01,夜,128,79\n"_qs,
-                   &open.table, u"母"_qs);
-        test::addReadings(open.table, {u"母|2026/12/01|9|120|70|60|"_qs});
+        // Enough readings for several of the table's statements of many readings.
+        QString text = u"日付,朝/夜,最高,最低\n"_qs;
+        for (int i = 0; i < 100; ++i)
+            text += QDate(2026, 1, 1).addDays(i / 2).toString(u"yyyy/MM/dd"_qs) +
+                    (i % 2 == 0 ? u",朝,130,80\n"_qs : u",夜,128,79\n"_qs);
+        const ImportPlan plan = planOf(text, &open.table, u"母"_qs);
+        QCOMPARE(plan.readings.size(), std::size_t(100));
+        test::addReadings(open.table, {u"母|2026/01/21|9|120|70|60|"_qs});
         ForeignImportCommand command(plan.readings);
-        QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError,
-                                 command.apply(open.table, ChangeDirection::Forward, {}));
-        QCOMPARE(test::shellDump(open.path()), u"母|2026-12-01|9|120|70|60|\n"_qs);
+        try {
+            command.apply(open.table, ChangeDirection::Forward, {});
+            QFAIL("the import went on over a taken slot");
+        } catch (const ChangedElsewhereError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u"母 さんの 2026/01/21 夜"_qs), e.what());
+        }
+        QCOMPARE(test::shellDump(open.path()), u"母|2026-01-21|9|120|70|60|\n"_qs);
     }
 };
 
