@@ -146,8 +146,9 @@ public:
         plan_.layoutProblems = layoutProblems(layout_);
         if (!plan_.layoutProblems.isEmpty())
             return std::move(plan_);
-        // A file in key order (this program's own, most diaries) is worked out as it is read,
-        // holding only the rows of one slot; a file out of order is read again and sorted.
+        // A file in key order, rising (this program's own, most diaries) or falling (newest
+        // first), is worked out as it is read, holding only the rows of one slot; a file out
+        // of order is read again and sorted.
         if (!readAll(progress, true)) {
             plan_ = {};
             refusedRows_.clear();
@@ -165,10 +166,11 @@ public:
 
 private:
     // Reads every data row. `inOrder`: takes each slot's rows as soon as the next slot's
-    // come, and gives up (false) at the first row out of key order.
+    // come, and gives up (false) at the first row against the order of the rows before.
     bool readAll(const ProgressHandler& progress, bool inOrder) {
         inOrder_ = inOrder;
         outOfOrder_ = false;
+        direction_ = 0;
         const qsizetype total = rows_.rowCount();
         const auto dataRows = std::size_t(std::max<qsizetype>(0, total - layout_.headerRows));
         if (!inOrder)
@@ -188,6 +190,8 @@ private:
             takeCandidates(0, candidates_.size());
             candidates_.clear();
         }
+        if (direction_ < 0)
+            std::reverse(plan_.readings.begin(), plan_.readings.end());
         return true;
     }
 
@@ -205,11 +209,13 @@ private:
             return;
         if (inOrder_ && !candidates_.empty()) {
             const int order = compareSlots(candidates_.front(), candidate);
-            if (order > 0) {
-                outOfOrder_ = true;
-                return;
-            }
-            if (order < 0) {
+            if (order != 0) {
+                const int direction = order < 0 ? 1 : -1;
+                if (direction_ != 0 && direction != direction_) {
+                    outOfOrder_ = true;
+                    return;
+                }
+                direction_ = direction;
                 takeCandidates(0, candidates_.size());
                 candidates_.clear();
             }
@@ -538,6 +544,7 @@ private:
     std::vector<const Candidate*> group_;
     bool inOrder_ = false;
     bool outOfOrder_ = false;
+    int direction_ = 0; // of the key from row to row: 1 rising, -1 falling, 0 not yet known
     QString storedPerson_;
     QSet<qint64> storedKeys_;
     QSet<qsizetype> refusedRows_;

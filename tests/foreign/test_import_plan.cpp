@@ -110,6 +110,13 @@ private Q_SLOTS:
             << QStringList{u"母|2026-12-01|1|130|80|60|"_qs, u"父|2026-12-02|1|140|90|70|"_qs}
             << QStringList{u"5行目 2026/12/01 朝 同じ日の同じ時間帯のデータが 3 行目にもあります。"_qs}
             << qint64(1);
+        QTest::newRow("newest first: the readings still come in key order")
+            << header + u"父,2026/12/02,朝,140,90,70,\n父,2026/12/01,夜,135,85,65,\n"
+                        "父,2026/12/01,夜,136,86,66,\n母,2026/12/01,朝,130,80,60,\n"_qs
+            << QStringList{u"母|2026/12/01|1|130|80|60|"_qs}
+            << QStringList{u"父|2026-12-01|9|135|85|65|"_qs, u"父|2026-12-02|1|140|90|70|"_qs}
+            << QStringList{u"4行目 2026/12/01 夜 同じ日の同じ時間帯のデータが 3 行目にもあります。"_qs}
+            << qint64(1);
         QTest::newRow("timed readings of one slot: one occasion, the mean of the first two")
             << u"date,time,sys,dia,pulse,note\n2026/12/01,7:04,130,80,70,\n"
                "2026/12/01,7:00,127,79,,起床後\n2026/12/01,7:09,140,90,75,\n"
