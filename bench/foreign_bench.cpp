@@ -9,8 +9,8 @@
 //                                       does; prints the blood pressure readings found, the
 //                                       time and the peak memory
 // A failure ends with exit code 1, so a fast wrong answer is no timing.
-#include "foreign/apple_health.h"
 #include "commands/foreign_import_command.h"
+#include "foreign/apple_health.h"
 #include "foreign/foreign_source.h"
 #include "foreign/import_plan.h"
 #include "store/measurement_table.h"
@@ -45,7 +45,7 @@ int import(const QString& folder, const QString& file) {
     foreign::ForeignSource source = foreign::openForeignFile(file);
     const double read = millisecondsSince(start);
     start = Clock::now();
-    const foreign::ImportPlan plan = foreign::planImport(*source.rows, source.layout, {}, &table);
+    foreign::ImportPlan plan = foreign::planImport(*source.rows, source.layout, {}, &table);
     const double planned = millisecondsSince(start);
     if (!plan.layoutProblems.isEmpty() || !plan.refusals.empty()) {
         std::fprintf(stderr, "foreign_bench: %s\n",
@@ -56,8 +56,7 @@ int import(const QString& folder, const QString& file) {
     }
     start = Clock::now();
     const std::size_t count = plan.readings.size();
-    ForeignImportCommand(std::move(plan.readings))
-        .apply(table, ChangeDirection::Forward, {});
+    ForeignImportCommand(std::move(plan.readings)).apply(table, ChangeDirection::Forward, {});
     const double stored = millisecondsSince(start);
     std::printf("%zu\nread %.0f ms, planned %.0f ms, stored %.0f ms, peak %ld MB\n", count, read,
                 planned, stored, peakMegabytes());

@@ -18,6 +18,9 @@ TOLVI_RUN_PACKAGES="xvfb xauth"
 TOLVI_ICON_PACKAGES="librsvg2-bin"
 # Only tests/tools/make_spreadsheet_fixtures needs these; the tests read its committed output.
 TOLVI_FIXTURE_PACKAGES="libreoffice-calc-nogui gnumeric python3-pandas sqlite3"
+# What the benchmarks measure with besides the build: peak memory (GNU time), the tables'
+# contents (sqlite3) and the figures (Python).
+TOLVI_BENCH_PACKAGES="time sqlite3 python3"
 # The C++ formatter, for scripts/format.
 TOLVI_FORMAT_PACKAGES="clang-format"
 # clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.

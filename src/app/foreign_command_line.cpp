@@ -1,7 +1,7 @@
 #include "foreign_command_line.h"
 
-#include "foreign/fhir_bundle.h"
 #include "commands/foreign_import_command.h"
+#include "foreign/fhir_bundle.h"
 #include "foreign/foreign_source.h"
 #include "foreign/foreign_texts.h"
 #include "foreign/import_plan.h"
@@ -51,7 +51,7 @@ int importFile(const ForeignRequest& request, const QString& settingsPath) {
     foreign::ForeignSource source = foreign::openForeignFile(request.file);
     if (!request.person.isEmpty())
         source.layout.person = request.person;
-    const foreign::ImportPlan plan =
+    foreign::ImportPlan plan =
         foreign::planImport(*source.rows, source.layout, boundariesOf(settingsPath), &table);
     if (!plan.layoutProblems.isEmpty()) {
         print(stderr,
@@ -68,10 +68,11 @@ int importFile(const ForeignRequest& request, const QString& settingsPath) {
             print(stderr, foreign::refusalText(refusal));
         return 1;
     }
-    ForeignImportCommand command(plan.readings);
+    const auto stored = qint64(plan.readings.size());
+    ForeignImportCommand command(std::move(plan.readings));
     command.apply(table, ChangeDirection::Forward, {});
-    QString done = ForeignTexts::tr("%1件のデータを取り込みました。")
-                       .arg(QLocale().toString(qint64(plan.readings.size())));
+    QString done =
+        ForeignTexts::tr("%1件のデータを取り込みました。").arg(QLocale().toString(stored));
     if (plan.alreadyStored > 0)
         done += u'\n' + ForeignTexts::tr("%1件は同じ値で登録済みでした。")
                             .arg(QLocale().toString(plan.alreadyStored));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace tolvi {
@@ -16,7 +17,8 @@ class ForeignTexts {
     Q_DECLARE_TR_FUNCTIONS(ForeignImport)
 };
 
-constexpr qint64 kReadingsPerProgress = 2'000;
+// A whole number of the table's statements of many readings.
+constexpr qint64 kReadingsPerProgress = 64 * qint64(MeasurementTable::kReadingsPerInsert);
 // Past this many readings the step is bulk work: its one commit is made durable at its end.
 constexpr qsizetype kBulkReadings = 10'000;
 
@@ -62,25 +64,51 @@ void ForeignImportCommand::apply(MeasurementTable& table, ChangeDirection direct
     if (readings_.size() > std::size_t(kBulkReadings))
         bulk.emplace(table);
     TableTransaction transaction(table);
-    qint64 done = 0;
-    for (const NullableMeasurement& reading : readings_) {
-        if (direction == ChangeDirection::Forward) {
-            try {
-                table.insertNullable(reading);
-            } catch (const DuplicateKeyError&) {
-                throw ChangedElsewhereError(slotTaken(keyOf(reading)).toStdString());
-            }
-        } else {
-            if (table.storedReading(keyOf(reading)) != reading)
-                throw ChangedElsewhereError(changedSince(keyOf(reading)).toStdString());
-            table.remove(keyOf(reading));
-        }
-        if (progress && ++done % kReadingsPerProgress == 0 && !progress(done, total))
+    for (qint64 done = 0; done < total;) {
+        const qint64 part = std::min(kReadingsPerProgress, total - done);
+        const std::span<const NullableMeasurement> readings(readings_.data() + done,
+                                                            std::size_t(part));
+        if (direction == ChangeDirection::Forward)
+            add(table, readings);
+        else
+            remove(table, readings);
+        done += part;
+        if (progress && done % kReadingsPerProgress == 0 && !progress(done, total))
             throw WorkCancelled();
     }
     transaction.commit();
     if (bulk)
         bulk->makeDurable();
+}
+
+void ForeignImportCommand::add(MeasurementTable& table,
+                               std::span<const NullableMeasurement> readings) {
+    constexpr std::size_t kAtOnce = MeasurementTable::kReadingsPerInsert;
+    for (std::size_t at = 0; at < readings.size(); at += kAtOnce) {
+        const auto some = readings.subspan(at, std::min(kAtOnce, readings.size() - at));
+        try {
+            table.insertNullable(some);
+        } catch (const DuplicateKeyError&) {
+            // None of them was stored: the one whose slot is taken is found one by one.
+            for (const NullableMeasurement& reading : some) {
+                try {
+                    table.insertNullable(reading);
+                } catch (const DuplicateKeyError&) {
+                    throw ChangedElsewhereError(slotTaken(keyOf(reading)).toStdString());
+                }
+            }
+            throw;
+        }
+    }
+}
+
+void ForeignImportCommand::remove(MeasurementTable& table,
+                                  std::span<const NullableMeasurement> readings) {
+    for (const NullableMeasurement& reading : readings) {
+        if (table.storedReading(keyOf(reading)) != reading)
+            throw ChangedElsewhereError(changedSince(keyOf(reading)).toStdString());
+        table.remove(keyOf(reading));
+    }
 }
 
 TableChange ForeignImportCommand::changed(ChangeDirection direction) const {

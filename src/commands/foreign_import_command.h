@@ -2,6 +2,7 @@
 
 #include "command.h"
 
+#include <span>
 #include <vector>
 
 namespace tolvi {
@@ -22,6 +23,9 @@ public:
     const std::vector<NullableMeasurement>& readings() const { return readings_; }
 
 private:
+    static void add(MeasurementTable& table, std::span<const NullableMeasurement> readings);
+    static void remove(MeasurementTable& table, std::span<const NullableMeasurement> readings);
+
     std::vector<NullableMeasurement> readings_;
     QStringList persons_;
     QString shownAfterRedo_;

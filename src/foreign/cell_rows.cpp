@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace tolvi::foreign {
 namespace {
@@ -55,12 +56,21 @@ DelimitedRows::DelimitedRows(QString text, QChar delimiter)
         qint64 quotedLineEnds = 0;
         const qsizetype end = rowEnd(text_, at, quotedLineEnds);
         if (!isBlank(QStringView(text_).sliced(at, end - at))) {
+            if (lineJumps_.empty() || line != lineOf(rowCount() - 1) + 1)
+                lineJumps_.emplace_back(rowCount(), line);
             starts_.push_back(at);
-            lines_.push_back(line);
         }
         line += quotedLineEnds + 1;
         at = nextLine(text_, end);
     }
+}
+
+qint64 DelimitedRows::lineOf(qsizetype index) const {
+    const auto after =
+        std::upper_bound(lineJumps_.begin(), lineJumps_.end(), index,
+                         [](qsizetype row, const auto& jump) { return row < jump.first; });
+    const auto& [row, line] = *std::prev(after);
+    return line + (index - row);
 }
 
 void CellRows::cellsOf(qsizetype index, Cells& cells) const {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace tolvi::foreign {
@@ -46,7 +47,7 @@ public:
     qsizetype rowCount() const override { return static_cast<qsizetype>(starts_.size()); }
     QStringList row(qsizetype index) const override;
     void cellsOf(qsizetype index, Cells& cells) const override;
-    qint64 lineOf(qsizetype index) const override { return lines_[std::size_t(index)]; }
+    qint64 lineOf(qsizetype index) const override;
 
     QChar delimiter() const { return delimiter_; }
     void setDelimiter(QChar delimiter) { delimiter_ = delimiter; }
@@ -56,7 +57,10 @@ private:
     QString text_;
     QChar delimiter_;
     std::vector<qsizetype> starts_;
-    std::vector<qint64> lines_;
+    // The rows whose line is not the one after the row before (the first row, a row after
+    // empty lines or after a field with line ends), with their lines; the rows between
+    // them follow line by line. A million rows need no line numbers of their own.
+    std::vector<std::pair<qsizetype, qint64>> lineJumps_;
 };
 
 // Rows made by the program itself (from a health export or a FHIR file).

@@ -10,14 +10,14 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
-#include <numeric>
+#include <span>
 
 namespace tolvi::foreign {
 namespace {
 
 constexpr qsizetype kRowsPerProgress = 4'096;
-// Past this many persons the stored readings are looked up one by one.
-constexpr qsizetype kPersonsPreloaded = 1'000;
+// A diary repeats a few comments; up to this many different ones each are held once.
+constexpr qsizetype kCommentsShared = 4'096;
 
 QString slotText(const QDate& day, TimeOfDay timeOfDay) {
     return day.toString(kDateFormat) + u' ' + timeOfDayText(timeOfDay);
@@ -146,17 +146,18 @@ public:
         plan_.layoutProblems = layoutProblems(layout_);
         if (!plan_.layoutProblems.isEmpty())
             return std::move(plan_);
-        const qsizetype total = rows_.rowCount();
-        candidates_.reserve(std::size_t(std::max<qsizetype>(0, total - layout_.headerRows)));
-        for (qsizetype r = layout_.headerRows; r < total; ++r) {
-            if (r < shownEnd_)
-                plan_.shown.push_back({r, {}, {}, false});
-            readRow(r);
-            if (progress && (r + 1) % kRowsPerProgress == 0 && !progress(r + 1, total))
-                throw WorkCancelled();
+        // A file in key order, rising (this program's own, most diaries) or falling (newest
+        // first), is worked out as it is read, holding only the rows of one slot; a file out
+        // of order is read again and sorted.
+        if (!readAll(progress, true)) {
+            plan_ = {};
+            refusedRows_.clear();
+            storedPerson_.clear();
+            storedKeys_.clear();
+            candidates_.clear();
+            readAll(progress, false);
+            makeReadings();
         }
-        plan_.dataRows = std::max<qsizetype>(0, total - layout_.headerRows);
-        makeReadings();
         std::stable_sort(plan_.refusals.begin(), plan_.refusals.end(),
                          [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
         plan_.refusedRows = refusedRows_.size();
@@ -164,6 +165,64 @@ public:
     }
 
 private:
+    // Reads every data row. `inOrder`: takes each slot's rows as soon as the next slot's
+    // come, and gives up (false) at the first row against the order of the rows before.
+    bool readAll(const ProgressHandler& progress, bool inOrder) {
+        inOrder_ = inOrder;
+        outOfOrder_ = false;
+        direction_ = 0;
+        const qsizetype total = rows_.rowCount();
+        const auto dataRows = std::size_t(std::max<qsizetype>(0, total - layout_.headerRows));
+        if (!inOrder)
+            candidates_.reserve(dataRows);
+        plan_.readings.reserve(dataRows);
+        for (qsizetype r = layout_.headerRows; r < total; ++r) {
+            if (r < shownEnd_)
+                plan_.shown.push_back({r, {}, {}, false});
+            readRow(r);
+            if (outOfOrder_)
+                return false;
+            if (progress && (r + 1) % kRowsPerProgress == 0 && !progress(r + 1, total))
+                throw WorkCancelled();
+        }
+        plan_.dataRows = std::max<qsizetype>(0, total - layout_.headerRows);
+        if (inOrder && !candidates_.empty()) {
+            takeCandidates(0, candidates_.size());
+            candidates_.clear();
+        }
+        if (direction_ < 0)
+            std::reverse(plan_.readings.begin(), plan_.readings.end());
+        return true;
+    }
+
+    // Orders readings by person, day and time of day.
+    static int compareSlots(const Candidate& x, const Candidate& y) {
+        if (const int byName = x.person.compare(y.person); byName != 0)
+            return byName;
+        if (x.day != y.day)
+            return x.day < y.day ? -1 : 1;
+        return storedCode(x.timeOfDay) - storedCode(y.timeOfDay);
+    }
+
+    void addCandidate(Candidate&& candidate) {
+        if (outOfOrder_)
+            return;
+        if (inOrder_ && !candidates_.empty()) {
+            const int order = compareSlots(candidates_.front(), candidate);
+            if (order != 0) {
+                const int direction = order < 0 ? 1 : -1;
+                if (direction_ != 0 && direction != direction_) {
+                    outOfOrder_ = true;
+                    return;
+                }
+                direction_ = direction;
+                takeCandidates(0, candidates_.size());
+                candidates_.clear();
+            }
+        }
+        candidates_.push_back(std::move(candidate));
+    }
+
     PlannedRow* shownRow(qsizetype row) {
         if (row >= shownEnd_)
             return nullptr;
@@ -210,6 +269,27 @@ private:
         return lastPerson_;
     }
 
+    QString commentOf(const Cells& cells) {
+        const std::vector<qsizetype>& columns = columns_[ColumnRole::Comment];
+        QString joined;
+        QStringView text;
+        if (columns.size() == 1)
+            text = cells.at(columns.front());
+        else {
+            joined = joinedCells(cells, columns);
+            text = joined;
+        }
+        if (text.isEmpty())
+            return {};
+        if (const auto it = comments_.constFind(text); it != comments_.cend())
+            return *it;
+        QString comment = joined.isNull() ? text.toString() : std::move(joined);
+        // The key views the text the value holds, which stays where it is.
+        if (comments_.size() < kCommentsShared)
+            comments_.insert(QStringView(comment), comment);
+        return comment;
+    }
+
     void readRow(qsizetype r) {
         rows_.cellsOf(r, cells_);
         const Cells& cells = cells_;
@@ -231,7 +311,7 @@ private:
                                      : ForeignTexts::tr("日付「%1」が読めません。").arg(dayCell));
             return;
         }
-        const QString comment = joinedCells(cells, columns_[ColumnRole::Comment]);
+        const QString comment = commentOf(cells);
         if (layout_.isWide()) {
             readBlock(r, cells, person, *day, TimeOfDay::Morning, comment);
             readBlock(r, cells, person, *day, TimeOfDay::Evening, comment);
@@ -288,7 +368,7 @@ private:
         candidate.diastolic = measures->diastolic;
         candidate.pulse = measures->pulse;
         candidate.comment = comment;
-        candidates_.push_back(std::move(candidate));
+        addCandidate(std::move(candidate));
     }
 
     // One block of a wide diary's row; an empty block is no reading.
@@ -318,7 +398,7 @@ private:
         candidate.diastolic = measures->diastolic;
         candidate.pulse = measures->pulse;
         candidate.comment = comment;
-        candidates_.push_back(std::move(candidate));
+        addCandidate(std::move(candidate));
     }
 
     static NullableMeasurement readingOf(const Candidate& c) {
@@ -355,62 +435,46 @@ private:
         return reading;
     }
 
-    void preloadStored() {
-        if (!table_ || persons_.size() > kPersonsPreloaded)
-            return;
-        for (const QString& person : std::as_const(persons_)) {
-            QSet<qint64>& keys = storedKeys_[person];
-            table_->forEachReadingNewestFirst(person, [&keys](const Measurement& m) {
-                keys.insert(m.date.toJulianDay() * 16 + storedCode(m.timeOfDay));
-            });
-        }
-        preloaded_ = true;
-    }
-
-    std::optional<NullableMeasurement> stored(const NullableMeasurement& reading) const {
+    // The slots the table holds for the person, read once when the person's readings begin:
+    // the readings are taken in key order, so each person comes once.
+    std::optional<NullableMeasurement> stored(const NullableMeasurement& reading) {
         if (!table_)
             return std::nullopt;
-        if (preloaded_) {
-            const auto keys = storedKeys_.constFind(reading.name);
-            if (keys == storedKeys_.cend() ||
-                !keys->contains(reading.date.toJulianDay() * 16 + storedCode(reading.timeOfDay)))
-                return std::nullopt;
+        if (storedPerson_ != reading.name) {
+            storedPerson_ = reading.name;
+            storedKeys_.clear();
+            table_->forEachReadingNewestFirst(reading.name, [this](const Measurement& m) {
+                storedKeys_.insert(m.date.toJulianDay() * 16 + storedCode(m.timeOfDay));
+            });
         }
+        if (!storedKeys_.contains(reading.date.toJulianDay() * 16 + storedCode(reading.timeOfDay)))
+            return std::nullopt;
         return table_->storedReading(keyOf(reading));
     }
 
     void makeReadings() {
-        preloadStored();
-        std::vector<std::size_t> order(candidates_.size());
-        std::iota(order.begin(), order.end(), std::size_t(0));
-        const auto byKey = [this](std::size_t a, std::size_t b) {
-            const Candidate& x = candidates_[a];
-            const Candidate& y = candidates_[b];
-            if (const int byName = x.person.compare(y.person); byName != 0)
-                return byName < 0;
-            return std::make_tuple(x.day.toJulianDay(), storedCode(x.timeOfDay), x.row) <
-                   std::make_tuple(y.day.toJulianDay(), storedCode(y.timeOfDay), y.row);
+        const auto byKey = [](const Candidate& x, const Candidate& y) {
+            if (const int order = compareSlots(x, y); order != 0)
+                return order < 0;
+            return x.row < y.row;
         };
-        // A file in key order (this program's own, most diaries) needs no sorting.
-        if (!std::is_sorted(order.begin(), order.end(), byKey))
-            std::sort(order.begin(), order.end(), byKey);
-        plan_.readings.reserve(order.size());
-        for (std::size_t at = 0; at < order.size();) {
+        std::sort(candidates_.begin(), candidates_.end(), byKey);
+        for (std::size_t at = 0; at < candidates_.size();) {
             std::size_t end = at + 1;
-            const Candidate& first = candidates_[order[at]];
-            while (end < order.size()) {
-                const Candidate& c = candidates_[order[end]];
-                if (c.person != first.person || c.day != first.day ||
-                    c.timeOfDay != first.timeOfDay)
-                    break;
+            while (end < candidates_.size() && compareSlots(candidates_[at], candidates_[end]) == 0)
                 ++end;
-            }
-            std::vector<const Candidate*> group;
-            for (std::size_t i = at; i < end; ++i)
-                group.push_back(&candidates_[order[i]]);
-            takeGroup(group);
+            takeCandidates(at, end);
             at = end;
         }
+        candidates_.clear();
+    }
+
+    // The candidates [at, end) of one slot.
+    void takeCandidates(std::size_t at, std::size_t end) {
+        group_.clear();
+        for (std::size_t i = at; i < end; ++i)
+            group_.push_back(&candidates_[i]);
+        takeGroup(group_);
     }
 
     void takeGroup(const std::vector<const Candidate*>& group) {
@@ -426,7 +490,7 @@ private:
             return occasion ? slot() + ForeignTexts::tr("(%1回の平均)").arg(group.size()) : slot();
         };
         NullableMeasurement reading;
-        std::vector<const Candidate*> taken{&first};
+        std::span<const Candidate* const> taken(group.data(), 1);
         if (occasion) {
             reading = occasionOf(group);
             taken = group;
@@ -475,9 +539,14 @@ private:
     std::vector<Candidate> candidates_;
     QSet<QString> persons_;
     QString lastPerson_;
+    QHash<QStringView, QString> comments_;
     Cells cells_;
-    QHash<QString, QSet<qint64>> storedKeys_;
-    bool preloaded_ = false;
+    std::vector<const Candidate*> group_;
+    bool inOrder_ = false;
+    bool outOfOrder_ = false;
+    int direction_ = 0; // of the key from row to row: 1 rising, -1 falling, 0 not yet known
+    QString storedPerson_;
+    QSet<qint64> storedKeys_;
     QSet<qsizetype> refusedRows_;
 };
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -128,6 +129,11 @@ public:
     // The same for a reading whose empty measures are stored as NULL. (Named apart so that
     // a braced Measurement stays unambiguous.)
     void insertNullable(const NullableMeasurement& reading);
+    // The same for up to kReadingsPerInsert readings in one statement, which spares SQLite
+    // most of its work per reading in a large import: all of them, or when one is refused
+    // none (it throws as the one-reading form does).
+    static constexpr std::size_t kReadingsPerInsert = 32;
+    void insertNullable(std::span<const NullableMeasurement> readings);
     // The stored reading with exactly this key, a NULL measure as nullopt; nullopt when there
     // is none. The cursor stays where it was.
     std::optional<NullableMeasurement> storedReading(const ReadingKey& key) const;
@@ -201,6 +207,7 @@ private:
     void insertReading(const QString& name, const QDate& date, TimeOfDay timeOfDay,
                        std::optional<int> systolic, std::optional<int> diastolic,
                        std::optional<int> pulse, const QString& commentText);
+    void checkInsertedDay(const QDate& date) const;
     static int checkpointWhenLogIsLong(void* impl, sqlite3* db, const char* schemaName, int frames);
     void openTable(bool checkBeside, std::function<void()> checkEnded);
     // Takes the table just opened into use: sets it up for writing when it may be written,

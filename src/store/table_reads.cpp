@@ -4,6 +4,7 @@
 #include "texts_by_bytes.h"
 
 #include <QtGlobal>
+#include <stdexcept>
 
 namespace tolvi {
 
@@ -143,11 +144,7 @@ void MeasurementTable::insertReading(const QString& name, const QDate& date, Tim
                                      std::optional<int> pulse, const QString& commentText) {
     d->requireBrowsing();
     d->requireWritable();
-    if (!date.isValid())
-        d->refuseValue(StoreTexts::tr("日付がありません。"));
-    if (date.year() < 1 || date.year() > 9999)
-        d->refuseValue(
-            StoreTexts::tr("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+    checkInsertedDay(date);
     // Readings of one person come in runs, so the name's bytes are made once per run.
     if (name != d->insertedName) {
         d->insertedName = name;
@@ -170,6 +167,62 @@ void MeasurementTable::insertReading(const QString& name, const QDate& date, Tim
             ++index;
         }
         s.bindUtf8(7, comment);
+        s.step();
+    }
+    d->tableChanged();
+}
+
+void MeasurementTable::checkInsertedDay(const QDate& date) const {
+    if (!date.isValid())
+        d->refuseValue(StoreTexts::tr("日付がありません。"));
+    if (date.year() < 1 || date.year() > 9999)
+        d->refuseValue(
+            StoreTexts::tr("日付「%1」は扱える範囲の外です。").arg(date.toString(kDateFormat)));
+}
+
+void MeasurementTable::insertNullable(std::span<const NullableMeasurement> readings) {
+    static_assert(kReadingsPerInsert == std::size_t(kRowsPerInsert));
+    if (readings.size() > kReadingsPerInsert)
+        throw std::invalid_argument("insertNullable: too many readings for one statement");
+    if (readings.empty())
+        return;
+    d->requireBrowsing();
+    d->requireWritable();
+    std::optional<sqlite::Statement> fewer;
+    if (readings.size() < kReadingsPerInsert)
+        fewer.emplace(*d->opened.db, insertRowsSql(int(readings.size())).c_str(), posting());
+    sqlite::Statement& s = fewer ? *fewer : d->sql->insertMany;
+    // SQLite reads the bound texts when the statement runs: they are kept until then.
+    std::array<QByteArray, kReadingsPerInsert> names;
+    std::array<QByteArray, kReadingsPerInsert> comments;
+    std::array<std::array<char, 10>, kReadingsPerInsert> days;
+    {
+        sqlite::StatementScope scope(s);
+        int index = 1;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const NullableMeasurement& reading = readings[i];
+            checkInsertedDay(reading.date);
+            // Readings of one person come in runs, so the name's bytes are made once per run.
+            if (reading.name != d->insertedName) {
+                d->insertedName = reading.name;
+                d->insertedNameUtf8 = reading.name.toUtf8();
+            }
+            names[i] = d->insertedNameUtf8;
+            days[i] = isoBytes(reading.date);
+            comments[i] = reading.comment.toUtf8();
+            s.bindUtf8(index++, names[i]);
+            s.bindUtf8(index++, QByteArrayView(days[i].data(), qsizetype(days[i].size())));
+            s.bind(index++, storedCode(reading.timeOfDay));
+            for (const std::optional<int>& measure :
+                 {reading.systolic, reading.diastolic, reading.pulse}) {
+                if (measure)
+                    s.bind(index, *measure);
+                else
+                    s.bindNull(index);
+                ++index;
+            }
+            s.bindUtf8(index++, comments[i]);
+        }
         s.step();
     }
     d->tableChanged();

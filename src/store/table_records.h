@@ -127,6 +127,16 @@ inline const std::string kKeyOrder = " ORDER BY 氏名, 年月日, 回数";
 inline const std::string kKeyOrderDesc = " ORDER BY 氏名 DESC, 年月日 DESC, 回数 DESC";
 inline const std::string kSelect = "SELECT " + kColumns + " FROM 血圧表";
 
+// Readings added by insertMany, one statement (MeasurementTable's kReadingsPerInsert).
+inline constexpr int kRowsPerInsert = 32;
+
+inline std::string insertRowsSql(int rows) {
+    std::string sql = "INSERT INTO 血圧表 (" + kColumns + ") VALUES ";
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
 inline Row readRow(const sqlite::Statement& s) {
     Row row;
     for (int i = 0; i < kFieldCount; ++i) {
@@ -207,6 +217,7 @@ struct Statements {
               db,
               ("INSERT INTO 血圧表 (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").c_str(),
               posting())
+        , insertMany(db, insertRowsSql(kRowsPerInsert).c_str(), posting())
         , update(db,
                  "UPDATE 血圧表 SET 氏名 = ?1, 年月日 = ?2, 回数 = ?3, 最高血圧 = ?4,"
                  " 最低血圧 = ?5, 脈拍 = ?6, コメント = ?7"
@@ -219,7 +230,7 @@ struct Statements {
 
     sqlite::Statement first, last, next, prior, locate, count, dataVersion, firstName, nextName,
         readings, all;
-    sqlite::Statement insert, update, remove;
+    sqlite::Statement insert, insertMany, update, remove;
     sqlite::Statement begin, commit, rollback;
 };
 

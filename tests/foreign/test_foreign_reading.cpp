@@ -173,6 +173,10 @@ private Q_SLOTS:
             << u"a;b\n\"x;y\";\"say \"\"hi\"\"\nthere\"\n1;2"_qs << u";"_qs
             << QStringList{u"a|b"_qs, u"x;y|say \"hi\"\nthere"_qs, u"1|2"_qs}
             << QList<qint64>{1, 2, 4};
+        QTest::newRow("empty lines hold no row but are counted")
+            << u"a,b\n\n \r\n1,2\r\n3,4\n\n\"5\n\",6\n7,8"_qs << u","_qs
+            << QStringList{u"a|b"_qs, u"1|2"_qs, u"3|4"_qs, u"5|6"_qs, u"7|8"_qs}
+            << QList<qint64>{1, 4, 5, 7, 9};
         QTest::newRow("spreadsheet's trailing empty cells")
             << u"a,b,,\n1,2,,\n"_qs << u","_qs << QStringList{u"a|b"_qs, u"1|2"_qs}
             << QList<qint64>{1, 2};

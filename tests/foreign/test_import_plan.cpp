@@ -1,10 +1,10 @@
 // What an import from another program's table would store and refuse, worked out against a
 // real table before anything is stored, and the one step that stores it.
 #include "commands/change_notifier.h"
+#include "commands/foreign_import_command.h"
 #include "commands/table_commands.h"
 #include "data_folder.h"
 #include "foreign/cell_rows.h"
-#include "commands/foreign_import_command.h"
 #include "foreign/import_plan.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -103,6 +103,20 @@ private Q_SLOTS:
             << QStringList{} << QStringList{u"母|2026-12-01|1|130|80|60|"_qs}
             << QStringList{u"3行目 2026/12/01 朝 同じ日の同じ時間帯のデータが 2 行目にもあります。"_qs}
             << qint64(0);
+        QTest::newRow("a file out of order: slots and persons met again rows later")
+            << header + u"父,2026/12/02,朝,140,90,70,\n母,2026/12/01,朝,130,80,60,\n"
+                        "父,2026/12/01,朝,141,91,71,\n母,2026/12/01,朝,131,81,61,\n"_qs
+            << QStringList{u"父|2026/12/01|1|141|91|71|"_qs}
+            << QStringList{u"母|2026-12-01|1|130|80|60|"_qs, u"父|2026-12-02|1|140|90|70|"_qs}
+            << QStringList{u"5行目 2026/12/01 朝 同じ日の同じ時間帯のデータが 3 行目にもあります。"_qs}
+            << qint64(1);
+        QTest::newRow("newest first: the readings still come in key order")
+            << header + u"父,2026/12/02,朝,140,90,70,\n父,2026/12/01,夜,135,85,65,\n"
+                        "父,2026/12/01,夜,136,86,66,\n母,2026/12/01,朝,130,80,60,\n"_qs
+            << QStringList{u"母|2026/12/01|1|130|80|60|"_qs}
+            << QStringList{u"父|2026-12-01|9|135|85|65|"_qs, u"父|2026-12-02|1|140|90|70|"_qs}
+            << QStringList{u"4行目 2026/12/01 夜 同じ日の同じ時間帯のデータが 3 行目にもあります。"_qs}
+            << qint64(1);
         QTest::newRow("timed readings of one slot: one occasion, the mean of the first two")
             << u"date,time,sys,dia,pulse,note\n2026/12/01,7:04,130,80,70,\n"
                "2026/12/01,7:00,127,79,,起床後\n2026/12/01,7:09,140,90,75,\n"
@@ -200,14 +214,22 @@ private Q_SLOTS:
 
     void aSlotFilledSincePreviewStoresNothing() {
         OpenTable open;
-        const ImportPlan plan =
-            planOf(u"日付,朝/夜,最高,最低\n2026/12/01,朝,130,80\n2026/12/01,夜,128,79\n"_qs,
-                   &open.table, u"母"_qs);
-        test::addReadings(open.table, {u"母|2026/12/01|9|120|70|60|"_qs});
+        // Enough readings for several of the table's statements of many readings.
+        QString text = u"日付,朝/夜,最高,最低\n"_qs;
+        for (int i = 0; i < 100; ++i)
+            text += QDate(2026, 1, 1).addDays(i / 2).toString(u"yyyy/MM/dd"_qs) +
+                    (i % 2 == 0 ? u",朝,130,80\n"_qs : u",夜,128,79\n"_qs);
+        const ImportPlan plan = planOf(text, &open.table, u"母"_qs);
+        QCOMPARE(plan.readings.size(), std::size_t(100));
+        test::addReadings(open.table, {u"母|2026/01/21|9|120|70|60|"_qs});
         ForeignImportCommand command(plan.readings);
-        QVERIFY_THROWS_EXCEPTION(ChangedElsewhereError,
-                                 command.apply(open.table, ChangeDirection::Forward, {}));
-        QCOMPARE(test::shellDump(open.path()), u"母|2026-12-01|9|120|70|60|\n"_qs);
+        try {
+            command.apply(open.table, ChangeDirection::Forward, {});
+            QFAIL("the import went on over a taken slot");
+        } catch (const ChangedElsewhereError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u"母 さんの 2026/01/21 夜"_qs), e.what());
+        }
+        QCOMPARE(test::shellDump(open.path()), u"母|2026-01-21|9|120|70|60|\n"_qs);
     }
 };
 

@@ -563,6 +563,51 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.insertNullable(gaps));
     }
 
+    void manyReadingsAtOnceAreStoredWholeOrNotAtAll_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("refusedAt"); // -1: none
+        QTest::addColumn<bool>("duplicate");
+        const int full = int(MeasurementTable::kReadingsPerInsert);
+        QTest::newRow("a full statement") << full << -1 << false;
+        QTest::newRow("fewer than a full statement") << 5 << -1 << false;
+        QTest::newRow("a taken slot inside a full statement") << full << 20 << true;
+        QTest::newRow("a taken slot among fewer") << 3 << 2 << true;
+        QTest::newRow("a day the table refuses") << full << 31 << false;
+    }
+
+    void manyReadingsAtOnceAreStoredWholeOrNotAtAll() {
+        QFETCH(int, count);
+        QFETCH(int, refusedAt);
+        QFETCH(bool, duplicate);
+        OpenTable t;
+        addReading(t.table, kA, day("2023/12/31"), TimeOfDay::Morning);
+        // Two persons, so that a statement holds more than one name.
+        std::vector<NullableMeasurement> readings;
+        for (int i = 0; i < count; ++i) {
+            readings.push_back({i < count / 2 ? kB : kA, day("2024/01/01").addDays(i / 2),
+                                i % 2 == 0 ? TimeOfDay::Morning : TimeOfDay::Evening, 100 + i, 60,
+                                i % 3 == 0 ? std::nullopt : std::optional<int>(70),
+                                i % 4 == 0 ? QString() : QStringLiteral("メモ%1").arg(i)});
+        }
+        if (refusedAt >= 0)
+            readings[std::size_t(refusedAt)].date =
+                duplicate ? day("2023/12/31") : QDate(10000, 1, 1);
+        if (refusedAt >= 0 && duplicate) {
+            readings[std::size_t(refusedAt)].name = kA;
+            readings[std::size_t(refusedAt)].timeOfDay = TimeOfDay::Morning;
+            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, t.table.insertNullable(readings));
+        } else if (refusedAt >= 0)
+            QVERIFY_THROWS_EXCEPTION(RecordRefusedError, t.table.insertNullable(readings));
+        else
+            t.table.insertNullable(readings);
+        QCOMPARE(t.table.recordCount(), refusedAt >= 0 ? 1 : count + 1);
+        if (refusedAt < 0) {
+            for (const NullableMeasurement& reading : readings)
+                QCOMPARE(t.table.storedReading({reading.name, reading.date, reading.timeOfDay}),
+                         reading);
+        }
+    }
+
     void everyRecordIsVisitedInKeyOrderUntilTheVisitStops() {
         OpenTable t;
         addReading(t.table, kB, day("2024/01/02"), TimeOfDay::Morning, 120,
