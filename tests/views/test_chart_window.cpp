@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
@@ -77,6 +79,38 @@ QString wrongValueLabels(const tolvi::PressureChart& chart) {
             wrong << u"%1 at %2"_s.arg(labels[i].second).arg(at, 0, 'f', 1);
     }
     return wrong.join(u", "_s);
+}
+
+// Pixels of the value axis's band (left of the plot, the height of the plot) that the
+// window shows otherwise than the chart drawn afresh: labels or grid lines of an earlier
+// layout left on screen. The window may still be drawing: what differs is looked at again
+// for half a second.
+int staleAxisPixels(QWidget& window, tolvi::TrendChart& view) {
+    const auto differing = [&window, &view] {
+        const QPoint at = view.viewport()->mapTo(&window, QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(window.winId(), at.x(), at.y(),
+                                              view.viewport()->width(), view.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRectF plot = view.pressureChart()->plotArea();
+        const QRect band =
+            QRect(0, int(plot.top()) - 10, int(plot.left()), int(plot.height()) + 20) &
+            shown.rect() & fresh.rect();
+        int count = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                count += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    int count = differing();
+    for (int wait = 0; count > 0 && wait < 50; ++wait) {
+        QTest::qWait(10);
+        count = differing();
+    }
+    return count;
 }
 
 QString yValues(const QLineSeries* series) {
@@ -337,7 +371,10 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions_data() {
 
 // The user toggles measures (buttons and the 表示 menu), switches persons and filters and
 // shows and hides the reference lines, in a long mixed sequence: after each action every
-// value label is the value at its tick.
+// value label is the value at its tick, and the screen shows no label or grid line of an
+// earlier layout. (Under a real X server a resize after a toggle, a menu item, a person and
+// a filter once left old grid lines and labels such as 146, 145, 142 on screen; offscreen
+// the window is drawn whole on each resize.)
 void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
     QFETCH(QSize, size);
     Window w;
@@ -381,6 +418,7 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
          }},
     };
     // A fixed walk through the actions, each met after each other.
+    auto* view = child<tolvi::TrendChart>(mainWindow, "chart");
     quint32 seed = 35;
     QStringList done;
     for (int step = 0; step < 120; ++step) {
@@ -391,6 +429,9 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
         done << QString::fromLatin1(name);
         const QString wrong = wrongValueLabels(w.chart());
         QVERIFY2(wrong.isEmpty(), qPrintable(done.join(u", "_s) + u": "_s + wrong));
+        const int stale = staleAxisPixels(mainWindow, *view);
+        QVERIFY2(stale == 0,
+                 qPrintable(done.join(u", "_s) + u": %1 stale pixels on screen"_s.arg(stale)));
     }
     QCOMPARE(w.watcher.seen.size(), 0);
 }
