@@ -46,16 +46,17 @@ public:
         points_.timesOfDay.reserve(std::max(rowCount, 0));
     }
 
-    // A row's readings, its averages and its date. A row without a systolic reading is left
-    // out, and so is the point of any other measure left empty.
+    // A row's readings, its averages and its date. A row with neither a date nor a reading
+    // (past the readings shown) is left out; a measure left empty leaves a gap in its lines.
     void add(const Numbers& readings, const Numbers& averages, QDate day, const QString& dateText,
              const QString& timeOfDay) {
-        if (!readings[0])
+        if (!day.isValid() && dateText.isEmpty() && !readings[0] && !readings[1] && !readings[2])
             return;
         const double x = points_.count();
         const bool hasAverages = averages[0].has_value();
         for (const Measure measure : kMeasures) {
-            // A measure not measured leaves its point out of both lines, never at 0.
+            // A measure not measured leaves its point out of both lines, never at 0: the
+            // lines break there.
             const std::optional<int>& value = readings[static_cast<std::size_t>(measure)];
             if (!value)
                 continue;
@@ -93,12 +94,10 @@ ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount) {
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount) {
     PointsBuilder points(rowCount);
     for (int row = rowCount; row >= 1; --row) {
-        // Every row's numbers are read, as readGridRow reads them, before a row without a
-        // reading is left out: a cell that is not a number is an error in any row.
+        // Every row's numbers are read, as readGridRow reads them: a cell that is not a number
+        // is an error in any row.
         const Numbers readings = readGridReadings(cells, row);
         const Numbers averages = readGridAverages(cells, row);
-        if (!readings[0])
-            continue;
         const QDate day = cells.dayAt(gridcol::date, row);
         points.add(readings, averages, day,
                    day.isValid() ? QString() : cells.cell(gridcol::date, row),

@@ -26,7 +26,8 @@ constexpr int averageSeries(Measure measure) {
 constexpr int kSeriesCount = 6;
 
 // The six line series of the trend chart, oldest reading first. A point at x == i carries
-// the date label labels[i]; a series has no point where its measure was not measured.
+// the date label labels[i]; a series has no point where its measure was not measured, and
+// its line breaks there (see lineRuns).
 struct ChartPoints {
     std::array<QList<QPointF>, kSeriesCount> series;
     QStringList labels;
@@ -38,10 +39,11 @@ struct ChartPoints {
 };
 
 // The chart's points from the grid's rows, read by readGridRow: rows rowCount down to 1,
-// skipping a row without a systolic reading. Thin lines take the readings, thick lines the
+// skipping a row with neither a date nor a reading. Thin lines take the readings, thick lines the
 // averages; a row without a systolic average gives the thick lines its readings, and so does
 // a row whose own average of a measure is empty. The label is the mm/dd part of the date.
-// A reading cell left empty (not measured) gives no point in its measure's two lines.
+// A reading cell left empty (not measured) gives no point in its measure's two lines; the row
+// keeps its place for the other measures.
 // Throws GridValueError for a row it cannot read.
 ChartPoints chartPointsFromCells(const CellReader& cell, int rowCount);
 ChartPoints chartPointsFromCells(const GridCellStore& cells, int rowCount);

@@ -54,6 +54,18 @@ QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns) {
     return kept;
 }
 
+QList<QList<QPointF>> lineRuns(const QList<QPointF>& points) {
+    QList<QList<QPointF>> runs;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i <= points.size(); ++i) {
+        if (i < points.size() && points[i].x() - points[i - 1].x() <= 1.0)
+            continue;
+        runs.append(points.mid(start, i - start));
+        start = i;
+    }
+    return runs;
+}
+
 QList<ColumnSpan> columnSpans(const QList<QPointF>& values, const QTransform& toPixels) {
     QList<ColumnSpan> spans;
     if (values.isEmpty())

@@ -18,6 +18,11 @@ namespace tolvi {
 // than two per column, or no columns, give the points unchanged.
 QList<QPointF> pointsForColumns(const QList<QPointF>& points, int columns);
 
+// The unbroken stretches of a line over whole-numbered x, ascending: a new one starts wherever
+// an x is missing, so that the line breaks there instead of joining its neighbours. A lone
+// point between two breaks is a stretch of its own.
+QList<QList<QPointF>> lineRuns(const QList<QPointF>& points);
+
 // A line with more points than its plot has pixel columns shows, in every column it passes
 // through, each pixel from the lowest to the highest point the line reaches there: a band.
 // The chart draws such a line as that band. columnSpans gives it for a line through `points`

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -279,10 +280,41 @@ QLineSeries* PressureChart::series(int index) const {
     return series_.at(static_cast<std::size_t>(index));
 }
 
+QList<QLineSeries*> PressureChart::segments(int index) const {
+    return QList<QLineSeries*>{series(index)} + moreSegments_.at(static_cast<std::size_t>(index));
+}
+
+// Stretch `number` of line `index`, made when first needed; 0 is the line's own series.
+QLineSeries* PressureChart::segment(int index, qsizetype number) {
+    if (number == 0)
+        return series(index);
+    QList<QLineSeries*>& more = moreSegments_[static_cast<std::size_t>(index)];
+    while (more.size() < number) {
+        const QLineSeries* line = series(index);
+        auto* stretch = new QLineSeries(this);
+        stretch->setName(line->name());
+        stretch->setPen(line->pen());
+        stretch->setPointLabelsVisible(false);
+        stretch->setMarkerSize(line->markerSize());
+        stretch->setVisible(line->isVisible());
+        addSeries(stretch);
+        stretch->attachAxis(axisX_);
+        stretch->attachAxis(axisY_);
+        // The line's own entry stands for all its stretches.
+        for (QLegendMarker* marker : legend()->markers(stretch))
+            marker->setVisible(false);
+        more.append(stretch);
+    }
+    return more.at(number - 1);
+}
+
 void PressureChart::setPoints(ChartPoints points) {
     // Every change of an axis recomputes the outline of every line, which takes its time with
     // thousands of points: the axes are set while the lines are empty, and each line then
     // gets its points in one go.
+    for (const QList<QLineSeries*>& more : moreSegments_)
+        for (QLineSeries* stretch : more)
+            stretch->clear();
     for (QLineSeries* line : series_)
         line->clear();
     points_ = std::move(points);
@@ -326,12 +358,27 @@ void PressureChart::updateSeriesPoints() {
         const QList<QPointF>& points = points_.series[static_cast<std::size_t>(i)];
         banded[static_cast<std::size_t>(i)] =
             crowdedAsBands_ && points.size() > 2 * qsizetype(columns);
-        if (banded[static_cast<std::size_t>(i)])
-            series(i)->clear();
-        else
-            series(i)->replace(pointsForColumns(points, columns));
-        // A line needs two points; a lone reading is shown as a dot of its series' colour.
-        series(i)->setPointsVisible(points.size() == 1);
+        // A band is too crowded for a break to show; a line breaks where a measure was not
+        // measured, each stretch drawn through its points as the columns allow.
+        const QList<QList<QPointF>> runs =
+            banded[static_cast<std::size_t>(i)] ? QList<QList<QPointF>>() : lineRuns(points);
+        const qsizetype stretches =
+            std::max(runs.size(), moreSegments_[static_cast<std::size_t>(i)].size() + 1);
+        for (qsizetype k = 0; k < stretches; ++k) {
+            QLineSeries* stretch = segment(i, k);
+            if (k >= runs.size()) {
+                stretch->clear();
+                stretch->setPointsVisible(false);
+                continue;
+            }
+            const QList<QPointF>& run = runs[k];
+            // The columns the stretch spans of the line's.
+            const double share = (run.constLast().x() - run.constFirst().x()) /
+                                 std::max(points.constLast().x() - points.constFirst().x(), 1.0);
+            stretch->replace(pointsForColumns(run, std::max(1, int(std::ceil(columns * share)))));
+            // A line needs two points; a lone reading is shown as a dot of its series' colour.
+            stretch->setPointsVisible(run.size() == 1);
+        }
     }
     denseLines_->setBanded(banded);
 }
@@ -347,8 +394,14 @@ QList<ColumnSpan> PressureChart::bandOf(int index) const {
 }
 
 void PressureChart::setMeasureShown(Measure measure, bool shown) {
-    series(readingSeries(measure))->setVisible(shown);
-    series(averageSeries(measure))->setVisible(shown);
+    for (const int index : {readingSeries(measure), averageSeries(measure)}) {
+        for (QLineSeries* stretch : segments(index))
+            stretch->setVisible(shown);
+        // The legend shows a series' entry again with the series; one entry stands for all.
+        for (QLineSeries* stretch : moreSegments_[static_cast<std::size_t>(index)])
+            for (QLegendMarker* marker : legend()->markers(stretch))
+                marker->setVisible(false);
+    }
     updateRanges();
     denseLines_->update();
 }

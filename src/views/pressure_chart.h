@@ -41,7 +41,13 @@ public:
     const ChartPoints& points() const { return points_; }
 
     // The series in their fixed order: 0-2 readings, 3-5 averages (see readingSeries()).
+    // Each holds the first unbroken stretch of its line.
     QLineSeries* series(int index) const;
+    // Every stretch a line is drawn as, series(index) first: a line breaks where its measure
+    // was not measured, and each further stretch is a series of its own in the same pen,
+    // shown and hidden with it and left out of the legend. Stretches with no points may
+    // follow, kept for the next points.
+    QList<QLineSeries*> segments(int index) const;
     // Lines with more points than the plot has pixel columns are drawn as the band they make
     // on screen, each column filled once. Off for paper, whose dots are finer than the
     // columns: there such a line is drawn through each column's lowest and highest point.
@@ -86,10 +92,13 @@ private:
     // The margins for the reference lines' values and the medicines' lanes shown.
     void applyMargins();
     void updateSeriesPoints();
+    QLineSeries* segment(int index, qsizetype number);
     double labelWidthOf(const QString& label);
 
     ChartPoints points_;
     std::array<QLineSeries*, kSeriesCount> series_{};
+    // The stretches after the first of each line.
+    std::array<QList<QLineSeries*>, kSeriesCount> moreSegments_;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     DateAxisLabels* dateLabels_ = nullptr;

@@ -84,6 +84,11 @@ TrendChart::TrendChart(PressureChart* chart, QWidget* parent)
     chart_->setMinimumSize(chart_->effectiveSizeHint(Qt::MinimumSize) + kSmallestPlot);
     setMinimumSize(chart_->minimumSize().toSize() + QSize(2 * frameWidth(), 2 * frameWidth()));
     setRenderHint(QPainter::Antialiasing, false);
+    // A change of the axes moves the value labels, the grid and every line at once, often
+    // from within the chart's own layout pass; repainting only the areas the scene reports
+    // left old labels and grid lines on screen after a resize. The whole chart is drawn
+    // each time instead.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setAccessibleName(ChartTexts::tr("血圧グラフ"));
     // The view takes the focus through its viewport, which a screen reader names alike.
     viewport()->setAccessibleName(accessibleName());

@@ -49,6 +49,22 @@ QString yValues(const QList<QPointF>& points) {
     return values.join(u' ');
 }
 
+// A line's y values at x = 0, 1, ... count - 1, "-" where it has no point; any point
+// elsewhere or out of order shows as "?".
+QString valuesAtEachX(const QList<QPointF>& points, int count) {
+    QStringList values;
+    qsizetype next = 0;
+    for (int x = 0; x < count; ++x) {
+        if (next < points.size() && points[next].x() == x)
+            values.append(QString::number(points[next++].y()));
+        else
+            values.append(u"-"_s);
+    }
+    if (next != points.size())
+        values.append(u"?"_s);
+    return values.join(u' ');
+}
+
 } // namespace
 
 class TestChartPoints : public QObject {
@@ -117,9 +133,17 @@ void TestChartPoints::pointsFromGrid_data() {
         << GridRows{u"2008/01/05,120,80,70,,,"_s} << 6 << u"01/05"_s
         << QStringList{u"120"_s, u"80"_s, u"70"_s, u"120"_s, u"80"_s, u"70"_s};
 
-    QTest::newRow("a row without a systolic reading is passed over")
-        << GridRows{u"2008/01/06,121,81,71,,,"_s, u"2008/01/05,,80,70,,,"_s} << 2 << u"01/06"_s
-        << QStringList{u"121"_s, u"81"_s, u"71"_s, u"121"_s, u"81"_s, u"71"_s};
+    // A measure not measured keeps its row's place for the others; its lines skip that x.
+    QTest::newRow("a row without a systolic reading keeps its diastolic and pulse")
+        << GridRows{u"2008/01/06,121,81,71,,,"_s, u"2008/01/05,,80,70,,,"_s} << 2
+        << u"01/05 01/06"_s
+        << QStringList{u"- 121"_s, u"80 81"_s, u"70 71"_s, u"- 121"_s, u"80 81"_s, u"70 71"_s};
+
+    QTest::newRow("a reading with no measure keeps its date and gives no point")
+        << GridRows{u"2008/01/07,122,82,72,,,"_s, u"2008/01/06,,,,,,"_s,
+                    u"2008/01/05,120,80,70,,,"_s}
+        << 3 << u"01/05 01/06 01/07"_s << QStringList{u"120 - 122"_s, u"80 - 82"_s, u"70 - 72"_s,
+                                                      u"120 - 122"_s, u"80 - 82"_s, u"70 - 72"_s};
 
     QTest::newRow("systolic average with empty diastolic and pulse averages")
         << GridRows{u"2008/01/05,120,80,70,118,,"_s} << 1 << u"01/05"_s
@@ -150,10 +174,7 @@ void TestChartPoints::pointsFromGrid() {
     QCOMPARE(points.labels.join(u' '), labels);
     for (int s = 0; s < tolvi::kSeriesCount; ++s) {
         const QList<QPointF>& line = points.series[static_cast<std::size_t>(s)];
-        QCOMPARE(yValues(line), series[s]);
-        QCOMPARE(line.size(), points.count());
-        for (int i = 0; i < line.size(); ++i)
-            QCOMPARE(line[i].x(), double(i));
+        QCOMPARE(valuesAtEachX(line, points.count()), series[s]);
     }
 
     // The same texts in the grid's own cell store give the same points.

@@ -6,7 +6,10 @@
 #include "views/pressure_chart.h"
 
 #include <QFile>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void referenceLinesOnlyWhenSwitchedOn();
     void noDefaultPrinterIsAnError();
     void loneReadingIsPrintedAsADot();
+    void measureNotMeasuredIsPrintedAsAGap();
 };
 
 void TestChartPrint::initTestCase() {
@@ -244,6 +248,50 @@ void TestChartPrint::loneReadingIsPrintedAsADot() {
 
     for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 128, 0)})
         QVERIFY2(pixelsOf(lone, colour) >= pixelsOf(empty, colour) + 12, qPrintable(colour.name()));
+}
+
+// The printed copy breaks a line where the window does: systolic was not measured on the
+// week's fourth day, and no red crosses that day's column while blue does.
+void TestChartPrint::measureNotMeasuredIsPrintedAsAGap() {
+    const QSize size(1100, 780);
+    // What of a colour the page shows in the columns around x of the chart laid out at
+    // the page's size.
+    const auto printedAround = [size](const tolvi::ChartPoints& points, double x) {
+        QGraphicsScene scene;
+        auto* chart = new tolvi::PressureChart;
+        scene.addItem(chart);
+        chart->setPoints(points);
+        chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+        chart->layout()->activate();
+        QImage page(size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.setRenderHint(QPainter::Antialiasing);
+            tolvi::renderChart(*chart, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+        }
+        const int column = int(std::lround(chart->mapToPosition(QPointF(x, 0)).x()));
+        const QRect plot = chart->plotArea().toRect();
+        std::pair<int, int> redAndBlue;
+        for (int c = column - 2; c <= column + 2; ++c)
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                const QColor pixel = page.pixelColor(c, y);
+                redAndBlue.first +=
+                    pixel.red() > 200 && pixel.green() == pixel.blue() && pixel.green() < 200;
+                redAndBlue.second +=
+                    pixel.blue() > 200 && pixel.red() == pixel.green() && pixel.red() < 200;
+            }
+        return redAndBlue;
+    };
+    tolvi::ChartPoints gap = weekOfReadings();
+    for (const int index : {0, 3})
+        gap.series[std::size_t(index)].removeAt(3);
+
+    const auto [redWhole, blueWhole] = printedAround(weekOfReadings(), 3);
+    const auto [red, blue] = printedAround(gap, 3);
+    QVERIFY(redWhole > 0);
+    QCOMPARE(red, 0);
+    QVERIFY(blue > 0 && blueWhole > 0);
 }
 
 void TestChartPrint::noDefaultPrinterIsAnError() {

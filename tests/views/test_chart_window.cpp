@@ -13,9 +13,13 @@
 #include <QAction>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
@@ -77,11 +81,52 @@ QString wrongValueLabels(const tolvi::PressureChart& chart) {
     return wrong.join(u", "_s);
 }
 
+// Pixels of the value axis's band (left of the plot, the height of the plot) that the
+// window shows otherwise than the chart drawn afresh: labels or grid lines of an earlier
+// layout left on screen. The window may still be drawing: what differs is looked at again
+// for half a second.
+int staleAxisPixels(QWidget& window, tolvi::TrendChart& view) {
+    const auto differing = [&window, &view] {
+        const QPoint at = view.viewport()->mapTo(&window, QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(window.winId(), at.x(), at.y(),
+                                              view.viewport()->width(), view.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRectF plot = view.pressureChart()->plotArea();
+        const QRect band =
+            QRect(0, int(plot.top()) - 10, int(plot.left()), int(plot.height()) + 20) &
+            shown.rect() & fresh.rect();
+        int count = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                count += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    int count = differing();
+    for (int wait = 0; count > 0 && wait < 50; ++wait) {
+        QTest::qWait(10);
+        count = differing();
+    }
+    return count;
+}
+
 QString yValues(const QLineSeries* series) {
     QStringList values;
     for (const QPointF& p : series->points())
         values.append(QString::number(p.y()));
     return values.join(u' ');
+}
+
+// A line's stretches as drawn, each its y values, "|" where the line breaks.
+QString lineText(const tolvi::PressureChart& chart, int index) {
+    QStringList stretches;
+    for (const QLineSeries* segment : chart.segments(index))
+        if (segment->count() > 0)
+            stretches << yValues(segment);
+    return stretches.join(u" | "_s);
 }
 
 struct Window : tolvi::test::MainWindowFixture {
@@ -109,6 +154,7 @@ private Q_SLOTS:
     void hiddenMeasureStaysHiddenForAnotherPerson();
     void printingWithoutAPrinterReachesTheExceptionBox();
     void measureNotMeasuredShowsBlankAndLeavesItsPointOut();
+    void measureNotMeasuredBreaksOnlyItsOwnLines();
     void valueLabelsStayTrueThroughAnySequenceOfActions_data();
     void valueLabelsStayTrueThroughAnySequenceOfActions();
     void smallestWindowShowsEveryButtonAndTheChart_data();
@@ -211,16 +257,106 @@ void TestChartWindow::measureNotMeasuredShowsBlankAndLeavesItsPointOut() {
                           u"2024/02/02|夜|142|90|75"_s, u"2024/02/02|朝|122|80|70"_s}));
 
     const auto& chart = *child<tolvi::TrendChart>(mainWindow, "chart")->pressureChart();
-    // The empty morning of 02/03 is no point at all; 02/05's pulse is missing from its line.
-    QCOMPARE(chart.points().labels.size(), 11);
-    QCOMPARE(yValues(chart.series(0)), u"121 141 122 142 143 124 144 125 145 126 146"_s);
-    QCOMPARE(yValues(chart.series(2)), u"70 75 70 75 75 70 75 70 75"_s);
+    // The empty morning of 02/03 keeps its place and breaks every line; 02/05's pulse breaks
+    // the pulse lines.
+    QCOMPARE(chart.points().labels.size(), 12);
+    QCOMPARE(lineText(chart, 0), u"121 141 122 142 | 143 124 144 125 145 126 146"_s);
+    QCOMPARE(lineText(chart, 2), u"70 75 70 75 | 75 70 75 | 70 75"_s);
     for (int i = 0; i < tolvi::kSeriesCount; ++i) {
-        const auto* series = chart.series(i);
-        for (const QPointF& point : series->points())
-            QVERIFY2(point.y() > 0, qPrintable(series->name()));
+        for (const QLineSeries* segment : chart.segments(i))
+            for (const QPointF& point : segment->points())
+                QVERIFY2(point.y() > 0, qPrintable(segment->name()));
     }
     QCOMPARE(chart.valueAxis()->min() > 0, true);
+    QCOMPARE(watcher.seen.size(), 0);
+}
+
+// 山田's evening systolic of 02/03 and 02/04 were not measured: the systolic lines break at
+// both, the morning of 02/04 between them stands alone as a dot, and the other measures run
+// on unbroken. The legend names each line once, also after the measure is hidden and shown.
+void TestChartWindow::measureNotMeasuredBreaksOnlyItsOwnLines() {
+    tolvi::test::MainWindowFixture fixture(sixDays(), tolvi::test::MainWindowFixture::OpenLater);
+    fixture.shell(u"UPDATE 血圧表 SET 最高血圧 = NULL WHERE 氏名 = '山田' AND 回数 = 9 "
+                  "AND 年月日 IN ('2024-02-03', '2024-02-04');"_s);
+    ModalWatcher watcher;
+    fixture.open();
+    MainWindow& mainWindow = *fixture.mainWindow;
+    mainWindow.resize(900, 700);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QCoreApplication::processEvents();
+    auto* view = child<tolvi::TrendChart>(mainWindow, "chart");
+    tolvi::PressureChart& chart = *view->pressureChart();
+
+    // x: 0 02/01 朝, 1 02/01 夜, ... 5 02/03 夜, 6 02/04 朝, 7 02/04 夜, ... 11 02/06 夜. The
+    // average's window holds an empty systolic from x 5 to 9: there the thick lines take the
+    // readings.
+    QCOMPARE(chart.points().labels.size(), 12);
+    QCOMPARE(lineText(chart, 0), u"121 141 122 142 123 | 124 | 125 145 126 146"_s);
+    QCOMPARE(lineText(chart, 3), u"121 141 122 142 129 | 124 | 125 145 126 146"_s);
+    for (const int index : {0, 3}) {
+        const QList<QLineSeries*> segments = chart.segments(index);
+        QVERIFY(segments.size() >= 3);
+        for (qsizetype k = 0; k < segments.size(); ++k) {
+            QCOMPARE(segments[k]->pen(), chart.series(index)->pen());
+            QCOMPARE(segments[k]->pointsVisible(), k == 1);
+        }
+    }
+    for (const int index : {1, 2, 4, 5})
+        QCOMPARE(chart.segments(index).first()->count(), 12);
+
+    // On screen: no red in the columns of x 5 and 7, the dot at x 6, blue and green across.
+    const auto colours = [&chart, view](double x) {
+        const QImage image = view->viewport()->grab().toImage();
+        const int column = int(std::lround(chart.mapToPosition(QPointF(x, 0)).x()));
+        const QRect plot = chart.plotArea().toRect();
+        QSet<QRgb> seen;
+        for (int c = column - 1; c <= column + 1; ++c)
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                seen.insert(image.pixel(c, y));
+        return seen;
+    };
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 128, 0);
+    for (const double x : {5.0, 7.0}) {
+        const QSet<QRgb> seen = colours(x);
+        QVERIFY2(!seen.contains(red), qPrintable(u"red at x %1"_s.arg(x)));
+        QVERIFY(seen.contains(blue) && seen.contains(green));
+    }
+    QVERIFY(colours(6.0).contains(red));
+    QVERIFY(colours(3.0).contains(red));
+
+    // One legend entry for each of the six lines, through hiding and showing systolic.
+    const auto legendNames = [&chart] {
+        QStringList names;
+        for (const QLegendMarker* marker : chart.legend()->markers())
+            if (marker->isVisible())
+                names << marker->label();
+        return names;
+    };
+    const QStringList all{u"最高血圧"_s,           u"最低血圧"_s,           u"脈拍数"_s,
+                          u"最高血圧(移動平均)"_s, u"最低血圧(移動平均)"_s, u"脈拍数(移動平均)"_s};
+    QCOMPARE(legendNames(), all);
+    auto* toggle = child<QToolButton>(mainWindow, "systolicToggle");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    for (const int index : {0, 3})
+        for (const QLineSeries* segment : chart.segments(index))
+            QVERIFY(!segment->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!colours(3.0).contains(red));
+    QVERIFY(!colours(6.0).contains(red));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(legendNames(), all);
+    QVERIFY(colours(6.0).contains(red));
+
+    // Another person with no gap, then back: the stretches follow the points.
+    auto* list = child<QListWidget>(mainWindow, "personList");
+    list->setCurrentRow(list->row(list->findItems(u"阿部"_s, Qt::MatchExactly).first()));
+    QCOMPARE(lineText(chart, 0), u"150 152"_s);
+    QCOMPARE(legendNames(), all);
+    list->setCurrentRow(list->row(list->findItems(u"山田"_s, Qt::MatchExactly).first()));
+    QCOMPARE(lineText(chart, 0), u"121 141 122 142 123 | 124 | 125 145 126 146"_s);
+    QCOMPARE(legendNames(), all);
     QCOMPARE(watcher.seen.size(), 0);
 }
 
@@ -235,7 +371,10 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions_data() {
 
 // The user toggles measures (buttons and the 表示 menu), switches persons and filters and
 // shows and hides the reference lines, in a long mixed sequence: after each action every
-// value label is the value at its tick.
+// value label is the value at its tick, and the screen shows no label or grid line of an
+// earlier layout. (Under a real X server a resize after a toggle, a menu item, a person and
+// a filter once left old grid lines and labels such as 146, 145, 142 on screen; offscreen
+// the window is drawn whole on each resize.)
 void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
     QFETCH(QSize, size);
     Window w;
@@ -279,6 +418,7 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
          }},
     };
     // A fixed walk through the actions, each met after each other.
+    auto* view = child<tolvi::TrendChart>(mainWindow, "chart");
     quint32 seed = 35;
     QStringList done;
     for (int step = 0; step < 120; ++step) {
@@ -289,6 +429,9 @@ void TestChartWindow::valueLabelsStayTrueThroughAnySequenceOfActions() {
         done << QString::fromLatin1(name);
         const QString wrong = wrongValueLabels(w.chart());
         QVERIFY2(wrong.isEmpty(), qPrintable(done.join(u", "_s) + u": "_s + wrong));
+        const int stale = staleAxisPixels(mainWindow, *view);
+        QVERIFY2(stale == 0,
+                 qPrintable(done.join(u", "_s) + u": %1 stale pixels on screen"_s.arg(stale)));
     }
     QCOMPARE(w.watcher.seen.size(), 0);
 }
