@@ -1667,6 +1667,46 @@ Reason: %4</translation>
         <source>同じ値で登録済み</source>
         <translation>Already stored alike</translation>
     </message>
+    <message>
+        <source>文字コード</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>区切り</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>見出しの行数</source>
+        <translation>Header lines</translation>
+    </message>
+    <message>
+        <source>日付の並び</source>
+        <translation>Date order</translation>
+    </message>
+    <message>
+        <source>名前の列がないときの名前</source>
+        <translation>Name when no column names one</translation>
+    </message>
+    <message>
+        <source>ファイルの最初の行</source>
+        <translation>First rows of the file</translation>
+    </message>
+    <message>
+        <source>ファイルの最初の行と列の中身(&amp;F):</source>
+        <translation>&amp;First rows of the file and what each column holds:</translation>
+    </message>
+    <message>
+        <source>取り込めない行</source>
+        <translation>Rows refused</translation>
+    </message>
+    <message>
+        <source>取り込めない行の一覧(&amp;R):</source>
+        <translation>&amp;List of refused rows:</translation>
+    </message>
+    <message>
+        <source>%1列目の項目</source>
+        <translation>Column %1 role</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
