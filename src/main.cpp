@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
         if (settingsPath == tolvi::userSettingsFilePath())
             tolvi::prepareUserFolders();
         tolvi::Windows windows = tolvi::createWindows(settingsPath);
-        windows.mainWindow->show();
+        if (commandLine.startInTray())
+            windows.mainWindow->startInTray();
+        else
+            windows.mainWindow->show();
         return app.exec();
     } catch (const std::exception& e) {
         // A failure while the windows are made is shown, and the program ends normally.

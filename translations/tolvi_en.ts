@@ -356,6 +356,21 @@
     </message>
 </context>
 <context>
+    <name>DesktopNotifications</name>
+    <message>
+        <source>お知らせを出せません。デスクトップのセッションバスにつながっていません。</source>
+        <translation>Cannot show the reminder: the program is not connected to the desktop&apos;s session bus.</translation>
+    </message>
+    <message>
+        <source>お知らせを出せません。%1</source>
+        <translation>Cannot show the reminder. %1</translation>
+    </message>
+    <message>
+        <source>お知らせを閉じられません。%1</source>
+        <translation>Cannot close the reminder. %1</translation>
+    </message>
+</context>
+<context>
     <name>DoctorReport</name>
     <message>
         <source>医師用レポート</source>
@@ -1817,6 +1832,133 @@ Pulse</translation>
         <source>服薬%1件と出来事%2件も削除します。</source>
         <translation>Their %1 medicines and %2 events are deleted too.</translation>
     </message>
+    <message>
+        <source>測定週間も削除します。</source>
+        <translation>Their measurement week is deleted too.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanCommand</name>
+    <message>
+        <source>%1 さんの測定週間は、別のところで変更されています。その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1&apos;s measurement week has been changed elsewhere. Going on would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間は、この操作の後に別のところで変更されています。元に戻すと、その変更が失われるため、何も変更しませんでした。</source>
+        <translation>%1&apos;s measurement week has been changed elsewhere since this step. Undoing it would lose that change, so nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間の取り消し</source>
+        <translation>Removal of %1&apos;s measurement week</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間の変更</source>
+        <translation>Change of %1&apos;s measurement week</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間の設定</source>
+        <translation>Setting of %1&apos;s measurement week</translation>
+    </message>
+</context>
+<context>
+    <name>PlanTexts</name>
+    <message>
+        <source>%1: 自動起動の設定を保存できません。%2</source>
+        <translation>%1: cannot save the start with the session. %2</translation>
+    </message>
+    <message>
+        <source>フォルダーを作れません。</source>
+        <translation>The folder cannot be made.</translation>
+    </message>
+    <message>
+        <source>朝: 起きてから1時間以内、トイレを済ませた後、朝食と薬の前に、座って1〜2分休んでから測ります。</source>
+        <translation>Morning: within an hour of waking, after the toilet, before breakfast and before medicine, seated after resting for 1–2 minutes.</translation>
+    </message>
+    <message>
+        <source>夜: 寝る前に、座って1〜2分休んでから測ります。</source>
+        <translation>Evening: before going to bed, seated after resting for 1–2 minutes.</translation>
+    </message>
+    <message>
+        <source>朝も夜も同じ腕で測ります。</source>
+        <translation>Use the same arm morning and evening.</translation>
+    </message>
+    <message>
+        <source>出典: 日本高血圧学会「高血圧管理・治療ガイドライン2025」(JSH2025)の家庭血圧測定の方法</source>
+        <translation>Source: home blood pressure measurement in the Japanese Society of Hypertension&apos;s Guidelines for the Management of Hypertension 2025 (JSH2025, 「高血圧管理・治療ガイドライン2025」).</translation>
+    </message>
+    <message>
+        <source>朝</source>
+        <translation>morning</translation>
+    </message>
+    <message>
+        <source>夜</source>
+        <translation>evening</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <extracomment>Joins the slots or days of one sentence: 「朝・夜」, 「12/15・12/16」.</extracomment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <extracomment>Two parts of the measurement week&apos;s progress line in a row.</extracomment>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>測定週間 %1〜%2: 朝 %3/%4・夜 %5/%6</source>
+        <translation>Measurement week %1–%2: mornings %3/%4, evenings %5/%6</translation>
+    </message>
+    <message>
+        <source>(受診 %1)</source>
+        <translation> (visit %1)</translation>
+    </message>
+    <message>
+        <source>%1 から</source>
+        <translation>starts %1</translation>
+    </message>
+    <message>
+        <source>今日の%1がまだです</source>
+        <translation>today&apos;s %1 still to measure</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 はそろいません</source>
+        <translation>
+            <numerusform>%1 can no longer be completed</numerusform>
+            <numerusform>%1 can no longer be completed</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>朝・夜とも%1日以上という日本の基準には届きません</source>
+        <translation>too few days left for the Japanese guideline&apos;s %1 days of mornings and evenings</translation>
+    </message>
+    <message>
+        <source>測定週間: 朝 %1/%2・夜 %3/%4</source>
+        <translation>Measurement week: mornings %1/%2, evenings %3/%4</translation>
+    </message>
+    <message>
+        <source>日本高血圧学会の基準は朝・夜それぞれ%1日以上の平均で評価します。欧州高血圧学会の方法は%2日間測り、初日を除いた平均で評価します。</source>
+        <translation>The Japanese guideline (JSH) evaluates the means of at least %1 days of mornings and of evenings; the European method (ESH) measures %2 days and leaves the first day out of the means.</translation>
+    </message>
+    <message>
+        <source>%1: 送ったお知らせを記録できません。%2</source>
+        <translation>%1: cannot record the reminders sent. %2</translation>
+    </message>
+    <message>
+        <source>%1 さん、朝の血圧を測りましょう</source>
+        <translation>%1, time for your morning blood pressure</translation>
+    </message>
+    <message>
+        <source>%1 さん、夜の血圧を測りましょう</source>
+        <translation>%1, time for your evening blood pressure</translation>
+    </message>
+    <message>
+        <source>測定週間の %1 朝の記録がまだありません。</source>
+        <translation>The measurement week has no morning reading for %1 yet.</translation>
+    </message>
+    <message>
+        <source>測定週間の %1 夜の記録がまだありません。</source>
+        <translation>The measurement week has no evening reading for %1 yet.</translation>
+    </message>
 </context>
 <context>
     <name>ReportRunner</name>
@@ -2301,6 +2443,14 @@ Pulse</translation>
         <source>読める記録を写せません。</source>
         <translation>The readings that can be read cannot be copied.</translation>
     </message>
+    <message>
+        <source>測定計画を読めません。</source>
+        <translation>The measurement weeks cannot be read.</translation>
+    </message>
+    <message>
+        <source>測定計画を保存できません。</source>
+        <translation>The measurement week cannot be saved.</translation>
+    </message>
 </context>
 <context>
     <name>TimeOfDay</name>
@@ -2783,6 +2933,10 @@ Pulse</translation>
         <source>比べる変更</source>
         <translation>Change to compare</translation>
     </message>
+    <message>
+        <source>測定週間...</source>
+        <translation>Measurement Week...</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::MainWindow</name>
@@ -3161,12 +3315,83 @@ Otherwise the table opens for reading only.</translation>
         <source>医師用レポートを「%1」に保存しました。</source>
         <translation>The report for the doctor was saved to &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>測定週間(&amp;W)...</source>
+        <translation>Measurement &amp;Week...</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>記録する</source>
+        <translation>Enter reading</translation>
+    </message>
+    <message>
+        <source>ウィンドウを開く(&amp;O)</source>
+        <translation>&amp;Open Window</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::MeasurementGrid</name>
     <message>
         <source>測定値の一覧</source>
         <translation>Readings</translation>
+    </message>
+</context>
+<context>
+    <name>tolvi::MeasurementWeekDialog</name>
+    <message>
+        <source>測定週間</source>
+        <translation>Measurement Week</translation>
+    </message>
+    <message>
+        <source>測る日</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>受診日の前の7日間(&amp;V):</source>
+        <translation>The 7 days before the &amp;visit:</translation>
+    </message>
+    <message>
+        <source>今日から7日間(&amp;N)</source>
+        <translation>The &amp;next 7 days</translation>
+    </message>
+    <message>
+        <source>お知らせの時刻</source>
+        <translation>Reminder times</translation>
+    </message>
+    <message>
+        <source>朝(&amp;M):</source>
+        <translation>&amp;Morning:</translation>
+    </message>
+    <message>
+        <source>夜(&amp;E):</source>
+        <translation>&amp;Evening:</translation>
+    </message>
+    <message>
+        <source>測り方</source>
+        <translation>How to measure</translation>
+    </message>
+    <message>
+        <source>ウィンドウを閉じてもトレイでお知らせを続ける(&amp;T)</source>
+        <translation>Keep reminding from the &amp;tray when the window is closed</translation>
+    </message>
+    <message>
+        <source>ログインしたらトレイで起動する(&amp;L)</source>
+        <translation>Start in the tray at &amp;login</translation>
+    </message>
+    <message>
+        <source>測定週間を取り消す(&amp;R)</source>
+        <translation>&amp;Remove Measurement Week</translation>
+    </message>
+    <message>
+        <source>%1 さんの測定週間</source>
+        <translation>%1&apos;s measurement week</translation>
+    </message>
+    <message>
+        <source>%1〜%2 の朝と夜</source>
+        <translation>Mornings and evenings %1 to %2</translation>
     </message>
 </context>
 <context>

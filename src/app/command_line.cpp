@@ -26,7 +26,10 @@ CommandLine::CommandLine()
     , toOption_(QStringLiteral("to"),
                 QStringLiteral("With --report: the period's last day (YYYY-MM-DD); default: "
                                "today with --from, else the default period."),
-                QStringLiteral("YYYY-MM-DD")) {
+                QStringLiteral("YYYY-MM-DD"))
+    , trayOption_(QStringLiteral("tray"),
+                  QStringLiteral("Start in the tray without the window, sending the measurement "
+                                 "week's reminders.")) {
     // Single-dash words are whole options, as Qt's own (-platform, -reverse) are, so that
     // none of them reads as -v or -h.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -37,6 +40,7 @@ CommandLine::CommandLine()
     parser_.addOption(fromOption_);
     parser_.addOption(toOption_);
     foreignOptions_.addTo(parser_);
+    parser_.addOption(trayOption_);
     parser_.addPositionalArgument(
         QStringLiteral("settings-file"),
         QStringLiteral("Settings file naming the data folder and the table (default: "
@@ -120,6 +124,10 @@ std::optional<Language> CommandLine::language() const {
     if (!parser_.isSet(languageOption_))
         return std::nullopt;
     return languageNamed(parser_.value(languageOption_));
+}
+
+bool CommandLine::startInTray() const {
+    return parser_.isSet(trayOption_);
 }
 
 QStringList CommandLine::settingsArguments() const {

@@ -36,6 +36,10 @@ public:
     // The language asked for with --lang; nothing when the system's language is to be used.
     std::optional<Language> language() const;
 
+    // --tray: start in the tray (or, where the desktop has none, with no window), sending the
+    // measurement week's reminders; the window opens from the tray or a reminder.
+    bool startInTray() const;
+
     // The arguments that are not options; the first names the settings file. For a report,
     // the arguments after the report's file.
     QStringList settingsArguments() const;
@@ -66,6 +70,7 @@ private:
     QCommandLineOption reportOption_;
     QCommandLineOption fromOption_;
     QCommandLineOption toOption_;
+    QCommandLineOption trayOption_;
     QString refusal_;
     ReportRequest report_;
     ForeignOptions foreignOptions_;

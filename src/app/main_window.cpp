@@ -4,7 +4,9 @@
 #include "application.h"
 #include "backup/automatic_backups.h"
 #include "commands/table_commands.h"
+#include "editing/clock.h"
 #include "editing/entry_dialog.h"
+#include "main_window_plan.h"
 #include "settings.h"
 #include "store/table_files.h"
 #include "ui/captions.h"
@@ -115,6 +117,7 @@ MainWindow::MainWindow(QString settingsPath, QWidget* parent)
     } catch (const std::exception& e) {
         showExceptionBox(QString::fromUtf8(e.what()));
     }
+    setUpMeasurementWeek();
 }
 
 MainWindow::~MainWindow() = default;
@@ -233,6 +236,7 @@ void MainWindow::buildMenu() {
     addPersonAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     renamePersonAction_ = menuCommand(editMenu_, "renamePersonAction", tr("名前の変更(&M)..."));
     deletePersonAction_ = menuCommand(editMenu_, "deletePersonAction", tr("名前の削除(&L)..."));
+    measurementWeekAction_ = menuCommand(editMenu_, "measurementWeekAction", tr("測定週間(&W)..."));
     editMenu_->addSeparator();
     addReadingAction_ = menuCommand(editMenu_, "addReadingAction", tr("データ追加(&I)..."));
     addReadingAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -358,7 +362,8 @@ void MainWindow::connectHandlers() {
        [this] { showReferenceLines(referenceLinesAction_->isChecked()); });
     on(medicineBandsAction_, &QAction::triggered,
        [this] { showMedicineBands(medicineBandsAction_->isChecked()); });
-    on(quitAction_, &QAction::triggered, [this] { close(); });
+    on(quitAction_, &QAction::triggered, [this] { quitProgram(); });
+    on(measurementWeekAction_, &QAction::triggered, [this] { planMeasurementWeek(); });
     on(addPersonAction_, &QAction::triggered, [this] { addPerson(); });
     on(addReadingAction_, &QAction::triggered, [this] { addReading(); });
     on(correctReadingAction_, &QAction::triggered, [this] { correctReading(); });
@@ -507,24 +512,26 @@ void MainWindow::setDataCommandsEnabled(bool enabled) {
     const bool canWrite = !table_.isChecking();
     for (QAction* command : {addReadingAction_, correctReadingAction_, deleteReadingAction_})
         command->setEnabled(enabled && canWrite);
-    for (QAction* command :
-         {addPersonAction_, importAction_, monitorImportAction_, foreignImportAction_, restoreAction_})
+    for (QAction* command : {addPersonAction_, importAction_, monitorImportAction_,
+                             foreignImportAction_, restoreAction_})
         command->setEnabled(canWrite);
     printChartAction_->setEnabled(enabled);
     // The evaluation and the report are of one person too.
     for (QAction* command : {saveReportAction_, printReportAction_, evaluationAction_})
         command->setEnabled(enabled);
-    for (QAction* command : {renamePersonAction_, deletePersonAction_})
+    for (QAction* command : {renamePersonAction_, deletePersonAction_, measurementWeekAction_})
         command->setEnabled(enabled && canWrite);
     showHistoryCommands();
 }
 
 void MainWindow::showClock() {
-    clockLabel_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
+    clockLabel_->setText(currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm")) +
                          QStringLiteral("   "));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (keepRunningInTray(event))
+        return;
     // The window goes at once; the copy at close is written behind it.
     hide();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/change_notifier.h"
+#include "store/measurement.h"
 #include "store/measurement_table.h"
 #include "views/grid_fill.h"
 #include "views/grid_row.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -28,7 +30,12 @@ namespace report {
 struct DoctorReport;
 }
 
+namespace evaluation {
+struct Period;
+}
+
 class AboutBox;
+struct Reminder;
 class AutomaticBackups;
 class Command;
 class TableCommands;
@@ -72,6 +79,17 @@ public:
     void setCurrentName(const QString& name) { currentName_ = name; }
     // The number of readings in a moving average.
     int averageWindow() const { return averageWindow_; }
+
+    // The measurement week (main_window_plan.cpp).
+    // Opens the entry dialog preset to the person, the day and the slot, as a reminder's
+    // action does, showing the window first when it is hidden in the tray.
+    void enterPlannedReading(const QString& name, const QDate& day, TimeOfDay slot);
+    // Starts in the tray (or, where the desktop has none, with no window): the window stays
+    // hidden until the tray or a reminder opens it.
+    void startInTray();
+    // The period the evaluation and the report take for the person while they have a plan:
+    // its days; none otherwise.
+    std::optional<evaluation::Period> planPeriodOf(const QString& name) const;
 
     // Start-up and settings.
     void loadSettings();
@@ -179,6 +197,26 @@ private:
     // for them, else over the default period by the Japanese guideline.
     report::DoctorReport currentDoctorReport() const;
 
+    // The measurement week: its dialog, its progress above the chart, its reminders and the
+    // tray.
+    void setUpMeasurementWeek();
+    void planMeasurementWeek();
+    void applyTrayChoices(bool closeToTray, bool startWithSession);
+    static QStringList autostartArguments(const QString& settingsPath);
+    void showPlanProgress();
+    void closeAnsweredReminders();
+    // The measurement week's counts when `period` is the person's planned one, else empty.
+    QString planNoteOf(const QString& name, const evaluation::Period& period) const;
+    void presetEvaluationPeriod(EvaluationWindow& window);
+    void showTrayIcon();
+    void sendReminder(const Reminder& reminder);
+    void reminderActionChosen(uint id, const QString& key);
+    void showFromTray();
+    // True when closing only hides the window into the tray (the event is then ignored).
+    bool keepRunningInTray(QCloseEvent* event);
+    void quitProgram();
+    struct PlanState;
+
     // Both add commands: runs the entry dialog and adds its reading. A failure is reported;
     // a day and time of day already taken opens the dialog again with what was typed.
     void addDialogReadings();
@@ -200,6 +238,8 @@ private:
     std::unique_ptr<TableCommands> commands_;
     // After the table, so that a copy still being written ends before the table closes.
     std::unique_ptr<AutomaticBackups> backups_;
+    // The measurement week's reminders and tray; after the table they read, so they end first.
+    std::unique_ptr<PlanState> plan_;
     bool backupFailureShown_ = false;
 
     QWidget* toolBar_ = nullptr;
@@ -251,6 +291,7 @@ private:
     QAction* redoAction_ = nullptr;
     QAction* renamePersonAction_ = nullptr;
     QAction* deletePersonAction_ = nullptr;
+    QAction* measurementWeekAction_ = nullptr;
     QAction* treatmentAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* morningOnlyAction_ = nullptr;

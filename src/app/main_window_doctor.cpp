@@ -61,6 +61,7 @@ QString suggestedReportName(const QString& name, const QDate& day) {
 void MainWindow::showEvaluation() {
     if (!evaluationWindow_) {
         evaluationWindow_ = named(new EvaluationWindow(this, today), "evaluationWindow");
+        presetEvaluationPeriod(*evaluationWindow_);
         // After the main window's own views: the person shown is settled by then.
         connect(&notifier_, &ChangeNotifier::tableChanged, evaluationWindow_,
                 [this] { runHandler([this] { evaluationWindow_->follow(currentName_); }); });
@@ -81,18 +82,27 @@ void MainWindow::showReferenceLines(bool shown) {
 
 report::DoctorReport MainWindow::currentDoctorReport() const {
     const QDate printedOn = today();
+    report::DoctorReport made;
     if (evaluationWindow_ && evaluationWindow_->isVisible() &&
-        evaluationWindow_->person() == currentName_)
-        return report::makeDoctorReport(
+        evaluationWindow_->person() == currentName_) {
+        made = report::makeDoctorReport(
             evaluationWindow_->readings(), currentName_, evaluationWindow_->periods(),
             evaluationWindow_->method(), printedOn,
             {evaluationWindow_->medicines(), evaluationWindow_->events(),
              evaluationWindow_->chosenChange()});
-    const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
-    return report::makeDoctorReport(
-        readings, currentName_, evaluation::defaultPeriods(readings, printedOn),
-        evaluation::Method::Japanese, printedOn,
-        {medicationsOf(table_, currentName_), eventsOf(table_, currentName_), std::nullopt});
+    } else {
+        // A measurement week's days when the person has one.
+        const std::vector<Measurement> readings = table_.readingsNewestFirst(currentName_);
+        const std::optional<evaluation::Period> week = planPeriodOf(currentName_);
+        made = report::makeDoctorReport(
+            readings, currentName_,
+            week ? evaluation::SeriesPeriods::whole(*week)
+                 : evaluation::defaultPeriods(readings, printedOn),
+            evaluation::Method::Japanese, printedOn,
+            {medicationsOf(table_, currentName_), eventsOf(table_, currentName_), std::nullopt});
+    }
+    made.periodNote = planNoteOf(currentName_, made.evaluation.period);
+    return made;
 }
 
 void MainWindow::saveDoctorReport() {

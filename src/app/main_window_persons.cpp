@@ -80,6 +80,8 @@ void MainWindow::deletePerson() {
         if (!treatment.medicines.empty() || !treatment.events.empty())
             prompt += u'\n' + treatmentDeletionNote(qsizetype(treatment.medicines.size()),
                                                     qsizetype(treatment.events.size()));
+        if (!person->plans().empty())
+            prompt += u'\n' + weekDeletionNote();
     }
     if (showMessageBox(this, deleteCaption(), prompt, QMessageBox::Ok | QMessageBox::Cancel,
                        QMessageBox::Cancel) != QMessageBox::Ok)

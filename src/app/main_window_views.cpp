@@ -97,6 +97,8 @@ void MainWindow::showChosenReadings() {
         evaluationWindow_->follow(currentName_);
     if (treatmentDialog_)
         treatmentDialog_->follow(currentName_);
+    // The measurement week's line names the person shown first.
+    showPlanProgress();
 }
 
 void MainWindow::showChangedReadings(const TableChange& change) {

@@ -1,5 +1,6 @@
 #include "report_runner.h"
 
+#include "plan/planned_period.h"
 #include "report/doctor_report.h"
 #include "report/report_output.h"
 #include "settings.h"
@@ -58,9 +59,18 @@ void writeRequestedReport(const ReportRequest& request, const QString& settingsP
     report::TreatmentRecord treatment;
     treatment.medicines = medicationsOf(table, request.name);
     treatment.events = eventsOf(table, request.name);
-    const report::DoctorReport report =
-        report::makeDoctorReport(readings, request.name, periodsFor(request, readings, today),
+    // Without a period asked for, a measurement week's days, as in the window.
+    std::optional<PlannedPeriod> week;
+    if (!request.from && !request.to)
+        week = plannedPeriodOf(table, request.name, QDateTime(today, QTime(0, 0)),
+                               readReminderSettings(settingsPath).times);
+    report::DoctorReport report =
+        report::makeDoctorReport(readings, request.name,
+                                 week ? evaluation::SeriesPeriods::whole(week->period)
+                                      : periodsFor(request, readings, today),
                                  evaluation::Method::Japanese, today, treatment);
+    if (week && report.evaluation.period == week->period)
+        report.periodNote = week->note;
     report::saveDoctorReportPdf(report, pdfPath);
 }
 

@@ -19,6 +19,7 @@ const QString kReferenceLinesKey = QStringLiteral("ReferenceLines");
 const QString kCloseBackupFailureKey = QStringLiteral("CloseBackupFailure");
 const QString kMedicineBandsKey = QStringLiteral("MedicineBands");
 const QString kBluetoothSection = QStringLiteral("Bluetooth");
+const QString kRemindersSection = QStringLiteral("Reminders");
 
 QString portableSettingsFilePath(const QString& programFilePath) {
     const QFileInfo program(programFilePath);
@@ -39,9 +40,10 @@ void makeFolder(const QString& path) {
                                      .toStdString());
 }
 
-QTime readTime(const IniFile& ini, const QString& key, QTime fallback) {
-    const QTime time = QTime::fromString(
-        ini.readString(kBluetoothSection, key, QString()).trimmed(), QStringLiteral("H:mm"));
+QTime readTime(const IniFile& ini, const QString& key, QTime fallback,
+               const QString& section = kBluetoothSection) {
+    const QTime time = QTime::fromString(ini.readString(section, key, QString()).trimmed(),
+                                         QStringLiteral("H:mm"));
     return time.isValid() ? time : fallback;
 }
 
@@ -227,6 +229,24 @@ void writeMonitorRecords(const QString& settingsPath, const QString& address,
                          const QString& numbers) {
     IniFile ini(settingsPath);
     ini.writeString(kBluetoothSection, monitorKey(QStringLiteral("Records"), address), numbers);
+}
+
+ReminderSettings readReminderSettings(const QString& settingsPath) {
+    const IniFile ini(settingsPath);
+    const ReminderTimes defaults;
+    ReminderSettings settings;
+    settings.times = {
+        readTime(ini, QStringLiteral("Morning"), defaults.morning, kRemindersSection),
+        readTime(ini, QStringLiteral("Evening"), defaults.evening, kRemindersSection)};
+    settings.closeToTray =
+        ini.readString(kRemindersSection, QStringLiteral("CloseToTray"), {}).trimmed() == u"1";
+    return settings;
+}
+
+void writeCloseToTray(const QString& settingsPath, bool closeToTray) {
+    IniFile ini(settingsPath);
+    ini.writeString(kRemindersSection, QStringLiteral("CloseToTray"),
+                    closeToTray ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace tolvi

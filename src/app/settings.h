@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plan/measurement_week.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -106,5 +108,17 @@ void writeMonitorReadings(const QString& settingsPath, const QString& address, i
 QString readMonitorRecords(const QString& settingsPath, const QString& address);
 void writeMonitorRecords(const QString& settingsPath, const QString& address,
                          const QString& numbers);
+
+// The measurement week's reminders (section [Reminders]): the times a plan's reminders ask
+// at unless it sets its own (keys Morning and Evening, "hh:mm"; absent or unreadable: 07:00
+// and 21:30), and whether closing the window keeps the program in the tray (CloseToTray=1;
+// off by default). Reading fails as readTableSettings does.
+struct ReminderSettings {
+    ReminderTimes times;
+    bool closeToTray = false;
+};
+ReminderSettings readReminderSettings(const QString& settingsPath);
+// Writes CloseToTray as 1 or 0, leaving every other line as it was; throws on failure.
+void writeCloseToTray(const QString& settingsPath, bool closeToTray);
 
 } // namespace tolvi

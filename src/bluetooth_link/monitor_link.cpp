@@ -45,8 +45,12 @@ MonitorLink::MonitorLink(QObject* parent)
     : QObject(parent) {}
 
 MonitorLink::~MonitorLink() {
+    // Qt Bluetooth counts the scans it runs program-wide: one not stopped would leave the
+    // next one waiting for devices bluetoothd is not asked to look for.
     if (agent_)
         agent_->stop();
+    if (abandoned_)
+        return;
     if (controller_ && controller_->state() != QLowEnergyController::UnconnectedState) {
         controller_->disconnect(this);
         controller_->disconnectFromDevice();
@@ -110,6 +114,8 @@ void MonitorLink::askBluez(const std::function<void(bool answered, bool present)
 }
 
 void MonitorLink::bluezAnswered(bool answered, bool present) {
+    if (abandoned_)
+        return;
     if (!answered) {
         fail(LinkFailure::NotAnswering);
         return;
@@ -124,7 +130,7 @@ void MonitorLink::bluezAnswered(bool answered, bool present) {
 
 void MonitorLink::stopScan() {
     ++asking_;
-    if (agent_ && agent_->isActive())
+    if (agent_)
         agent_->stop();
 }
 
@@ -188,6 +194,8 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
     // Qt's connection waits on bluetoothd's answers: it is started only once bluetoothd is
     // known to answer.
     askBluez([this, monitor](bool answered, bool) {
+        if (abandoned_)
+            return;
         if (!answered) {
             fail(LinkFailure::NotAnswering);
             return;
@@ -199,6 +207,8 @@ void MonitorLink::connectToMonitor(const QString& address, RecordRequest request
 void MonitorLink::openController(const QBluetoothDeviceInfo& monitor) {
     controller_ = QLowEnergyController::createCentral(monitor, this);
     connect(controller_, &QLowEnergyController::connected, this, [this] {
+        if (abandoned_)
+            return;
         Q_EMIT progress(tr("接続しました。測定値の記録を探しています..."));
         controller_->discoverServices();
     });
@@ -226,6 +236,8 @@ void MonitorLink::setMonitorClock(const QString& address, const QDateTime& time)
         return;
     }
     askBluez([this, monitor, time](bool answered, bool) {
+        if (abandoned_)
+            return;
         if (!answered) {
             Q_EMIT clockSet(false, failureMessage(LinkFailure::NotAnswering));
             return;
@@ -241,8 +253,11 @@ void MonitorLink::setMonitorClock(const QString& address, const QDateTime& time)
 }
 
 void MonitorLink::servicesDiscovered() {
+    if (abandoned_)
+        return;
     offersClock_ = controller_->services().contains(
         QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::CurrentTimeService));
+    Q_EMIT clockOffered(offersClock_);
     if (!controller_->services().contains(kBloodPressureService)) {
         fail(LinkFailure::ServiceMissing);
         return;
@@ -261,12 +276,13 @@ void MonitorLink::servicesDiscovered() {
 }
 
 void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
-    if (state != QLowEnergyService::RemoteServiceDiscovered || subscribed_)
+    if (state != QLowEnergyService::RemoteServiceDiscovered || subscribed_ || abandoned_)
         return;
     const QLowEnergyCharacteristic dateTime =
         service_->characteristic(QBluetoothUuid(QBluetoothUuid::CharacteristicType::DateTime));
     offersClock_ = offersClock_ || (dateTime.isValid() &&
                                     (dateTime.properties() & QLowEnergyCharacteristic::Write));
+    Q_EMIT clockOffered(offersClock_);
     const QLowEnergyCharacteristic records = service_->characteristic(kRecordCharacteristic);
     const QLowEnergyCharacteristic access = service_->characteristic(kRecordAccessPoint);
     if (records.isValid() && access.isValid() && records.descriptor(kConfiguration).isValid() &&
@@ -292,7 +308,7 @@ void MonitorLink::serviceStateChanged(QLowEnergyService::ServiceState state) {
 }
 
 void MonitorLink::descriptorWritten(const QLowEnergyDescriptor& descriptor) {
-    if (!recordMode_ || ended_)
+    if (!recordMode_ || ended_ || abandoned_)
         return;
     const QLowEnergyCharacteristic records = service_->characteristic(kRecordCharacteristic);
     const QLowEnergyCharacteristic access = service_->characteristic(kRecordAccessPoint);
@@ -428,7 +444,7 @@ void MonitorLink::endTransfer() {
         Q_EMIT failed(LinkFailure::NothingReceived, failureMessage(LinkFailure::NothingReceived));
         return;
     }
-    Q_EMIT transferEnded();
+    Q_EMIT transferEnded(complete_);
 }
 
 void MonitorLink::fail(LinkFailure failure) {

@@ -11,6 +11,7 @@
 #include <QLowEnergyService>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,9 +57,10 @@ struct RecordRequest {
 // finish() is called. Nothing here decodes: a value is passed on as it came.
 //
 // Qt Bluetooth's calls to bluetoothd when it scans and connects wait for its answer on the
-// calling thread, for up to 25 seconds: before a scan and before a connection, bluetoothd is
-// asked asynchronously whether it is there, and a bluetoothd that does not answer is told
-// within kAnswerTimeout.
+// calling thread, for up to 25 seconds: a MonitorLink runs on a thread of its own, behind a
+// MonitorSession, and makes its Qt Bluetooth objects only there. Before a scan and before a
+// connection, bluetoothd is asked asynchronously whether it is there, and a bluetoothd that
+// does not answer is told within kAnswerTimeout.
 class MonitorLink final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MonitorLink)
@@ -94,6 +96,9 @@ public:
     void finish();
     bool isConnected() const;
     int receivedCount() const;
+    // bluetoothd no longer answers and the session has let this link go: whatever it still
+    // does on its thread asks bluetoothd nothing more. Called from any thread.
+    void abandon() { abandoned_ = true; }
 
     // The sentence the user reads for a failure; `address` names the monitor where the
     // sentence tells what to do with it.
@@ -108,8 +113,13 @@ Q_SIGNALS:
     void valueReceived(const QByteArray& value, const QDateTime& arrivedAt, int sequenceNumber);
     // A record that could not be read.
     void valueRefused(const QByteArray& value, const QString& reason, const QDateTime& arrivedAt);
-    // The monitor disconnected, or finish() ended the transfer, with at least one value.
-    void transferEnded();
+    // The monitor disconnected, or finish() ended the transfer, with at least one value;
+    // `complete` as isComplete().
+    void transferEnded(bool complete);
+    // Whether the monitor connected to offers its clock to be set, once that is known.
+    void clockOffered(bool offered);
+    // The answer to the session asking whether this thread still runs its events.
+    void echoed();
     void failed(tolvi::bluetooth::LinkFailure failure, const QString& message);
     // `message` says in words what setting the monitor's clock came to.
     void clockSet(bool done, const QString& message);
@@ -152,6 +162,7 @@ private:
     bool finishing_ = false;
     bool ended_ = false;
     int received_ = 0;
+    std::atomic<bool> abandoned_ = false;
 };
 
 } // namespace tolvi::bluetooth

@@ -75,7 +75,7 @@ QString chooserName(int user) {
 MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     : QDialog(parent)
     , setup_(std::move(setup))
-    , link_(new MonitorLink(this)) {
+    , link_(new MonitorSession(this)) {
     ImportPreview::Sources sources;
     sources.storedReading = setup_.storedReading;
     sources.boundaries = setup_.boundaries;
@@ -165,7 +165,7 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     connect(monitorList_, &QListWidget::itemActivated, this, [this] { connectToChosen(); });
     connect(monitorList_, &QListWidget::currentRowChanged, this,
             &MonitorImportDialog::updateButtons);
-    connect(finishButton_, &QPushButton::clicked, link_, &MonitorLink::finish);
+    connect(finishButton_, &QPushButton::clicked, link_, &MonitorSession::finish);
     connect(arrivalTimeButton_, &QPushButton::clicked, this,
             &MonitorImportDialog::placeChosenAtArrival);
     connect(retryButton_, &QPushButton::clicked, this, &MonitorImportDialog::retry);
@@ -176,8 +176,8 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     connect(previewTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MonitorImportDialog::updateButtons);
 
-    connect(link_, &MonitorLink::monitorFound, this, &MonitorImportDialog::addMonitor);
-    connect(link_, &MonitorLink::scanFinished, this, [this] {
+    connect(link_, &MonitorSession::monitorFound, this, &MonitorImportDialog::addMonitor);
+    connect(link_, &MonitorSession::scanFinished, this, [this] {
         reconnecting_ = false;
         if (!transferring_)
             progressLabel_->setText(monitorList_->count() == 0
@@ -185,21 +185,21 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
                                         : tr("血圧計を選んで「接続」を押してください。"));
         updateButtons();
     });
-    connect(link_, &MonitorLink::progress, progressLabel_, &QLabel::setText);
-    connect(link_, &MonitorLink::valueReceived, this, &MonitorImportDialog::received);
-    connect(link_, &MonitorLink::valueRefused, this,
+    connect(link_, &MonitorSession::progress, progressLabel_, &QLabel::setText);
+    connect(link_, &MonitorSession::valueReceived, this, &MonitorImportDialog::received);
+    connect(link_, &MonitorSession::valueRefused, this,
             [this](const QByteArray& value, const QString& reason, const QDateTime& arrivedAt) {
                 transfer_.refuse(value, arrivedAt, reason);
             });
-    connect(link_, &MonitorLink::transferEnded, this, [this] {
+    connect(link_, &MonitorSession::transferEnded, this, [this] {
         showPreview(
             link_->isComplete()
                 ? tr("血圧計に記録されていた測定値のうち、求めたものをすべて受け取りました。")
                 : QString(),
             false);
     });
-    connect(link_, &MonitorLink::failed, this, &MonitorImportDialog::linkFailed);
-    connect(link_, &MonitorLink::clockSet, this, [this](bool, const QString& message) {
+    connect(link_, &MonitorSession::failed, this, &MonitorImportDialog::linkFailed);
+    connect(link_, &MonitorSession::clockSet, this, [this](bool, const QString& message) {
         settingClock_ = false;
         clockLabel_->setText(message);
         updateButtons();
@@ -210,8 +210,8 @@ MonitorImportDialog::MonitorImportDialog(Setup setup, QWidget* parent)
     QTimer::singleShot(0, this, &MonitorImportDialog::startScan);
 }
 
-// The link stops its scan and its connection as it goes, after this dialog's own part is
-// gone: what it tells then must not reach the dialog.
+// The link stops its scan and its connection on its own thread, without being waited for:
+// what it tells then must not reach the dialog.
 MonitorImportDialog::~MonitorImportDialog() {
     link_->disconnect(this);
     delete link_;

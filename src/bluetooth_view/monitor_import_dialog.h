@@ -2,6 +2,7 @@
 
 #include "bluetooth/monitor_readings.h"
 #include "bluetooth_link/monitor_link.h"
+#include "bluetooth_link/monitor_session.h"
 #include "bluetooth_link/monitor_transfer.h"
 #include "import_preview.h"
 
@@ -79,7 +80,7 @@ private:
     void updateButtons();
 
     Setup setup_;
-    MonitorLink* link_ = nullptr;
+    MonitorSession* link_ = nullptr;
     MonitorTransfer transfer_;
     QString chosenAddress_;
     bool transferring_ = false;

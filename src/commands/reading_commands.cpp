@@ -54,9 +54,10 @@ void deleteReading(TableCommands& commands, const ReadingKey& key) {
 
 std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
                                                const QString& to, MergeKeeps keeps) {
-    return std::make_unique<PersonCommand>(
-        renameStepText(from, to), renameChanges(table, from, to, keeps),
-        renameTreatmentChanges(table, from, to, keeps), to, from);
+    return std::make_unique<PersonCommand>(renameStepText(from, to),
+                                           renameChanges(table, from, to, keeps),
+                                           renameTreatmentChanges(table, from, to, keeps),
+                                           renamePlanChanges(table, from, to), to, from);
 }
 
 std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
@@ -64,7 +65,8 @@ std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& t
     std::vector<ReadingChange> changes = personDeletionChanges(table, name);
     const auto count = static_cast<qint64>(changes.size());
     return std::make_unique<PersonCommand>(personDeletionStepText(name, count), std::move(changes),
-                                           treatmentDeletionChanges(table, name), QString(), name);
+                                           treatmentDeletionChanges(table, name),
+                                           personDeletionPlanChanges(table, name), QString(), name);
 }
 
 } // namespace tolvi

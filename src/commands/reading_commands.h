@@ -25,11 +25,13 @@ void deleteReading(TableCommands& commands, const ReadingKey& key);
 
 // The person commands, built before they run so that the user can be asked about them
 // (how many readings, a progress dialog for many).
-// Gives every reading of `from` the name `to` (see renameChanges); `to` is shown after it,
-// `from` again after its undo.
+// Gives every reading of `from` the name `to` (see renameChanges), their medicines, events
+// and measurement week going along (a PersonCommand); `to` is shown after it, `from` again
+// after its undo.
 std::unique_ptr<ReadingsCommand> renameCommand(const MeasurementTable& table, const QString& from,
                                                const QString& to, MergeKeeps keeps);
-// Deletes every reading of the person; the person is shown again after its undo.
+// Deletes every reading of the person, with their medicines, events and measurement week;
+// the person is shown again after its undo.
 std::unique_ptr<ReadingsCommand> personDeletionCommand(const MeasurementTable& table,
                                                        const QString& name);
 

@@ -153,11 +153,12 @@ TreatmentChanges treatmentDeletionChanges(const MeasurementTable& table, const Q
 }
 
 PersonCommand::PersonCommand(QString text, std::vector<ReadingChange> changes,
-                             TreatmentChanges treatment, QString shownAfterRedo,
-                             QString shownAfterUndo)
+                             TreatmentChanges treatment, std::vector<PlanChange> plans,
+                             QString shownAfterRedo, QString shownAfterUndo)
     : ReadingsCommand(std::move(text), std::move(changes), std::move(shownAfterRedo),
                       std::move(shownAfterUndo))
-    , treatment_(std::move(treatment)) {}
+    , treatment_(std::move(treatment))
+    , plans_(std::move(plans)) {}
 
 void PersonCommand::apply(MeasurementTable& table, ChangeDirection direction,
                           const ProgressHandler& progress) {
@@ -165,7 +166,9 @@ void PersonCommand::apply(MeasurementTable& table, ChangeDirection direction,
     if (direction == ChangeDirection::Forward) {
         applyChangesWithin(table, changes(), direction, progress);
         applyTreatmentChanges(table, treatment_.medicines, treatment_.events, direction, false);
+        applyPlanChangesWithin(table, plans_, direction);
     } else {
+        applyPlanChangesWithin(table, plans_, direction);
         applyTreatmentChanges(table, treatment_.medicines, treatment_.events, direction, false);
         applyChangesWithin(table, changes(), direction, progress);
     }

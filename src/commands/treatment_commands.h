@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "plan_change.h"
 #include "store/treatment.h"
 #include "undo/person_changes.h"
 
@@ -71,19 +72,22 @@ TreatmentChanges renameTreatmentChanges(const MeasurementTable& table, const QSt
 // Removes every medicine and event of the person.
 TreatmentChanges treatmentDeletionChanges(const MeasurementTable& table, const QString& name);
 
-// A person command over the readings that carries the person's medicines and events along,
-// all in one transaction. Its size is the readings' (the count the user is asked about).
+// A person command over the readings that carries the person's medicines, events and
+// measurement week along, all in one transaction. Its size is the readings' (the count the
+// user is asked about).
 class PersonCommand final : public ReadingsCommand {
 public:
     PersonCommand(QString text, std::vector<ReadingChange> changes, TreatmentChanges treatment,
-                  QString shownAfterRedo, QString shownAfterUndo);
+                  std::vector<PlanChange> plans, QString shownAfterRedo, QString shownAfterUndo);
 
     void apply(MeasurementTable& table, ChangeDirection direction,
                const ProgressHandler& progress) override;
     const TreatmentChanges& treatment() const { return treatment_; }
+    const std::vector<PlanChange>& plans() const { return plans_; }
 
 private:
     TreatmentChanges treatment_;
+    std::vector<PlanChange> plans_;
 };
 
 // The user's commands over medicines and events, named for the edit menu.

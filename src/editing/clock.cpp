@@ -1,23 +1,17 @@
 #include "clock.h"
 
+#include "plan/clock.h"
+
 #include <utility>
 
 namespace tolvi {
 
-namespace {
-std::function<QDateTime()>& clockInUse() {
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-} // namespace
-
 QDateTime currentDateTime() {
-    const auto& clock = clockInUse();
-    return clock ? clock() : QDateTime::currentDateTime();
+    return Clock::program().now();
 }
 
 void setClock(std::function<QDateTime()> clock) {
-    clockInUse() = std::move(clock);
+    Clock::program().setSource(std::move(clock));
 }
 
 bool isMorningTime(const QTime& time) {

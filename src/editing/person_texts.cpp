@@ -67,6 +67,10 @@ QString treatmentDeletionNote(qint64 medicines, qint64 events) {
         .arg(QLocale().toString(medicines), QLocale().toString(events));
 }
 
+QString weekDeletionNote() {
+    return PersonTexts::tr("測定週間も削除します。");
+}
+
 QString newNameProblem(const QString& from, const QString& to) {
     if (to.isEmpty())
         return PersonTexts::tr("氏名を入力して下さい。");

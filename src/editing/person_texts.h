@@ -26,6 +26,8 @@ QString keepRenamedCaption(const QString& from);
 QString personDeletionPrompt(const QString& name, qint64 count);
 // What the prompt adds when the person has medicines or events, which go with the readings.
 QString treatmentDeletionNote(qint64 medicines, qint64 events);
+// The same for a person's measurement week.
+QString weekDeletionNote();
 
 // Why a new name is refused (empty, or the same as the old); empty when it is taken.
 QString newNameProblem(const QString& from, const QString& to);

@@ -181,6 +181,12 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
     periodRow->addWidget(new QLabel(tr("〜"), contents_));
     periodRow->addWidget(lastDayEdit_);
     periodRow->addWidget(defaultPeriodButton_);
+    measurementWeekButton_ =
+        named(new QPushButton(tr("測定週間..."), contents_), "measurementWeekButton");
+    measurementWeekButton_->hide();
+    connect(measurementWeekButton_, &QPushButton::clicked, this,
+            &EvaluationWindow::measurementWeekAsked);
+    periodRow->addWidget(measurementWeekButton_);
     periodRow->addSpacing(24);
     periodRow->addWidget(methodLabel);
     periodRow->addWidget(methodChoice_);
@@ -241,6 +247,7 @@ EvaluationWindow::EvaluationWindow(QWidget* parent, std::function<QDate()> today
         choosePeriod();
     });
     connect(defaultPeriodButton_, &QPushButton::clicked, this, [this] {
+        presetLeft_ = true;
         useDefaultPeriod();
         evaluateAndShow();
     });
@@ -269,9 +276,16 @@ void EvaluationWindow::showFor(const MeasurementTable& table, const QString& nam
     activateWindow();
 }
 
+void EvaluationWindow::setPresetPeriod(
+    std::function<std::optional<PresetPeriod>(const QString& name)> preset) {
+    presetPeriod_ = std::move(preset);
+    measurementWeekButton_->show();
+}
+
 void EvaluationWindow::setPerson(const QString& name) {
     name_ = name;
     periodChosen_ = false;
+    presetLeft_ = false;
     refresh();
 }
 
@@ -340,6 +354,16 @@ void EvaluationWindow::choosePeriod() {
 
 void EvaluationWindow::useDefaultPeriod() {
     periodChosen_ = false;
+    presetNote_.clear();
+    if (presetPeriod_ && !presetLeft_ && !name_.isEmpty()) {
+        if (const std::optional<PresetPeriod> preset = presetPeriod_(name_)) {
+            // A measurement week: both series over its days.
+            presetNote_ = preset->note;
+            defaultPeriods_ = evaluation::SeriesPeriods::whole(preset->period);
+            showPeriod(preset->period);
+            return;
+        }
+    }
     defaultPeriods_ = evaluation::defaultPeriods(readings_, today_());
     showPeriod(defaultPeriods_.span);
 }
@@ -397,6 +421,8 @@ void EvaluationWindow::showPeriodNotes() {
     const QDate today = today_();
     QStringList notes =
         evaluation::periodNotes(evaluation_, evaluation::readingDates(readings_, today));
+    if (!periodChosen_ && !presetNote_.isEmpty())
+        notes.prepend(presetNote_);
     if (const QString across = evaluation::changesWithinNote(
             evaluation::medicationChanges(medicines_, today), evaluation_.period);
         !across.isEmpty())

@@ -53,6 +53,16 @@ public:
     // person chosen, or readings changed): while open, shows that person, read again.
     void follow(const QString& name);
 
+    // A period the window takes for a person in place of the default one (a measurement
+    // week's days), with a note that says what it is; none gives the default. The button
+    // that goes back to the default period leaves it for the person shown. From then on the
+    // window also offers the button that plans a week (measurementWeekAsked).
+    struct PresetPeriod {
+        evaluation::Period period;
+        QString note;
+    };
+    void setPresetPeriod(std::function<std::optional<PresetPeriod>(const QString& name)> preset);
+
     // A period the user chose; it is kept when the readings change.
     void setPeriod(const evaluation::Period& period);
     evaluation::Period period() const;
@@ -60,6 +70,11 @@ public:
     evaluation::Method method() const;
 
     QString person() const { return name_; }
+
+Q_SIGNALS:
+    void measurementWeekAsked();
+
+public:
     // The person's readings as last read, newest first: the report of the person shown here
     // is made from these.
     const std::vector<Measurement>& readings() const { return readings_; }
@@ -86,6 +101,9 @@ private:
     void fitToContents();
 
     std::function<QDate()> today_;
+    std::function<std::optional<PresetPeriod>(const QString&)> presetPeriod_;
+    bool presetLeft_ = false;
+    QString presetNote_;
     const MeasurementTable* table_ = nullptr;
     QString name_;
     bool periodChosen_ = false;
@@ -105,6 +123,7 @@ private:
     QDateEdit* firstDayEdit_ = nullptr;
     QDateEdit* lastDayEdit_ = nullptr;
     QPushButton* defaultPeriodButton_ = nullptr;
+    QPushButton* measurementWeekButton_ = nullptr;
     QComboBox* methodChoice_ = nullptr;
     QLabel* periodNoteLabel_ = nullptr;
     QPushButton* latestDaysButton_ = nullptr;

@@ -48,6 +48,9 @@ struct DoctorReport {
     // The period asked for, when it held no readings and the most recent days holding
     // readings were evaluated instead.
     std::optional<evaluation::Period> emptyPeriodAsked;
+    // What the period is, when it is more than its days (「測定週間: 朝 7/7・夜 6/7」); the
+    // first of the report's notes.
+    QString periodNote;
     // The last reading's day and the readings dated after the day printed on.
     evaluation::ReadingDates dates;
     // The medicines taken during the evaluated period, by start day.

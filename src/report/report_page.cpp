@@ -408,6 +408,8 @@ QStringList leftOutNotes(const DoctorReport& report) {
 
 QStringList reportNotes(const DoctorReport& report) {
     QStringList notes;
+    if (!report.periodNote.isEmpty())
+        notes << report.periodNote;
     if (report.emptyPeriodAsked)
         notes << evaluation::latestDaysNote(*report.emptyPeriodAsked, report.evaluation.period);
     notes << evaluation::periodNotes(report.evaluation, report.dates);

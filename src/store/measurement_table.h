@@ -191,7 +191,8 @@ public:
     CopyCounts replaceContentsFrom(const QString& copyPath,
                                    const std::function<CopyCounts()>& beforeReplacing);
 
-    // For the store's own tables kept beside the readings (treatment.cpp): the open
+    // For the store's own tables kept beside the readings (treatment.cpp,
+    // measurement_plans.cpp): the open
     // connection. With `toWrite`, refuses (StoreError) a table that takes no change, as a
     // change of the readings is refused.
     sqlite::Database& connectionInStore(bool toWrite) const;

@@ -24,6 +24,7 @@ const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {1, ""},
         {2, schema::kCreateTreatment},
+        {3, schema::kCreatePlans},
     };
     return steps;
 }

@@ -5,7 +5,7 @@
 namespace tolvi::schema {
 
 // Kept in PRAGMA user_version; a file of a later version is refused, not guessed at.
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
 inline constexpr const char* kTable = "血圧表";
 
@@ -44,5 +44,15 @@ inline constexpr const char* kCreateTreatment = "CREATE TABLE IF NOT EXISTS 服�
                                                 " 内容 TEXT NOT NULL,"
                                                 " PRIMARY KEY (氏名, 年月日, 内容)"
                                                 ") WITHOUT ROWID;";
+
+// Version 3: a person's measurement week (see measurement_plans.h), one a person; days as
+// yyyy-mm-dd, times as HH:MM.
+inline constexpr const char* kCreatePlans = "CREATE TABLE IF NOT EXISTS 測定計画 ("
+                                            " 氏名 TEXT NOT NULL PRIMARY KEY,"
+                                            " 開始日 TEXT NOT NULL,"
+                                            " 終了日 TEXT NOT NULL,"
+                                            " 受診日 TEXT,"
+                                            " 朝の時刻 TEXT,"
+                                            " 夜の時刻 TEXT)";
 
 } // namespace tolvi::schema

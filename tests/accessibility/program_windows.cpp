@@ -10,6 +10,8 @@
 #include "foreign/foreign_source.h"
 #include "foreign_view/fhir_export_dialog.h"
 #include "foreign_view/foreign_import_dialog.h"
+#include "plan/measurement_week.h"
+#include "plan_view/measurement_week_dialog.h"
 #include "readings.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
@@ -105,6 +107,15 @@ ProgramWindows::ProgramWindows() {
     foreignImportDialog = std::make_unique<foreign::ForeignImportDialog>(
         foreign::openForeignFile(writtenDiary(folder.file(QStringLiteral("日記.csv")))),
         std::move(importSetup));
+
+    // With a week already set, so that its remove button shows too.
+    measurementWeekDialog = std::make_unique<MeasurementWeekDialog>();
+    const ReminderTimes times;
+    measurementWeekDialog->setPlan(
+        QStringLiteral("山田はな子"),
+        planBeforeVisit(QStringLiteral("山田はな子"), QDate(2026, 12, 21), times),
+        QDate(2026, 12, 15), times);
+    measurementWeekDialog->setTrayChoices(true, false, false);
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -119,6 +130,7 @@ void ProgramWindows::showAll() {
     aboutBox->show();
     fhirExportDialog->show();
     foreignImportDialog->show();
+    measurementWeekDialog->show();
     // The medicines and events, opened from the edit menu as a user does.
     mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
 }

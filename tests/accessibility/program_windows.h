@@ -12,6 +12,7 @@ class AboutBox;
 class EntryDialog;
 class EvaluationWindow;
 class MainWindow;
+class MeasurementWeekDialog;
 class RestoreDialog;
 namespace bluetooth {
 class MonitorImportDialog;
@@ -27,8 +28,8 @@ namespace tolvi::test {
 // Every window of the program over a table of a few persons' readings, each built as the
 // program builds it and none shown yet: the main window, the entry dialog, the evaluation,
 // the restore dialog, the monitor import, the About box, the FHIR export, the preview of an
-// import from another program's file (a wide diary), and, once shown, the medicines and
-// events.
+// import from another program's file (a wide diary), the measurement week, and, once shown,
+// the medicines and events.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<foreign::FhirExportDialog> fhirExportDialog;
     std::unique_ptr<foreign::ForeignImportDialog> foreignImportDialog;
+    std::unique_ptr<MeasurementWeekDialog> measurementWeekDialog;
 };
 
 } // namespace tolvi::test

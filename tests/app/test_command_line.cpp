@@ -52,6 +52,19 @@ private Q_SLOTS:
             QCOMPARE(commandLine.settingsArguments(), settingsArguments);
     }
 
+    // The autostart entry's command: the tray, and the settings file it was made with.
+    void trayIsAskedForBesideTheSettingsFile() {
+        tolvi::CommandLine commandLine;
+        QCOMPARE(commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--tray"),
+                                    QStringLiteral("/home/me/家族 100%.ini")}),
+                 Request::Run);
+        QVERIFY(commandLine.startInTray());
+        QCOMPARE(commandLine.settingsArguments(),
+                 QStringList{QStringLiteral("/home/me/家族 100%.ini")});
+        QCOMPARE(commandLine.parse({QStringLiteral("tolvi")}), Request::Run);
+        QVERIFY(!commandLine.startInTray());
+    }
+
     void refusalNamesTheOption() {
         tolvi::CommandLine commandLine;
         commandLine.parse({QStringLiteral("tolvi"), QStringLiteral("--colour")});

@@ -5,6 +5,7 @@
 #include "data_folder.h"
 #include "pdf_tools.h"
 #include "readings.h"
+#include "store/measurement_plans.h"
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 #include "store/treatment.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void defaultPeriodAsOfToday();
+    void measurementWeekGivesThePeriod();
 };
 
 void TestReportCommand::writesThePageAndExits() {
@@ -164,6 +166,32 @@ void TestReportCommand::defaultPeriodAsOfToday() {
     tolvi::writeRequestedReport(request, family.settings, QDate(2025, 4, 2));
     QVERIFY(
         tolvi::test::pdfText(pdf).remove(u'\n').contains(u"評価期間: 2025/03/14〜2025/03/20"_s));
+}
+
+// A week of the person's, once begun, is the report's period when none is asked for, as in
+// the window; a period asked for wins over it.
+void TestReportCommand::measurementWeekGivesThePeriod() {
+    Family family;
+    {
+        tolvi::MeasurementTable table;
+        table.setDatabaseName(family.folder.path());
+        table.setTableName(tolvi::kDefaultTableName);
+        table.open();
+        tolvi::writeMeasurementPlan(
+            table, {u"母"_s, QDate(2025, 3, 10), QDate(2025, 3, 16), QDate(2025, 3, 17), {}, {}});
+    }
+    const QString pdf = family.folder.file(u"週間.pdf"_s);
+    tolvi::ReportRequest request{u"母"_s, pdf, std::nullopt, std::nullopt};
+    tolvi::writeRequestedReport(request, family.settings, QDate(2025, 4, 2));
+    QString text = tolvi::test::pdfText(pdf).remove(u'\n');
+    QVERIFY2(text.contains(u"評価期間: 2025/03/10〜2025/03/16(7日間)"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"測定週間: 朝 7/7・夜 7/7"_s), qPrintable(text));
+
+    request.from = QDate(2025, 3, 20);
+    tolvi::writeRequestedReport(request, family.settings, QDate(2025, 4, 2));
+    text = tolvi::test::pdfText(pdf).remove(u'\n');
+    QVERIFY2(text.contains(u"評価期間: 2025/03/20〜2025/04/02"_s), qPrintable(text));
+    QVERIFY(!text.contains(u"測定週間"_s));
 }
 
 QTEST_MAIN(TestReportCommand)

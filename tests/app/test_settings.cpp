@@ -268,6 +268,48 @@ private Q_SLOTS:
         QCOMPARE(times.eveningStarts, evening);
     }
 
+    void reminderSettingsWithDefaults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QTime>("morning");
+        QTest::addColumn<QTime>("evening");
+        QTest::addColumn<bool>("closeToTray");
+        QTest::newRow("missing file")
+            << QByteArray("<none>") << QTime(7, 0) << QTime(21, 30) << false;
+        QTest::newRow("every key")
+            << QByteArray("[Reminders]\nMorning=6:15\nEvening=22:00\nCloseToTray=1\n")
+            << QTime(6, 15) << QTime(22, 0) << true;
+        QTest::newRow("unreadable values keep their defaults")
+            << QByteArray("[Reminders]\nMorning=early\nCloseToTray=yes\n") << QTime(7, 0)
+            << QTime(21, 30) << false;
+        QTest::newRow("the monitor's times are not the reminders'")
+            << QByteArray("[Bluetooth]\nMorning=5:00\n") << QTime(7, 0) << QTime(21, 30) << false;
+    }
+    void reminderSettingsWithDefaults() {
+        QFETCH(QByteArray, content);
+        QFETCH(QTime, morning);
+        QFETCH(QTime, evening);
+        QFETCH(bool, closeToTray);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        if (content != "<none>")
+            writeFile(ini, content);
+        const tolvi::ReminderSettings settings = tolvi::readReminderSettings(ini);
+        QCOMPARE(settings.times.morning, morning);
+        QCOMPARE(settings.times.evening, evening);
+        QCOMPARE(settings.closeToTray, closeToTray);
+    }
+
+    void closeToTrayIsWrittenBesideTheOtherLines() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("t.ini"));
+        writeFile(ini, "; mine\r\n[Config]\r\nTableName=x.db\r\n");
+        tolvi::writeCloseToTray(ini, true);
+        QCOMPARE(
+            fileBytes(ini),
+            QByteArray("; mine\r\n[Config]\r\nTableName=x.db\r\n[Reminders]\r\nCloseToTray=1\r\n"));
+        QVERIFY(tolvi::readReminderSettings(ini).closeToTray);
+    }
+
     // The person is remembered per monitor and user number; the key holds neither the name
     // nor the address's colons, and the other lines stay.
     void monitorPersonIsRememberedPerDeviceAndUser() {

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "sqlite_shell.h"
 #include "store/log_owner.h"
+#include "store/measurement_plans.h"
 #include "store/measurement_table.h"
 #include "store/sqlite_db.h"
 #include "store/store_error.h"
@@ -155,6 +156,33 @@ private Q_SLOTS:
         live.close();
         QCOMPARE(recordsIn(table).size(), expected.size() + 1);
         QCOMPARE(integrity(table), QStringLiteral("ok"));
+    }
+
+    // The measurement weeks kept beside the readings travel with the copies; a copy made by an
+    // earlier version, without their table, is brought up to this version once restored.
+    void measurementWeeksTravelWithTheCopies() {
+        DataFolder folder;
+        DataFolder elsewhere(DataFolder::WithoutTemplates);
+        ensureTableFiles(folder.path(), kDefaultTableName);
+        MeasurementTable live;
+        openIn(live, folder.path());
+        const MeasurementPlan week{QStringLiteral("花子"), QDate(2026, 12, 14), QDate(2026, 12, 20),
+                                   QDate(2026, 12, 21),    QTime(7, 0),         QTime(21, 30)};
+        writeMeasurementPlan(live, week);
+        BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
+        const QString copy =
+            backups.backUp([&live](const QString& t) { return live.copyTo(t); }).path;
+        removeMeasurementPlan(live, week.name);
+
+        restoreTable(live, copy, backups);
+        QCOMPARE(measurementPlans(live), std::vector{week});
+
+        const QString earlier = elsewhere.file(QStringLiteral("血圧表.DB"));
+        QVERIFY(QFile::copy(templateFolder() + QStringLiteral("/0血圧表.DB"), earlier));
+        restoreTable(live, earlier, backups);
+        QVERIFY(measurementPlans(live).empty());
+        writeMeasurementPlan(live, week);
+        QCOMPARE(measurementPlans(live), std::vector{week});
     }
 
     // A copy holds the medicines and events beside the readings, and a restore brings them

@@ -27,7 +27,10 @@ The scenario:
   a moment later. "connections" scripts one connection after the other (the last one
   repeats); a connection's fields stand in for the device's own. "hang": true at the top
   makes a bluetoothd that owns its name and never answers; "hangAfterScan": true one that
-  stops answering once a scan has ended.
+  stops answering once a scan has ended. "stopAnswering" names the step from which the whole
+  bluetoothd hangs, answering no call at all: "scan" (StartDiscovery is never answered),
+  "afterScan" (once StopDiscovery is answered), "connect" (Device1.Connect is never answered)
+  or "services" (once the monitor's services are resolved).
   "records" (sequence number, measurement) adds the Blood Pressure Record (0x2B36) and the
   Record Access Control Point (0x2A52): a report request (all, or sequence number >= N) is
   answered with the records asked for, each as one whole-record segment, then a response code.
@@ -64,6 +67,18 @@ ADAPTER_PATH = "/org/bluez/hci0"
 
 def log(*words):
     print(*words, flush=True)
+
+
+STOP_ANSWERING = None
+
+
+def stop_answering(step):
+    """From `step` on, the main loop is stuck: no call is answered, no signal sent."""
+    if STOP_ANSWERING != step:
+        return False
+    log("no longer answering", step)
+    time.sleep(3600)
+    return False
 
 
 class Failed(dbus.DBusException):
@@ -183,6 +198,7 @@ class Adapter(Exported):
     @dbus.service.method(ADAPTER)
     def StartDiscovery(self):
         log("StartDiscovery")
+        stop_answering("scan")
         if not self.properties["Powered"]:
             raise NotAuthorized("Not Ready")
         self.set(Discovering=dbus.Boolean(True))
@@ -202,6 +218,7 @@ class Adapter(Exported):
         self.set(Discovering=dbus.Boolean(False))
         # From the next question on, bluetoothd is stuck.
         self.root.stuck = self.hang_after_scan
+        GLib.idle_add(stop_answering, "afterScan")
 
     @dbus.service.method(ADAPTER, in_signature="a{sv}")
     def SetDiscoveryFilter(self, properties):
@@ -327,6 +344,7 @@ class Device(Exported):
     @dbus.service.method(DEVICE)
     def Connect(self):
         log("Connect", self.path)
+        stop_answering("connect")
         if self.gone:
             raise Failed("Device gone")
         scripts = self.script.get("connections")
@@ -342,6 +360,7 @@ class Device(Exported):
         for obj in self.gatt_objects():
             self.root.add(obj)
         self.set(ServicesResolved=dbus.Boolean(True))
+        GLib.idle_add(stop_answering, "services")
         return False
 
     @dbus.service.method(DEVICE)
@@ -441,8 +460,10 @@ class ClientConfiguration(Exported):
 
 
 def main():
+    global STOP_ANSWERING
     with open(sys.argv[1], encoding="utf-8") as file:
         scenario = json.load(file)
+    STOP_ANSWERING = scenario.get("stopAnswering")
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SystemBus()
     if scenario.get("hang"):

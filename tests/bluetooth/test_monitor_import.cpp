@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,12 @@ public:
         // One key event carrying the whole name, as an input method delivers Japanese text.
         QTest::sendKeyEvent(QTest::Click, chooser->lineEdit(), Qt::Key_unknown, person,
                             Qt::NoModifier);
+    }
+
+    // Destroys the dialog, as the main window's dialog ends when exec() returns.
+    void close() {
+        owned_.reset();
+        dialog = nullptr;
     }
 
     MonitorImportDialog* dialog = nullptr;
@@ -319,6 +326,59 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run.progress(), message, 10000);
         QVERIFY(!run.previewing());
         QVERIFY(!run.button("finishButton")->isEnabled());
+    }
+
+    // A bluetoothd that hangs at any step is told while the window goes on running its
+    // events, and 「キャンセル」 closes the dialog at once, even while the link is stuck in a
+    // call to it.
+    void aBluetoothdThatStopsAnsweringIsTold_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("cancelWhileStuck");
+        for (const QString& step : {u"scan"_s, u"afterScan"_s, u"connect"_s, u"services"_s}) {
+            QTest::addRow("%s, told", qPrintable(step)) << step << false;
+            QTest::addRow("%s, cancelled", qPrintable(step)) << step << true;
+        }
+    }
+    void aBluetoothdThatStopsAnsweringIsTold() {
+        QFETCH(QString, step);
+        QFETCH(bool, cancelWhileStuck);
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        {
+            QJsonObject scenario = scenarioWith(
+                {monitorScript({valueOf(120, 80, at(u"2026/12/10 07:00"_s), 60)}, u"stay"_s)});
+            scenario[u"stopAnswering"_s] = step;
+            BluezDouble double_(scenario);
+            Run run;
+            if (step == u"connect" || step == u"services")
+                QVERIFY(run.connectToMonitor());
+            QTRY_VERIFY2_WITH_TIMEOUT(double_.log().contains(u"no longer answering"_s),
+                                      qPrintable(double_.log() + run.progress()), 10000);
+            const QString message = MonitorLink::failureMessage(LinkFailure::NotAnswering);
+            if (step == u"afterScan") {
+                // The scan has ended; connecting is what reaches the stuck bluetoothd.
+                QTRY_VERIFY(run.progress() == message || run.button("connectButton")->isEnabled());
+                if (run.progress() != message)
+                    QVERIFY(run.connectToMonitor());
+            }
+            const int ticksWhenStuck = ticks;
+            if (!cancelWhileStuck) {
+                QTRY_COMPARE_WITH_TIMEOUT(run.progress(), message, 5000);
+                QVERIFY2(
+                    ticks - ticksWhenStuck >= 10,
+                    qPrintable(u"the window ran %1 timer events"_s.arg(ticks - ticksWhenStuck)));
+                QVERIFY(!run.previewing());
+                QVERIFY(run.button("scanButton")->isEnabled());
+            }
+            QTest::mouseClick(run.button("cancelButton"), Qt::LeftButton);
+            QVERIFY(!run.dialog->isVisible());
+            run.close();
+            const int ticksWhenClosed = ticks;
+            QTRY_VERIFY(ticks > ticksWhenClosed + 3);
+        }
     }
 
     // A monitor that only notifies is asked for notifications, and its values come through.

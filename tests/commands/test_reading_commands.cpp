@@ -8,6 +8,7 @@
 #include "commands/reading_commands.h"
 #include "commands/restore_command.h"
 #include "commands/table_commands.h"
+#include "commands_table.h"
 #include "data_folder.h"
 #include "exchange/csv_format.h"
 #include "exchange/exchange_error.h"
@@ -26,12 +27,10 @@
 using namespace Qt::StringLiterals;
 using tolvi::ChangeNotifier;
 using tolvi::Measurement;
-using tolvi::MeasurementTable;
 using tolvi::NullableMeasurement;
 using tolvi::TableChange;
 using tolvi::TableCommands;
 using tolvi::TimeOfDay;
-using tolvi::test::DataFolder;
 
 namespace {
 
@@ -48,22 +47,9 @@ Measurement reading(const QString& name, int day, TimeOfDay timeOfDay, int systo
 }
 
 // A table in a data folder, holding the family, with its history and notifier.
-struct Table {
-    DataFolder folder;
-    MeasurementTable table;
-    ChangeNotifier notifier;
-    TableCommands commands{table, notifier};
-    Table() {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        table.setDatabaseName(folder.path());
-        table.setTableName(tolvi::kDefaultTableName);
-        table.open();
-        tolvi::test::addReadings(table, kFamily);
-    }
-    QString dump() const { return tolvi::test::shellDump(table.filePath()); }
-    QString shell(const QString& sql) const {
-        return tolvi::test::sqliteShell(table.filePath(), sql);
-    }
+struct Table : tolvi::test::CommandsTable {
+    Table()
+        : CommandsTable(kFamily) {}
 };
 
 TableChange told(const QSignalSpy& spy, qsizetype i) {

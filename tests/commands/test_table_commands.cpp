@@ -3,6 +3,7 @@
 // never recorded, a refused undo told so that the views show what the table holds.
 #include "commands/change_notifier.h"
 #include "commands/table_commands.h"
+#include "commands_table.h"
 #include "data_folder.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -26,19 +27,9 @@ NullableMeasurement reading(const QString& name, int day, std::optional<int> sys
     return {name, QDate(2024, 3, day), tolvi::TimeOfDay::Morning, systolic, 80, 70, {}};
 }
 
-struct Table {
-    tolvi::test::DataFolder folder;
-    tolvi::MeasurementTable table;
-    tolvi::ChangeNotifier notifier;
-    tolvi::TableCommands commands{table, notifier};
-    Table() {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        table.setDatabaseName(folder.path());
-        table.setTableName(tolvi::kDefaultTableName);
-        table.open();
-        tolvi::test::addReadings(table, {u"母|2024/03/04|1|131|84|70|"_s});
-    }
-    QString dump() const { return tolvi::test::shellDump(table.filePath()); }
+struct Table : tolvi::test::CommandsTable {
+    Table()
+        : CommandsTable({u"母|2024/03/04|1|131|84|70|"_s}) {}
 };
 
 std::unique_ptr<ReadingsCommand> addition(const NullableMeasurement& added) {

@@ -5,6 +5,7 @@
 #include "commands/reading_commands.h"
 #include "commands/table_commands.h"
 #include "commands/treatment_commands.h"
+#include "commands_table.h"
 #include "data_folder.h"
 #include "readings.h"
 #include "sqlite_shell.h"
@@ -31,17 +32,9 @@ const Medication kAmlodipine{kHana, u"アムロジピン"_s, u"5mg 朝1回"_s, Q
                              std::nullopt};
 const HealthEvent kVisit{kHana, QDate(2026, 7, 1), u"受診"_s};
 
-struct Table {
-    tolvi::test::DataFolder folder;
-    tolvi::MeasurementTable table;
-    tolvi::ChangeNotifier notifier;
-    tolvi::TableCommands commands{table, notifier};
-    Table() {
-        tolvi::ensureTableFiles(folder.path(), tolvi::kDefaultTableName);
-        table.setDatabaseName(folder.path());
-        table.setTableName(tolvi::kDefaultTableName);
-        table.open();
-        tolvi::test::addReadings(table, {u"山田はな子|2026/07/01|1|150|95|70|"_s});
+struct Table : tolvi::test::CommandsTable {
+    Table()
+        : CommandsTable({u"山田はな子|2026/07/01|1|150|95|70|"_s}) {
         tolvi::insertMedication(table, kAmlodipine);
         tolvi::insertEvent(table, kVisit);
     }

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
+#include <QtEndian>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,12 +38,32 @@ void openDefault(MeasurementTable& table, const QString& folder) {
 
 // Overwrites one page in the middle of the file with a pattern no page holds.
 // Damage as a disk makes it: the file's size and modification time stay as they were.
+// The pages a log beside the table holds newer copies of: SQLite reads those from the log, so
+// damage to them in the file would never be seen.
+QSet<qsizetype> pagesInLog(const QString& path) {
+    QSet<qsizetype> pages;
+    const QString log = log_owner::logPath(path);
+    if (!QFile::exists(log))
+        return pages;
+    const QByteArray bytes = fileBytes(log);
+    constexpr qsizetype kHeader = 32, kFrameHeader = 24, kPage = 4096;
+    for (qsizetype at = kHeader; at + kFrameHeader + kPage <= bytes.size();
+         at += kFrameHeader + kPage)
+        pages.insert(qFromBigEndian<quint32>(bytes.constData() + at) - 1);
+    return pages;
+}
+
 void damageMiddlePage(const QString& path) {
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     QByteArray bytes = fileBytes(path);
     const qsizetype pages = bytes.size() / 4096;
-    bytes.replace((pages / 2) * 4096, 4096, QByteArray(4096, '\x55'));
+    // The middle page, or the next one the log does not hold.
+    const QSet<qsizetype> logged = pagesInLog(path);
+    qsizetype page = pages / 2;
+    while (logged.contains(page) && page + 1 < pages)
+        ++page;
+    bytes.replace(page * 4096, 4096, QByteArray(4096, '\x55'));
     writeFile(path, bytes);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);

@@ -91,7 +91,7 @@ private Q_SLOTS:
                      QString::number(schema::kVersion) + QLatin1Char('\n'));
             QCOMPARE(sqliteShell(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type ="
                                                       " 'table' ORDER BY name")),
-                     QStringLiteral("出来事\n服薬\n血圧表\n"));
+                     QStringLiteral("出来事\n服薬\n測定計画\n血圧表\n"));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "store/measurement_table.h"
 #include "store/table_files.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -45,6 +46,16 @@ void MainWindowFixture::close() {
 
 QAction& MainWindowFixture::action(const char* name) const {
     return *child<QAction>(*mainWindow, name);
+}
+
+void MainWindowFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+    if (!QApplication::activeWindow()) {
+        mainWindow->activateWindow();
+        if (!QTest::qWaitForWindowActive(mainWindow.get()))
+            qFatal("the main window did not become active");
+    }
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : mainWindow.get(), key, modifiers);
 }
 
 void MainWindowFixture::pickPerson(const QString& name) const {

@@ -28,6 +28,10 @@ public:
     void close();
 
     QAction& action(const char* name) const;
+    // A key press as a user types it: into the window that has the focus, the main window
+    // made active first when none is (a closed modal dialog leaves none on the offscreen
+    // platform).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     // The person as a user picks them in the list.
     void pickPerson(const QString& name) const;
     // The person list's names, in order.

@@ -55,18 +55,6 @@ public:
         pickPerson(u"母"_s);
     }
 
-    // Key presses as a user types them: into the window that has the focus.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        // A closed modal dialog leaves no window active on the offscreen platform.
-        if (!QApplication::activeWindow()) {
-            mainWindow->activateWindow();
-            if (!QTest::qWaitForWindowActive(mainWindow.get()))
-                qFatal("the main window did not become active");
-        }
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : mainWindow.get(), key, modifiers);
-    }
-
     QString chosen() const {
         const auto* item = child<QListWidget>(*mainWindow, "personList")->currentItem();
         return item ? item->text() : QString();
