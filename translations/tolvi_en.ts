@@ -3393,6 +3393,10 @@ Otherwise the table opens for reading only.</translation>
         <source>%1〜%2 の朝と夜</source>
         <translation>Mornings and evenings %1 to %2</translation>
     </message>
+    <message>
+        <source>受診日</source>
+        <translation>Visit date</translation>
+    </message>
 </context>
 <context>
     <name>tolvi::PersonList</name>
