@@ -1682,6 +1682,46 @@ Reason: %4</translation>
         <source>同じ値で登録済み</source>
         <translation>Already stored alike</translation>
     </message>
+    <message>
+        <source>文字コード</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>区切り</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>見出しの行数</source>
+        <translation>Header lines</translation>
+    </message>
+    <message>
+        <source>日付の並び</source>
+        <translation>Date order</translation>
+    </message>
+    <message>
+        <source>名前の列がないときの名前</source>
+        <translation>Name when no column names one</translation>
+    </message>
+    <message>
+        <source>ファイルの最初の行</source>
+        <translation>First rows of the file</translation>
+    </message>
+    <message>
+        <source>ファイルの最初の行と列の中身(&amp;F):</source>
+        <translation>&amp;First rows of the file and what each column holds:</translation>
+    </message>
+    <message>
+        <source>取り込めない行</source>
+        <translation>Rows refused</translation>
+    </message>
+    <message>
+        <source>取り込めない行の一覧(&amp;R):</source>
+        <translation>&amp;List of refused rows:</translation>
+    </message>
+    <message>
+        <source>%1列目の項目</source>
+        <translation>Column %1 role</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -3352,6 +3392,10 @@ Otherwise the table opens for reading only.</translation>
     <message>
         <source>%1〜%2 の朝と夜</source>
         <translation>Mornings and evenings %1 to %2</translation>
+    </message>
+    <message>
+        <source>受診日</source>
+        <translation>Visit date</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "ui/named.h"
 #include "ui/work_progress.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -12,9 +13,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -49,6 +52,21 @@ QTableWidgetItem* item(const QString& text) {
     return cell;
 }
 
+// A chooser's parts a screen reader meets apart from it, its list and its typing field, carry
+// its name.
+void nameChooser(QComboBox& box, const QString& name) {
+    box.setAccessibleName(name);
+    box.view()->setAccessibleName(name);
+    if (QLineEdit* edit = box.lineEdit())
+        edit->setAccessibleName(name);
+}
+
+// A table whose Tab leads on to the next control rather than from cell to cell.
+void nameTable(QTableWidget& table, const QString& name) {
+    table.setAccessibleName(name);
+    table.setTabKeyNavigation(false);
+}
+
 } // namespace
 
 ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWidget* parent)
@@ -60,7 +78,19 @@ ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWid
     // Room for a wide file's columns, within the screen it opens on.
     const QSize room = (parent ? parent->screen() : screen())->availableSize() * 9 / 10;
     resize(QSize(960, 640).boundedTo(room));
-    auto* layout = new QVBoxLayout(this);
+    // Everything above the buttons scrolls where the screen is short, as with large text; the
+    // tables keep room for a few rows there, the buttons stay in view.
+    auto* outer = new QVBoxLayout(this);
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setAccessibleName(windowTitle());
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget(scrollArea);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scrollArea->setWidget(body);
+    outer->addWidget(scrollArea, 1);
 
     sourceLabel_ = named(new QLabel(this), "sourceLabel");
     sourceLabel_->setTextFormat(Qt::PlainText);
@@ -97,14 +127,30 @@ ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWid
     form->addRow(ForeignTexts::tr("見出しの行数(&H):"), headerRowsBox_);
     form2->addRow(ForeignTexts::tr("日付の並び(&D):"), dateOrderBox_);
     form2->addRow(ForeignTexts::tr("名前の列がないときの名前(&N):"), personBox_);
+    nameChooser(*encodingBox_, ForeignTexts::tr("文字コード"));
+    nameChooser(*delimiterBox_, ForeignTexts::tr("区切り"));
+    headerRowsBox_->setAccessibleName(ForeignTexts::tr("見出しの行数"));
+    nameChooser(*dateOrderBox_, ForeignTexts::tr("日付の並び"));
+    nameChooser(*personBox_, ForeignTexts::tr("名前の列がないときの名前"));
     const bool delimited = source_.kind == SourceKind::Delimited;
     encodingBox_->setEnabled(delimited);
     delimiterBox_->setEnabled(delimited);
     headerRowsBox_->setEnabled(delimited);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    rowsTable_ = named(new QTableWidget(splitter), "rowsTable");
-    rowsTable_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    splitter->setChildrenCollapsible(false);
+    auto* upper = new QWidget(splitter);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    rowsTable_ = named(new QTableWidget(upper), "rowsTable");
+    const int rowHeight = fontMetrics().height() + 8;
+    rowsTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    rowsTable_->setMinimumHeight(7 * rowHeight);
+    nameTable(*rowsTable_, ForeignTexts::tr("ファイルの最初の行"));
+    auto* rowsLabel = new QLabel(ForeignTexts::tr("ファイルの最初の行と列の中身(&F):"), upper);
+    rowsLabel->setBuddy(rowsTable_);
+    upperLayout->addWidget(rowsLabel);
+    upperLayout->addWidget(rowsTable_);
     auto* lower = new QWidget(splitter);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +165,13 @@ ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWid
          ForeignTexts::tr("登録済みのデータ"), ForeignTexts::tr("ファイルのデータ")});
     refusalsTable_->horizontalHeader()->setStretchLastSection(true);
     refusalsTable_->verticalHeader()->hide();
+    refusalsTable_->setMinimumHeight(4 * rowHeight);
+    nameTable(*refusalsTable_, ForeignTexts::tr("取り込めない行"));
+    auto* refusalsLabel = new QLabel(ForeignTexts::tr("取り込めない行の一覧(&R):"), lower);
+    refusalsLabel->setBuddy(refusalsTable_);
     lowerLayout->addWidget(problemsLabel_);
     lowerLayout->addWidget(countsLabel_);
+    lowerLayout->addWidget(refusalsLabel);
     lowerLayout->addWidget(refusalsTable_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -131,7 +182,7 @@ ForeignImportDialog::ForeignImportDialog(ForeignSource source, Setup setup, QWid
         named(buttons_->addButton(ForeignTexts::tr("取り込む(&I)"), QDialogButtonBox::AcceptRole),
               "importButton");
     buttons_->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons_);
+    outer->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -235,16 +286,41 @@ void ForeignImportDialog::buildRoleRow() {
         labels << (names.value(c).isEmpty() ? ForeignTexts::tr("列%1").arg(c + 1) : names.value(c));
     rowsTable_->setHorizontalHeaderLabels(labels);
     rowsTable_->setVerticalHeaderItem(0, new QTableWidgetItem(ForeignTexts::tr("列の中身")));
+    QList<QWidget*> order;
     for (int c = 0; c < columns; ++c) {
         auto* box = new QComboBox(rowsTable_);
         box->setObjectName(QStringLiteral("roleBox%1").arg(c));
         for (int r = 0; r < kColumnRoleCount; ++r)
             box->addItem(roleText(ColumnRole(r)), r);
         box->setCurrentIndex(int(source_.layout.roles[std::size_t(c)]));
-        connect(box, &QComboBox::currentIndexChanged, this,
-                [this, c](int role) { setRole(c, ColumnRole(role)); });
+        const QString name = ForeignTexts::tr("%1列目の項目").arg(c + 1);
+        nameChooser(*box, name);
+        // The cell under the chooser says the same to a screen reader walking the table.
+        QTableWidgetItem* cell = item(QString());
+        cell->setData(Qt::AccessibleTextRole, name + QStringLiteral(": ") + box->currentText());
+        rowsTable_->setItem(0, c + kFileColumns, cell);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, c, cell, box, name](int role) {
+            cell->setData(Qt::AccessibleTextRole, name + QStringLiteral(": ") + box->currentText());
+            setRole(c, ColumnRole(role));
+        });
         rowsTable_->setCellWidget(0, c + kFileColumns, box);
+        // A chooser's name is its choice; its label, unseen since the column header shows
+        // above it, says what it chooses.
+        auto* label = new QLabel(name, rowsTable_->viewport());
+        label->hide();
+        label->setBuddy(box);
+        connect(box, &QObject::destroyed, label, &QObject::deleteLater);
+        box->setAccessibleDescription(name);
+        order << box;
     }
+    // The choosers join the focus chain last as they are placed in the table. Tab goes from
+    // the choices above through them, left to right, then to the rows and on below; the
+    // table's own Tab would skip its choosers.
+    order.prepend(personBox_);
+    order << rowsTable_ << refusalsTable_ << importButton_
+          << buttons_->button(QDialogButtonBox::Cancel);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void ForeignImportDialog::replan() {
@@ -304,12 +380,17 @@ void ForeignImportDialog::showPlan() {
             QTableWidgetItem* cell = item(text);
             if (colour.isValid())
                 cell->setBackground(colour);
-            if (c == 1)
-                cell->setToolTip(problem);
+            if (c < kFileColumns)
+                cell->setToolTip(text);
             rowsTable_->setItem(tableRow, c, cell);
         }
     }
     rowsTable_->resizeColumnsToContents();
+    // The slot and the reason leave room for the file's own columns and their choosers; a
+    // reason cut short shows whole in its tooltip and in the list of refusals.
+    const int widest = std::max(width() / 5, 8 * fontMetrics().averageCharWidth());
+    for (int c = 0; c < kFileColumns; ++c)
+        rowsTable_->setColumnWidth(c, std::min(rowsTable_->columnWidth(c), widest));
 
     problemsLabel_->setText(plan_.layoutProblems.join(u'\n'));
     problemsLabel_->setVisible(!plan_.layoutProblems.isEmpty());

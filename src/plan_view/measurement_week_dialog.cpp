@@ -67,6 +67,8 @@ MeasurementWeekDialog::MeasurementWeekDialog(QWidget* parent)
     visitEdit_ = named(new QDateEdit(days), "visitEdit");
     visitEdit_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     visitEdit_->setCalendarPopup(true);
+    // Named for the day it holds; its group's title names the days measured.
+    visitEdit_->setAccessibleName(tr("受診日"));
     visitRow->addWidget(beforeVisitButton_);
     visitRow->addWidget(visitEdit_);
     visitRow->addStretch();
@@ -149,6 +151,11 @@ void MeasurementWeekDialog::setPlan(const QString& name, const std::optional<Mea
     eveningTimeEdit_->setTime(slotTime(shown, TimeOfDay::Evening, defaults));
     removeButton_->setEnabled(plan.has_value());
     showDays();
+    // Shown the first time at the size of its whole contents; left to itself a dialog takes at
+    // most two thirds of the screen's height, and its contents would scroll with room to spare.
+    // Where the screen is smaller than that, the window shrinks to it as it shows.
+    if (!testAttribute(Qt::WA_Resized))
+        resize(sizeHint());
 }
 
 MeasurementPlan MeasurementWeekDialog::plan() const {

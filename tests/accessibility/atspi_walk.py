@@ -122,7 +122,7 @@ def main():
             apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
             app = next((a for a in apps if a is not None and a.get_process_id() == program.pid),
                        None)
-            if app is not None and app.childCount >= 8:
+            if app is not None and app.childCount >= 10:
                 break
             time.sleep(0.1)
         if app is None:
@@ -132,8 +132,8 @@ def main():
         print("windows:", ", ".join(windows))
         for fault in faults:
             print("FAIL:", fault)
-        if len(windows) < 8:
-            print(f"FAIL: {len(windows)} windows in the tree, 8 expected")
+        if len(windows) < 10:
+            print(f"FAIL: {len(windows)} windows in the tree, 10 expected")
             return 1
         return 1 if faults else 0
     finally:

@@ -7,7 +7,9 @@
 #include "bluetooth_view/monitor_import_dialog.h"
 #include "editing/entry_dialog.h"
 #include "evaluation_view/evaluation_window.h"
+#include "foreign/foreign_source.h"
 #include "foreign_view/fhir_export_dialog.h"
+#include "foreign_view/foreign_import_dialog.h"
 #include "plan/measurement_week.h"
 #include "plan_view/measurement_week_dialog.h"
 #include "readings.h"
@@ -15,9 +17,12 @@
 #include "store/table_files.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QStringList>
+#include <stdexcept>
 
 namespace tolvi::test {
 namespace {
@@ -43,6 +48,21 @@ QStringList family() {
         }
     }
     return lines;
+}
+
+// A wide diary as a spreadsheet saves it: 朝 and 夜 over three columns each, then a memo.
+constexpr char kWideDiary[] = "日付,朝,,,夜,,,メモ\n"
+                              ",最高,最低,脈拍,最高,最低,脈拍,\n"
+                              "2026/12/14,132,84,70,128,80,68,\n"
+                              "2026/12/15,135,86,72,,,,夜は測り忘れ\n"
+                              "2026/12/16,138,88,75,310,90,65,\"散歩, 入浴後\"\n";
+
+QString writtenDiary(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(kWideDiary) != qint64(sizeof kWideDiary) - 1 || !file.flush())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
 }
 
 } // namespace
@@ -79,6 +99,15 @@ ProgramWindows::ProgramWindows() {
     monitorImportDialog = std::make_unique<bluetooth::MonitorImportDialog>(setup);
     fhirExportDialog = std::make_unique<foreign::FhirExportDialog>(table.distinctNames(),
                                                                    QStringLiteral("山田はな子"));
+
+    foreign::ForeignImportDialog::Setup importSetup;
+    importSetup.persons = table.distinctNames();
+    importSetup.person = QStringLiteral("山田はな子");
+    importSetup.table = &table;
+    foreignImportDialog = std::make_unique<foreign::ForeignImportDialog>(
+        foreign::openForeignFile(writtenDiary(folder.file(QStringLiteral("日記.csv")))),
+        std::move(importSetup));
+
     // With a week already set, so that its remove button shows too.
     measurementWeekDialog = std::make_unique<MeasurementWeekDialog>();
     const ReminderTimes times;
@@ -100,15 +129,20 @@ void ProgramWindows::showAll() {
     monitorImportDialog->show();
     aboutBox->show();
     fhirExportDialog->show();
+    foreignImportDialog->show();
     measurementWeekDialog->show();
     // The medicines and events, opened from the edit menu as a user does.
     mainWindow->findChild<QAction*>(QStringLiteral("treatmentAction"))->trigger();
 }
 
 QList<QWidget*> ProgramWindows::windows() const {
-    return {mainWindow.get(),           entryDialog.get(),         evaluationWindow.get(),
-            restoreDialog.get(),        monitorImportDialog.get(), aboutBox.get(),
-            measurementWeekDialog.get()};
+    QList<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            shown << widget;
+    }
+    return shown;
 }
 
 } // namespace tolvi::test

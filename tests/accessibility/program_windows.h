@@ -19,15 +19,17 @@ class MonitorImportDialog;
 }
 namespace foreign {
 class FhirExportDialog;
-}
+class ForeignImportDialog;
+} // namespace foreign
 } // namespace tolvi
 
 namespace tolvi::test {
 
 // Every window of the program over a table of a few persons' readings, each built as the
 // program builds it and none shown yet: the main window, the entry dialog, the evaluation,
-// the restore dialog, the monitor import, the About box, the FHIR export, the measurement
-// week, and, once shown, the medicines and events.
+// the restore dialog, the monitor import, the About box, the FHIR export, the preview of an
+// import from another program's file (a wide diary), the measurement week, and, once shown,
+// the medicines and events.
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -37,6 +39,7 @@ public:
 
     // Shows every window, each as the program shows it (the evaluation through showFor).
     void showAll();
+    // Every window shown.
     QList<QWidget*> windows() const;
 
     DataFolder folder;
@@ -47,6 +50,7 @@ public:
     std::unique_ptr<bluetooth::MonitorImportDialog> monitorImportDialog;
     std::unique_ptr<AboutBox> aboutBox;
     std::unique_ptr<foreign::FhirExportDialog> fhirExportDialog;
+    std::unique_ptr<foreign::ForeignImportDialog> foreignImportDialog;
     std::unique_ptr<MeasurementWeekDialog> measurementWeekDialog;
 };
 

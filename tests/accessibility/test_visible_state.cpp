@@ -1,8 +1,11 @@
 // What the eye needs to see in the main window: which filter button is down, which control
-// has the keyboard, and no popup left behind by a file dialog that closed.
+// has the keyboard, and no popup left behind by a file dialog that closed; and a dialog that
+// shows all it holds where the screen has room.
 #include "app/main_window.h"
 #include "children.h"
+#include "plan_view/measurement_week_dialog.h"
 #include "program_windows.h"
+#include "translation/language.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -10,6 +13,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,6 +82,20 @@ private Q_SLOTS:
         QVERIFY(completer->popup()->isVisible());
         dialog->reject();
         QVERIFY(!completer->popup()->isVisible());
+    }
+
+    // Where the screen has the room, the measurement week shows all it holds, nothing left to
+    // scroll to; a dialog sized by itself would stop at two thirds of the screen's height.
+    void measurementWeekShowsItsWholeContents() {
+        // In English, whose advice takes the most lines.
+        const tolvi::ProgramTranslations translations(tolvi::Language::English);
+        tolvi::test::ProgramWindows program;
+        QWidget& dialog = *program.measurementWeekDialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.frameGeometry().height() <= dialog.screen()->availableGeometry().height());
+        QCOMPARE(child<QScrollArea>(dialog, "contentsArea")->verticalScrollBar()->maximum(), 0);
     }
 };
 
