@@ -12,7 +12,7 @@ TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-d
 # measurement week's reminders (a real notification service, dunst, with dbus-monitor and
 # dunstctl, on a private session bus and a virtual screen).
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi cups cups-filters printer-driver-cups-pdf nodejs npm at-spi2-core python3-pyatspi xvfb dunst dbus-bin"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi cups cups-filters printer-driver-cups-pdf nodejs npm at-spi2-core python3-pyatspi xvfb dunst dbus-bin xdotool"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"
