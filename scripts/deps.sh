@@ -10,9 +10,9 @@ TOLVI_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-d
 # the FHIR R4 schema validator (tests/fhir) the FHIR export is checked against, the screen
 # reader's view (the accessibility bus and Debian's pyatspi, on a virtual X screen), and the
 # measurement week's reminders (a real notification service, dunst, with dbus-monitor and
-# dunstctl, on a private session bus and a virtual screen).
+# dunstctl, on a private session bus and a virtual screen, and xdotool to find its windows).
 TOLVI_PACKAGE_PACKAGES="dpkg-dev file"
-TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi cups cups-filters printer-driver-cups-pdf nodejs npm at-spi2-core python3-pyatspi xvfb xauth dunst dbus-bin"
+TOLVI_TEST_PACKAGES="poppler-utils desktop-file-utils appstream lintian python3 $TOLVI_PACKAGE_PACKAGES dbus-daemon python3-dbus python3-gi cups cups-filters printer-driver-cups-pdf nodejs npm at-spi2-core python3-pyatspi xvfb xauth dunst dbus-bin xdotool"
 TOLVI_RUN_PACKAGES="xvfb xauth"
 # Only for remaking the icons' PNG files from their SVG (packaging/icons/render).
 TOLVI_ICON_PACKAGES="librsvg2-bin"

@@ -23,6 +23,10 @@ public:
         QString text;
         QStringList actions;
     };
+    // The virtual screen, as DISPLAY names it, and the bus's address.
+    QString display() const { return display_; }
+    QString address() const { return address_; }
+
     // The notifications the service was sent so far, in order.
     QList<Received> received();
     // The title of each, in order.
