@@ -1,8 +1,8 @@
 // MainWindow's import from other programs' files and its FHIR export.
+#include "commands/foreign_import_command.h"
 #include "commands/table_commands.h"
 #include "exchange/exchange_messages.h"
 #include "foreign/fhir_bundle.h"
-#include "commands/foreign_import_command.h"
 #include "foreign_settings.h"
 #include "foreign_view/fhir_export_dialog.h"
 #include "foreign_view/foreign_import_dialog.h"

@@ -94,7 +94,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.DB"))));
         QVERIFY(QFile::exists(folder.file(QStringLiteral("血圧表.FAM"))));
         QVERIFY(mainWindow.table().isOpen());
-        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QCOMPARE(mainWindow.windowTitle(),
+                 QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
         QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
         QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 0);
         QCOMPARE(mainWindow.currentName(), QString());
@@ -121,7 +122,8 @@ private Q_SLOTS:
         MainWindow mainWindow(settings);
         QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 3);
         QCOMPARE(child<QListWidget>(mainWindow, "personList")->currentRow(), 0);
-        QCOMPARE(mainWindow.currentName(), child<QListWidget>(mainWindow, "personList")->item(0)->text());
+        QCOMPARE(mainWindow.currentName(),
+                 child<QListWidget>(mainWindow, "personList")->item(0)->text());
         QCOMPARE(mainWindow.currentName(), QStringLiteral("Bob"));
         QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allDataOn);
     }
@@ -155,7 +157,8 @@ private Q_SLOTS:
         QTRY_COMPARE(watcher.seen.size(), 1);
         QVERIFY2(!watcher.seen[0].text.isEmpty(), "the box says what is wrong");
         QVERIFY2(watcher.seen[0].text.contains(folder.path()), qPrintable(watcher.seen[0].text));
-        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
+        QCOMPARE(mainWindow.windowTitle(),
+                 QStringLiteral("カルナリオ(Tolvi)[%1]").arg(folder.path()));
         QVERIFY(!mainWindow.table().isOpen());
         QCOMPARE(child<QListWidget>(mainWindow, "personList")->count(), 0);
         QCOMPARE(tolvi::test::dataCommandStates(mainWindow), allOff);

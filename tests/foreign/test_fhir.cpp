@@ -1,9 +1,9 @@
 // The FHIR file: written by the vital-signs profile, valid against the official R4 JSON
 // schema, read back into an empty table with every reading equal; FHIR from elsewhere.
+#include "commands/foreign_import_command.h"
 #include "data_folder.h"
 #include "foreign/cell_rows.h"
 #include "foreign/fhir_bundle.h"
-#include "commands/foreign_import_command.h"
 #include "foreign/import_plan.h"
 #include "readings.h"
 #include "sqlite_shell.h"

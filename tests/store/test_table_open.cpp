@@ -13,8 +13,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 using namespace tolvi;
 using namespace Qt::StringLiterals;
