@@ -354,6 +354,10 @@
         <source>血圧グラフ</source>
         <translation>Blood pressure chart</translation>
     </message>
+    <message>
+        <source>最新は %1、測定値はありません。</source>
+        <translation> Newest %1: not measured.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>
@@ -1526,6 +1530,7 @@ Reason: %4</translation>
     </message>
     <message>
         <source>、</source>
+        <extracomment>Between the morning and the evening a diary&apos;s row fills.</extracomment>
         <translation>, </translation>
     </message>
     <message>

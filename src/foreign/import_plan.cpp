@@ -234,12 +234,14 @@ private:
         PlannedRow* shown = shownRow(row);
         if (!shown)
             return;
+        //: Between the morning and the evening a diary's row fills.
+        const QString separator = ForeignTexts::tr("、");
         if (shown->slots.isEmpty())
             shown->slots = text;
         else if (timeOfDay == TimeOfDay::Morning)
-            shown->slots = text + u'、' + shown->slots;
+            shown->slots = text + separator + shown->slots;
         else
-            shown->slots += u'、' + text;
+            shown->slots += separator + text;
     }
 
     void refuse(qsizetype row, const QString& slot, const QString& reason,

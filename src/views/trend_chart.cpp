@@ -60,6 +60,9 @@ QString chartDescription(const QString& person, const ChartPoints& points) {
         if (const std::optional<int> value = newestValue(points, measure))
             values << format.arg(*value);
     const QString when = (last + u' ' + points.timesOfDay.value(points.count() - 1)).trimmed();
+    // A newest reading whose measures are all empty is named by its time alone.
+    if (values.isEmpty())
+        return text + ChartTexts::tr("最新は %1、測定値はありません。").arg(when);
     return text + ChartTexts::tr("最新は %1、%2。").arg(when, values.join(ChartTexts::tr("、")));
 }
 

@@ -2,6 +2,7 @@
 #include "views/chart_points.h"
 #include "views/grid_cell_store.h"
 #include "views/grid_fill.h"
+#include "views/trend_chart.h"
 
 #include <QHash>
 #include <QPair>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void yearsOfReadingsBecomeAnUnbrokenBandWithEveryExtreme();
     void laterLayersHideWhatTheyCover_data();
     void laterLayersHideWhatTheyCover();
+    void descriptionNamesTheNewestReading_data();
+    void descriptionNamesTheNewestReading();
 };
 
 void TestChartPoints::pointsFromGrid_data() {
@@ -456,4 +459,32 @@ void TestChartPoints::laterLayersHideWhatTheyCover() {
 }
 
 QTEST_APPLESS_MAIN(TestChartPoints)
+// What a screen reader hears of the chart: the person, the period and the newest reading,
+// whose empty measures are left out, and a newest reading with none at all said so.
+void TestChartPoints::descriptionNamesTheNewestReading_data() {
+    QTest::addColumn<std::optional<int>>("newestSystolic");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("measured") << std::optional<int>(128)
+                              << u"母さんの血圧。2008/01/04 から 2008/01/05 まで 2 回の測定。"
+                                 "最新は 2008/01/05 朝、最高血圧 128。"_s;
+    QTest::newRow("not measured") << std::optional<int>()
+                                  << u"母さんの血圧。2008/01/04 から 2008/01/05 まで 2 回の測定。"
+                                     "最新は 2008/01/05 朝、測定値はありません。"_s;
+}
+
+void TestChartPoints::descriptionNamesTheNewestReading() {
+    QFETCH(std::optional<int>, newestSystolic);
+    QFETCH(QString, expected);
+    tolvi::ChartPoints points;
+    points.labels = {u"01/04"_s, u"01/05"_s};
+    points.days = {QDate(2008, 1, 4), QDate(2008, 1, 5)};
+    points.timesOfDay = {u"夜"_s, u"朝"_s};
+    QList<QPointF>& systolic =
+        points.series[std::size_t(tolvi::readingSeries(tolvi::Measure::Systolic))];
+    systolic.append(QPointF(0, 131));
+    if (newestSystolic)
+        systolic.append(QPointF(1, *newestSystolic));
+    QCOMPARE(tolvi::chartDescription(u"母"_s, points), expected);
+}
+
 #include "test_chart_points.moc"
