@@ -1,8 +1,10 @@
 #include "fhir_bundle.h"
 
+#include "exchange/exchange_messages.h"
 #include "foreign_texts.h"
 #include "store/measurement_table.h"
 #include "store/saved_file.h"
+#include "store/table_files.h"
 #include "store/treatment.h"
 
 #include <QDir>
@@ -252,6 +254,10 @@ qint64 writeFhirBundle(const MeasurementTable& table, const FhirExportChoice& ch
 
 qint64 exportFhirFile(const MeasurementTable& table, const FhirExportChoice& choice,
                       const QString& path, const ProgressHandler& progress) {
+    // A save by renaming over the table would leave the program writing into a file that
+    // is gone.
+    if (isTableOrCompanion(table.filePath(), path))
+        throw std::runtime_error(tableFileChosenMessage(path).toStdString());
     QSaveFile file(path);
     const auto failed = [&path](const QString& why) {
         return std::runtime_error(ForeignTexts::tr("ファイル「%1」に書き込めませんでした。\n%2")

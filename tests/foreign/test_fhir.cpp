@@ -172,6 +172,20 @@ private Q_SLOTS:
                                          u"active|アムロジピン|5mg 朝1回|2026-11-01|"_qs}));
     }
 
+    // A save renames its file over the target: over the table, the program would go on
+    // writing into a file that is gone.
+    void exportOntoTheTableOrItsLogIsRefused() {
+        OpenTable open;
+        test::addReadings(open.table, kFamily);
+        const QString before = test::shellDump(open.path());
+        for (const QString& target : {open.path(), open.path() + u"-wal"_qs}) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, exportFhirFile(open.table, {}, target));
+            QCOMPARE(test::shellDump(open.path()), before);
+        }
+        test::addReadings(open.table, {u"母|2026/12/18|1|128|80|70|"_qs});
+        QVERIFY(test::shellDump(open.path()).contains(u"2026-12-18"_qs));
+    }
+
     void exportReadsBackIntoAnEmptyTable() {
         OpenTable from;
         test::addReadings(from.table, kFamily);
