@@ -105,7 +105,17 @@ void throwFor(const QString& path, const QString& context, int extendedCode,
 }
 
 bool isOpenInThisProcess(const QString& path) {
-    const auto key = keyOf(path);
+    // The log and the index beside an open file are open too (SQLite keeps its locks on
+    // the index); they are known by the file they stand beside.
+    QString file = path;
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm"),
+                                       QLatin1String("-journal"), QLatin1String("-wal.owner")}) {
+        if (path.endsWith(suffix)) {
+            file.chop(suffix.size());
+            break;
+        }
+    }
+    const auto key = keyOf(file);
     if (!key)
         return false;
     const std::lock_guard lock(openFilesMutex);

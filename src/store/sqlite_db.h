@@ -51,7 +51,8 @@ private:
 [[noreturn]] void throwFor(const QString& path, const QString& context, int extendedCode,
                            const char* sqliteMessage, int systemErrno);
 
-// Whether a connection of this process has the file open. While one has, no code of the
+// Whether a connection of this process has the file open (for its log, index or journal:
+// the file they stand beside). While one has, no code of the
 // program may open and close a descriptor of its own on the file, its log or its index:
 // on POSIX, closing any descriptor of a file drops every lock the process holds on it.
 bool isOpenInThisProcess(const QString& path);

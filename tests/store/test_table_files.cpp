@@ -1,4 +1,5 @@
 #include "store/measurement_table.h"
+#include "store/sqlite_db.h"
 #include "store/store_error.h"
 #include "store/table_files.h"
 #include "table_fixture.h"
@@ -225,6 +226,23 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), bytes);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("新しい.db")});
+    }
+
+    // The table's log and index are the open table's too: no code may open a descriptor of
+    // its own on them while it is open.
+    void logAndIndexCountAsOpenWithTheirTable() {
+        DataFolder folder(DataFolder::WithoutTemplates);
+        const QString path = folder.file(QStringLiteral("新しい.db"));
+        createEmptyTable(path);
+        MeasurementTable table;
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("新しい.db"));
+        table.open();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QVERIFY2(sqlite::isOpenInThisProcess(path + QLatin1String(suffix)), suffix);
+        table.close();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QVERIFY2(!sqlite::isOpenInThisProcess(path + QLatin1String(suffix)), suffix);
     }
 
     void templateFamilyReplacesOlderFiles() {
