@@ -74,7 +74,9 @@ void writeAutostartEntry(const QString& programPath, const QStringList& argument
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, file.errorString());
-    file.write(autostartEntryText(programPath, arguments).toUtf8());
+    const QByteArray text = autostartEntryText(programPath, arguments).toUtf8();
+    if (file.write(text) != text.size())
+        fail(path, file.errorString());
     const QString failure = commitWhenOnDisk(file);
     if (!failure.isEmpty())
         fail(path, failure);

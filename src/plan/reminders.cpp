@@ -69,8 +69,8 @@ void SentReminders::save() {
     if (!file.open(QIODevice::WriteOnly))
         failure = file.errorString();
     else {
-        file.write((lines.join(u'\n') + u'\n').toUtf8());
-        failure = commitWhenOnDisk(file);
+        const QByteArray text = (lines.join(u'\n') + u'\n').toUtf8();
+        failure = file.write(text) == text.size() ? commitWhenOnDisk(file) : file.errorString();
     }
     if (!failure.isEmpty())
         throw std::runtime_error(PlanTexts::tr("%1: 送ったお知らせを記録できません。%2")
