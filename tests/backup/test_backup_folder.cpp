@@ -141,13 +141,15 @@ private Q_SLOTS:
         const QString backupFolder = folder.path() + QStringLiteral("/backups");
         const QByteArray before = bytesOfAll(backupFolder);
         bool leftover = false;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // Three kills at least, and more until one meets a copy being written: a fast build
+        // finishes a copy in a moment, so a kill may fall between two.
+        for (int attempt = 0; attempt < 3 || (!leftover && attempt < 30); ++attempt) {
             const pid_t child = startChild([&] {
                 BackupFolder backups = backupsOf(folder.path(), QStringLiteral("2026-12-16T09:30"));
                 for (;;)
                     backUpFile(backups, table);
             });
-            QTest::qWait(150 + attempt * 70);
+            QTest::qWait(150 + (attempt % 5) * 70);
             const ChildEnd end = killChild(child);
             QCOMPARE(end.signal, SIGKILL);
             // What a kill left is removed at the next start.
